@@ -1,0 +1,59 @@
+// Training matches against bots: their configuration, set-up and match source.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "game/fonte.h"
+#include "logic/catalogo.h"
+#include "logic/cosmeticos.h"
+#include "logic/partida.h"
+
+namespace skirmara {
+
+enum class Modo { casual, competitivo };
+
+struct ConfigTreino {
+  Modo modo = Modo::casual;
+  Equipamento equipamento;
+  double fator = 1;
+  bool tutorial = false;
+};
+
+struct InfoPartida {
+  Modo modo = Modo::casual;
+  double poderLaranja = 0;
+  double poderAzul = 0;
+  double vantagem = 1;
+};
+
+namespace treino {
+std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config);
+}
+
+class FonteTreino : public FonteJogo {
+ public:
+  FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos);
+
+  // Builds a fresh match from the configuration, replacing the previous one.
+  void novaPartida();
+
+  const ConfigTreino& config() const { return _config; }
+  const InfoPartida& info() const;
+
+  Partida& partida() override;
+  std::string fase() const override { return "jogo"; }
+  int contagem() const override { return 0; }
+  std::string rotuloModo() const override;
+  void update(double dt) override;
+  void fechar() override {}
+
+ private:
+  ConfigTreino _config;
+  std::optional<Cosmetico> _cos;
+  std::optional<InfoPartida> _info;
+  std::optional<Partida> _partida;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,72 @@
+// Command-line options of the module; the defaults are the public servers.
+#include "platform/opcoes.h"
+
+#include <QHostAddress>
+#include <QStandardPaths>
+
+namespace skirmara {
+
+Opcoes& Opcoes::eu() {
+  static Opcoes opcoes = [] {
+    Opcoes o;
+    o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (o.dataDir.isEmpty()) o.dataDir = QStringLiteral(".skirmara");
+    return o;
+  }();
+  return opcoes;
+}
+
+bool Opcoes::hostLoopback(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  QHostAddress endereco;
+  if (!endereco.setAddress(host)) return false;
+  return endereco.isLoopback();
+}
+
+bool Opcoes::urlLobbyAceite(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  if (url.scheme() == QLatin1String("https")) return true;
+  return url.scheme() == QLatin1String("http") && hostLoopback(url.host());
+}
+
+Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
+  static const QString ajuda = QStringLiteral(
+      "Usage: skirmara [options]\n"
+      "  --lobby-url URL   lobby server base URL (https; http only for loopback hosts)\n"
+      "  --web-url URL     base URL of the game's web pages (https)\n"
+      "  --data-dir DIR    folder for preferences and local data\n"
+      "  --ca-file PEM     extra certificate authority to trust\n"
+      "  --help            show this help\n");
+  Opcoes o = eu();
+  for (int i = 1; i < argumentos.size(); ++i) {
+    const QString& a = argumentos[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) return {std::nullopt, ajuda, 0};
+    const bool comValor = a == QLatin1String("--lobby-url") || a == QLatin1String("--web-url") ||
+                          a == QLatin1String("--data-dir") || a == QLatin1String("--ca-file");
+    if (!comValor) return {std::nullopt, QStringLiteral("Unknown option: %1\n\n").arg(a) + ajuda, 2};
+    if (i + 1 >= argumentos.size()) return {std::nullopt, QStringLiteral("Missing value for %1\n").arg(a), 2};
+    const QString v = argumentos[++i];
+    if (a == QLatin1String("--lobby-url")) {
+      QUrl url(v, QUrl::StrictMode);
+      if (!urlLobbyAceite(url))
+        return {std::nullopt,
+                QStringLiteral("The lobby URL must use https (http is allowed only for localhost): %1\n").arg(v), 2};
+      QString texto = url.toString();
+      while (texto.endsWith(QLatin1Char('/'))) texto.chop(1);
+      o.lobbyUrl = QUrl(texto);
+    } else if (a == QLatin1String("--web-url")) {
+      QUrl url(v, QUrl::StrictMode);
+      if (!url.isValid() || url.host().isEmpty() ||
+          (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && hostLoopback(url.host()))))
+        return {std::nullopt, QStringLiteral("The web URL must use https: %1\n").arg(v), 2};
+      o.webUrl = url;
+    } else if (a == QLatin1String("--data-dir")) {
+      o.dataDir = v;
+    } else {
+      o.caFile = v;
+    }
+  }
+  return {o, QString(), 0};
+}
+
+}  // namespace skirmara
