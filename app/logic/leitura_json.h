@@ -1,0 +1,95 @@
+// House rules for reading server JSON: missing keys take defaults, only true is true,
+// 3 and 3.0 are told apart, and a present key of the wrong type is a shape error.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace skirmara::json {
+
+using nlohmann::json;
+
+// An answer of the wrong shape; its text is readable by the player.
+class ErroForma : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses without ever throwing; none for malformed text.
+inline std::optional<json> analisar(std::string_view texto) {
+  json v = json::parse(texto.begin(), texto.end(), nullptr, false);
+  if (v.is_discarded()) return std::nullopt;
+  return v;
+}
+
+// The value under chave, or null when v is not an object or has no such key.
+inline const json* campo(const json& v, std::string_view chave) {
+  if (!v.is_object()) return nullptr;
+  auto it = v.find(chave);
+  return it == v.end() ? nullptr : &*it;
+}
+
+// Only the value true counts as true.
+inline bool flag(const json& v, std::string_view chave) {
+  const json* c = campo(v, chave);
+  return c && c->is_boolean() && c->get<bool>();
+}
+
+// A JSON integer (not 3.0) that fits in int64.
+inline std::optional<std::int64_t> inteiro(const json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  return std::nullopt;
+}
+
+inline std::optional<std::int64_t> inteiro(const json& v, std::string_view chave) {
+  const json* c = campo(v, chave);
+  return c ? inteiro(*c) : std::nullopt;
+}
+
+// Any JSON number, as a double.
+inline std::optional<double> numero(const json& v, std::string_view chave) {
+  const json* c = campo(v, chave);
+  if (!c || !c->is_number()) return std::nullopt;
+  return c->get<double>();
+}
+
+inline std::optional<std::string> texto(const json& v, std::string_view chave) {
+  const json* c = campo(v, chave);
+  if (!c || !c->is_string()) return std::nullopt;
+  return c->get<std::string>();
+}
+
+// Defaults for missing keys; a present key of another type throws ErroForma.
+inline std::int64_t inteiroOu(const json& v, std::string_view chave, std::int64_t padrao) {
+  const json* c = campo(v, chave);
+  if (!c || c->is_null()) return padrao;
+  if (auto i = inteiro(*c)) return *i;
+  throw ErroForma("Unexpected answer from the server (" + std::string(chave) + ").");
+}
+
+inline double numeroOu(const json& v, std::string_view chave, double padrao) {
+  const json* c = campo(v, chave);
+  if (!c || c->is_null()) return padrao;
+  if (c->is_number()) return c->get<double>();
+  throw ErroForma("Unexpected answer from the server (" + std::string(chave) + ").");
+}
+
+inline std::string textoOu(const json& v, std::string_view chave, std::string padrao = {}) {
+  const json* c = campo(v, chave);
+  if (!c || c->is_null()) return padrao;
+  if (c->is_string()) return c->get<std::string>();
+  throw ErroForma("Unexpected answer from the server (" + std::string(chave) + ").");
+}
+
+}  // namespace skirmara::json
