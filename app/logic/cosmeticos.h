@@ -24,11 +24,12 @@ struct Cosmetico {
   std::string bandeira =
       "444444444444333333333333334333333433333433334333333343343333333334433333333333333333444444444444";
 
+  // Used with designated initialisers; the {} keep -Wmissing-field-initializers quiet for omitted fields.
   struct Alteracao {
-    std::optional<int> corpo;
-    std::optional<int> roupa;
-    std::optional<int> rasto;
-    std::optional<std::string> bandeira;
+    std::optional<int> corpo{};
+    std::optional<int> roupa{};
+    std::optional<int> rasto{};
+    std::optional<std::string> bandeira{};
   };
 
   static const Cosmetico padrao;

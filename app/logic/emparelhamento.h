@@ -21,7 +21,8 @@ namespace emparelhamento {
 
 // Five bots equipped near the given equipment's power.
 std::vector<JogadorFila> botsParecidos(const Equipamento& equipamento, Aleatorio& aleatorio);
-// (the team of fixo, the other team); fixo points into jogadores or is null.
+// (the team of fixo, the other team); fixo points into jogadores or is null. The search is exhaustive,
+// so more than 20 players is refused with std::length_error.
 std::pair<std::vector<JogadorFila>, std::vector<JogadorFila>> dividirEquipas(
     const std::vector<JogadorFila>& jogadores, const JogadorFila* fixo);
 

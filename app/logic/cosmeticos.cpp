@@ -1,0 +1,99 @@
+// The cosmetic value, its palette and its JSON form shared with servers and stored preferences.
+#include "logic/cosmeticos.h"
+
+#include <cstdint>
+
+#include "logic/leitura_json.h"
+
+namespace skirmara {
+namespace {
+
+constexpr char digitos[] = "0123456789abcdef";
+constexpr int pixeis = Cosmetico::larguraBandeira * Cosmetico::alturaBandeira;
+
+int valorDigito(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool bandeiraValida(const std::string& b) {
+  if (b.size() != static_cast<std::size_t>(pixeis)) return false;
+  for (char c : b) {
+    if (valorDigito(c) < 0) return false;
+  }
+  return true;
+}
+
+std::optional<int> indiceCor(const nlohmann::json& v, const char* chave) {
+  const auto i = json::inteiro(v, chave);
+  if (!i || *i < 0 || *i > 15) return std::nullopt;
+  return static_cast<int>(*i);
+}
+
+bool dentro(int x, int y) {
+  return x >= 0 && x < Cosmetico::larguraBandeira && y >= 0 && y < Cosmetico::alturaBandeira;
+}
+
+}  // namespace
+
+const std::array<std::uint32_t, 16>& paleta() {
+  static constexpr std::array<std::uint32_t, 16> cores{
+      0xFF000000, 0xFFFFFFFF, 0xFF8A8A8A, 0xFFF7931A, 0xFFF1D27A, 0xFFE53935, 0xFFFF7AB6, 0xFF8E24AA,
+      0xFF3949AB, 0xFF3AA0FF, 0xFF26C6DA, 0xFF43A047, 0xFFB2FF59, 0xFFFFEB3B, 0xFF6D4C41, 0xFF263238,
+  };
+  return cores;
+}
+
+const Cosmetico Cosmetico::padrao{};
+
+int Cosmetico::pixel(int x, int y) const {
+  // A flag set through copyWith may be malformed; such pixels read as colour 0.
+  if (!dentro(x, y)) return 0;
+  const auto i = static_cast<std::size_t>(y * larguraBandeira + x);
+  if (i >= bandeira.size()) return 0;
+  const int v = valorDigito(bandeira[i]);
+  return v < 0 ? 0 : v;
+}
+
+Cosmetico Cosmetico::comPixel(int x, int y, int cor) const {
+  Cosmetico c = *this;
+  const auto i = static_cast<std::size_t>(y * larguraBandeira + x);
+  if (dentro(x, y) && cor >= 0 && cor <= 15 && i < c.bandeira.size()) c.bandeira[i] = digitos[cor];
+  return c;
+}
+
+Cosmetico Cosmetico::copyWith(const Alteracao& a) const {
+  Cosmetico c = *this;
+  if (a.corpo) c.corpo = *a.corpo;
+  if (a.roupa) c.roupa = *a.roupa;
+  if (a.rasto) c.rasto = *a.rasto;
+  if (a.bandeira) c.bandeira = *a.bandeira;
+  return c;
+}
+
+nlohmann::ordered_json Cosmetico::toJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  j["c"] = corpo;
+  j["r"] = roupa;
+  j["t"] = rasto;
+  j["f"] = bandeira;
+  return j;
+}
+
+std::optional<Cosmetico> Cosmetico::fromJson(const nlohmann::json& valor) {
+  if (!valor.is_object()) return std::nullopt;
+  const auto c = indiceCor(valor, "c");
+  const auto r = indiceCor(valor, "r");
+  const auto t = indiceCor(valor, "t");
+  const auto f = json::texto(valor, "f");
+  if (!c || !r || !t || !f || !bandeiraValida(*f)) return std::nullopt;
+  Cosmetico cos;
+  cos.corpo = *c;
+  cos.roupa = *r;
+  cos.rasto = *t;
+  cos.bandeira = *f;
+  return cos;
+}
+
+}  // namespace skirmara

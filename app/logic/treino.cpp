@@ -1,0 +1,107 @@
+// Training matches: five bots balanced against the player, and the local match source that runs them.
+#include "logic/treino.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "logic/aleatorio.h"
+#include "logic/emparelhamento.h"
+
+namespace skirmara {
+namespace {
+
+// Locale-independent: the UI toolkit may switch the C locale to one with a decimal comma.
+std::string umaDecimal(double x) {
+  if (x == 0) x = 0;  // no "-0.0"
+  std::array<char, 64> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, 1);
+  return res.ec == std::errc{} ? std::string(buf.data(), res.ptr) : "0.0";
+}
+
+std::map<std::string, int> idsValidos(const Equipamento& eq) {
+  std::map<std::string, int> ids;
+  for (const auto& [lugar, item] : eq.validos()) ids.emplace(lugar, item.carta.id);
+  return ids;
+}
+
+}  // namespace
+
+namespace treino {
+
+std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config) {
+  Aleatorio aleatorio;  // set-up only; the match keeps its own
+  std::vector<JogadorFila> jogadores;
+  jogadores.push_back({"You", config.equipamento});
+  for (JogadorFila& bot : emparelhamento::botsParecidos(config.equipamento, aleatorio)) {
+    jogadores.push_back(std::move(bot));
+  }
+  auto [minha, outra] = emparelhamento::dividirEquipas(jogadores, &jogadores[0]);
+
+  // The player leads the orange list. The split keeps list order and always holds the player, who comes
+  // first in the list, so the player is minha[0] and the rest follow as found.
+  std::vector<JogadorFila> laranja{jogadores[0]};
+  for (std::size_t i = 1; i < minha.size(); ++i) laranja.push_back(std::move(minha[i]));
+  std::vector<JogadorFila> azul = std::move(outra);
+
+  auto entradas = [&](const std::vector<JogadorFila>& lista) {
+    std::vector<Entrada> e;
+    e.reserve(lista.size());
+    for (const JogadorFila& p : lista) e.push_back({p.equipamento.loadout(config.fator), p.nome});
+    return e;
+  };
+  Partida partida(entradas(laranja), entradas(azul));
+
+  std::size_t k = 0;
+  for (const std::vector<JogadorFila>* lista : {&laranja, &azul}) {
+    for (const JogadorFila& p : *lista) {
+      if (k < partida.soldados.size()) partida.soldados[k].aparencia = Aparencia::deIds(idsValidos(p.equipamento));
+      ++k;
+    }
+  }
+  partida.tutorial = config.tutorial;
+
+  InfoPartida info;
+  info.modo = config.modo;
+  for (const JogadorFila& p : laranja) info.poderLaranja += p.poder();
+  for (const JogadorFila& p : azul) info.poderAzul += p.poder();
+  info.vantagem = config.fator;
+  return {info, std::move(partida)};
+}
+
+}  // namespace treino
+
+FonteTreino::FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos)
+    : _config(std::move(config)), _cos(std::move(cos)) {}
+
+void FonteTreino::novaPartida() {
+  auto [info, partida] = treino::criarPartidaTreino(_config);
+  _info = info;
+  _partida.reset();
+  _partida.emplace(std::move(partida));
+  if (Soldado* eu = _partida->jogador()) eu->cos = _cos;
+}
+
+const InfoPartida& FonteTreino::info() const {
+  if (!_info) throw std::logic_error("FonteTreino::info before novaPartida");
+  return *_info;
+}
+
+Partida& FonteTreino::partida() {
+  if (!_partida) throw std::logic_error("FonteTreino::partida before novaPartida");
+  return *_partida;
+}
+
+std::string FonteTreino::rotuloModo() const {
+  const InfoPartida& i = info();
+  if (i.modo == Modo::competitivo) {
+    return "Training \u00b7 Competitive \u00b7 advantages " + std::to_string(std::lround(i.vantagem * 100)) + "%";
+  }
+  return "Training \u00b7 Casual \u00b7 power " + umaDecimal(i.poderLaranja) + " vs " + umaDecimal(i.poderAzul);
+}
+
+void FonteTreino::update(double dt) { partida().update(dt); }
+
+}  // namespace skirmara
