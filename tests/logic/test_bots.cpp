@@ -1,0 +1,186 @@
+// Bot decisions: targets, movement around the target, unsticking, tutorial timing and aim.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "logic/partida.h"
+#include "support/partida_acesso.h"
+
+namespace skirmara {
+namespace {
+
+using A = PartidaAcesso;
+
+double dot(V2 a, V2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+struct Cena {
+  Partida p = A::vazia();
+  Cena() { p.aleatorio = Aleatorio(5); }
+  Soldado& bot(V2 pos, Equipa e = Equipa::laranja) { return A::juntar(p, e, pos); }
+};
+
+TEST(Bot, SemInimigosVivosVaiParaOOutroLado) {
+  Cena c;
+  Soldado& l = c.bot({600, 300});
+  Soldado& a = c.bot({1800, 1100}, Equipa::azul);
+  Soldado& morto = c.bot({1000, 300}, Equipa::azul);
+  morto.vida = 0;
+  a.vida = 0;
+  A::bot(c.p, l, 0.02);
+  EXPECT_FALSE(l.botDisparo);
+  const V2 esperado = (V2{2250, 700} - l.pos).norm();
+  EXPECT_NEAR(l.botMov.x, esperado.x, 1e-12);
+  EXPECT_NEAR(l.botMov.y, esperado.y, 1e-12);
+  EXPECT_EQ(l.dir, esperado);
+  a.vida = 100;
+  l.vida = 0;
+  A::bot(c.p, a, 0.02);
+  EXPECT_EQ(a.botMov, (V2{150, 700} - a.pos).norm());
+  EXPECT_FALSE(a.botDisparo);
+}
+
+TEST(Bot, EscolheOAlvoVisivelMaisPertoDentroDoAlcance) {
+  struct Caso {
+    const char* nome;
+    std::vector<V2> inimigos;
+    bool comParede;
+    bool dispara;
+    V2 rumo;  // where the bot heads (or aims) roughly
+  };
+  const V2 origem{500, 700};
+  const Caso casos[] = {
+      {"in sight at 750 is out of range", {{1250, 700}}, false, false, {1, 0}},
+      {"at 700 behind a wall: walk to it, hold fire", {{1200, 700}}, true, false, {1, 0}},
+      {"two in sight at 300 and 250: the nearer is the target",
+       {{800, 700}, {500, 450}},
+       false,
+       true,
+       {0, -1}},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Cena c;
+    if (k.comParede) c.p.paredes = {{800, 600, 20, 200}};
+    Soldado& b = c.bot(origem);
+    for (V2 pos : k.inimigos) c.bot(pos, Equipa::azul);
+    A::bot(c.p, b, 0.02);
+    EXPECT_EQ(b.botDisparo, k.dispara);
+    EXPECT_GT(dot(b.dir, k.rumo), std::cos(0.12) - 1e-9);
+  }
+}
+
+TEST(Bot, DistanciaDecideAproximarRecuarOuRodear) {
+  struct Caso {
+    double d;
+    int sinal;  // +1 leans towards the target, -1 away, 0 purely sideways
+  };
+  for (const Caso k : {Caso{500, 1}, Caso{150, -1}, Caso{300, 0}, Caso{380, 0}, Caso{200, 0}}) {
+    SCOPED_TRACE(k.d);
+    Cena c;
+    Soldado& b = c.bot({800, 700});
+    c.bot({800 + k.d, 700}, Equipa::azul);
+    A::bot(c.p, b, 0.02);
+    EXPECT_TRUE(b.botDisparo);
+    const double ao = dot(b.botMov, {1, 0});
+    if (k.sinal == 0)
+      EXPECT_NEAR(ao, 0, 1e-12);
+    else
+      EXPECT_GT(ao * k.sinal, 0.5);
+    EXPECT_NEAR(std::abs(b.botMov.y),
+                k.sinal == 0 ? 1 : (k.sinal > 0 ? 0.4 : 0.5) / std::hypot(1, k.sinal > 0 ? 0.4 : 0.5), 1e-12);
+  }
+}
+
+TEST(Bot, EntreDecisoesMantemTudoMesmoComOAlvoMorto) {
+  Cena c;
+  Soldado& b = c.bot({800, 700});
+  Soldado& alvo = c.bot({1100, 700}, Equipa::azul);
+  A::bot(c.p, b, 0.02);
+  ASSERT_TRUE(b.botDisparo);
+  EXPECT_GE(b.pensar, 0.2);
+  EXPECT_LT(b.pensar, 0.3);
+  const V2 dir = b.dir, mov = b.botMov;
+  alvo.vida = 0;
+  Aleatorio copia = c.p.aleatorio;
+  A::bot(c.p, b, 0.05);
+  EXPECT_TRUE(b.botDisparo);
+  EXPECT_EQ(b.dir, dir);
+  EXPECT_EQ(b.botMov, mov);
+  EXPECT_EQ(c.p.aleatorio.nextDouble(), copia.nextDouble());  // no draw between decisions
+}
+
+TEST(Bot, PresoContraParedeFazPasseioAleatorioEContinuaADisparar) {
+  Cena c;
+  Soldado& b = c.bot({800, 700});
+  c.bot({1100, 700}, Equipa::azul);
+  b.ultimaPos = {803, 700};
+  b.botMov = {1, 0};
+  Aleatorio espelho = c.p.aleatorio;
+  espelho.nextDouble();  // the decision timer
+  const double r1 = espelho.nextDouble(), r2 = espelho.nextDouble();
+  const V2 w = V2{2 * r1 - 1, 2 * r2 - 1}.norm();
+  A::bot(c.p, b, 0.02);
+  EXPECT_EQ(b.desvio, 0.6);
+  EXPECT_EQ(b.desvioDir, w);
+  EXPECT_EQ(b.botMov, w);
+  EXPECT_TRUE(b.botDisparo);
+  EXPECT_EQ(b.ultimaPos, b.pos);
+  // The walk carries on through later decisions until its 0.6 s are spent.
+  double t = 0.02;
+  while (t < 0.55) {
+    A::bot(c.p, b, 0.05);
+    t += 0.05;
+    EXPECT_EQ(b.botMov, w);
+    EXPECT_TRUE(b.botDisparo);
+  }
+  for (int i = 0; i < 3 && b.desvio > 0; ++i) A::bot(c.p, b, 0.05);
+  EXPECT_LE(b.desvio, 0);
+  // Once free and moving again, the next decision strafes as usual.
+  b.pos = {800, 900};  // 360 from the target: pure strafe
+  b.pensar = 0;
+  A::bot(c.p, b, 0.02);
+  EXPECT_LE(b.desvio, 0);
+  EXPECT_NEAR(dot(b.botMov, (V2{1100, 700} - b.pos).norm()), 0, 1e-12);
+  EXPECT_NEAR(std::hypot(b.botMov.x, b.botMov.y), 1, 1e-12);
+}
+
+TEST(Bot, TutorialPensaMaisDevagarEFalhaMais) {
+  Cena c;
+  c.p.tutorial = true;
+  Soldado& b = c.bot({800, 700});
+  c.bot({1100, 700}, Equipa::azul);
+  double maiorErro = 0, menorPensar = 1, maiorPensar = 0;
+  for (int i = 0; i < 400; ++i) {
+    b.pensar = 0;
+    A::bot(c.p, b, 0.001);
+    menorPensar = std::min(menorPensar, b.pensar);
+    maiorPensar = std::max(maiorPensar, b.pensar);
+    maiorErro = std::max(maiorErro, std::abs(std::atan2(b.dir.y, b.dir.x)));
+  }
+  EXPECT_GE(menorPensar, 0.45);
+  EXPECT_LT(maiorPensar, 0.55);
+  EXPECT_GT(maiorErro, 0.25);
+  EXPECT_LE(maiorErro, 0.32);
+}
+
+TEST(Bot, SorteiosNaOrdemCombinada) {
+  // Decision with a target, no unstick: timer, aim error, strafe flip.
+  Cena c;
+  Soldado& b = c.bot({800, 700});
+  c.bot({1300, 700}, Equipa::azul);
+  b.ultimaPos = {0, 0};
+  Aleatorio espelho = c.p.aleatorio;
+  const double pensar = 0.2 + 0.1 * espelho.nextDouble();
+  const double erro = (2 * espelho.nextDouble() - 1) * 0.12;
+  const double lado = espelho.nextDouble() < 0.15 ? -1 : 1;
+  A::bot(c.p, b, 0.02);
+  EXPECT_EQ(b.pensar, pensar);
+  EXPECT_EQ(b.dir, (V2{1, 0}).rot(erro));
+  EXPECT_EQ(b.lado, lado);
+  EXPECT_EQ(c.p.aleatorio.nextDouble(), espelho.nextDouble());
+}
+
+}  // namespace
+}  // namespace skirmara

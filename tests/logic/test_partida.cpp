@@ -1,0 +1,336 @@
+// Match rules: construction, the step, firing, bullets, hits, kills, respawn, the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "logic/partida.h"
+#include "support/partida_acesso.h"
+
+namespace skirmara {
+namespace {
+
+using A = PartidaAcesso;
+
+Loadout comProjeteis(int n) {
+  Loadout l = loadoutBase;
+  l.projeteis = n;
+  return l;
+}
+
+TEST(Construcao, EquipasIdsJogadorESpawns) {
+  Loadout forte = loadoutBase;
+  forte.vidaMax = 150;
+  Partida p({{forte, "Ana"}, {loadoutBase, "B1"}, {loadoutBase, "B2"}},
+            {{loadoutBase, "C1"}, {loadoutBase, "C2"}, {loadoutBase, "C3"}});
+  ASSERT_EQ(p.soldados.size(), 6u);
+  EXPECT_GE(p.mapa(), 0);
+  EXPECT_LE(p.mapa(), 2);
+  EXPECT_EQ(p.paredes.size(), Partida::paredesDoMapa(p.mapa()).size());
+  for (int i = 0; i < 6; ++i) {
+    const Soldado& s = p.soldados[i];
+    const bool laranja = i < 3;
+    EXPECT_EQ(s.id, i);
+    EXPECT_EQ(s.equipa, laranja ? Equipa::laranja : Equipa::azul);
+    EXPECT_EQ(s.humano, i == 0);
+    EXPECT_EQ(s.dir, laranja ? (V2{1, 0}) : (V2{-1, 0}));
+    EXPECT_EQ(s.protecao, 1.2);
+    EXPECT_EQ(s.vida, s.loadout.vidaMax);
+    // Each team mate in its own band, on its own side.
+    const int banda = i % 3;
+    EXPECT_GE(s.pos.y, 300 + 200 * banda);
+    EXPECT_LT(s.pos.y, 380 + 200 * banda);
+    EXPECT_TRUE(laranja ? s.pos.x < 230 : s.pos.x > 2170);
+  }
+  EXPECT_EQ(p.soldados[0].nome, "You");
+  EXPECT_EQ(p.soldados[0].vida, 150);
+  EXPECT_EQ(p.soldados[3].nome, "C1");
+  EXPECT_EQ(p.jogador(), &p.soldados[0]);
+  EXPECT_EQ(p.placar.at(Equipa::laranja), 0);
+  EXPECT_EQ(p.placar.at(Equipa::azul), 0);
+  EXPECT_EQ(Partida::rede().jogador(), nullptr);
+}
+
+TEST(Passo, RelogioLimitadoETerminaNoZeroSemMoverBalas) {
+  Partida p = A::vazia();
+  p.update(1);
+  EXPECT_DOUBLE_EQ(p.tempo, 0.05);
+  EXPECT_DOUBLE_EQ(p.tempoRestante, 179.95);
+  p.update(-1);  // a backwards step changes nothing
+  p.update(std::nan(""));
+  EXPECT_DOUBLE_EQ(p.tempo, 0.05);
+
+  p.tempoRestante = 0.03;
+  auto b = std::make_shared<Bala>();
+  b->pos = {500, 500};
+  b->vel = {950, 0};
+  b->alcance = 720;
+  p.balas.push_back(b);
+  p.update(0.05);
+  EXPECT_EQ(p.estado, EstadoPartida::terminada);
+  EXPECT_EQ(p.tempoRestante, 0);
+  EXPECT_EQ(b->pos, (V2{500, 500}));
+  const double tempo = p.tempo;
+  p.update(0.05);  // a finished match stands still
+  EXPECT_EQ(p.tempo, tempo);
+}
+
+TEST(Passo, FimDoTempoDecideVencedorOuEmpate) {
+  struct Caso {
+    int laranja, azul;
+    std::optional<Equipa> vencedor;
+  };
+  for (const Caso& c : {Caso{7, 7, std::nullopt}, Caso{8, 3, Equipa::laranja}, Caso{0, 1, Equipa::azul}}) {
+    Partida p = A::vazia();
+    p.placar[Equipa::laranja] = c.laranja;
+    p.placar[Equipa::azul] = c.azul;
+    p.tempoRestante = 0.01;
+    p.update(0.02);
+    EXPECT_EQ(p.estado, EstadoPartida::terminada);
+    EXPECT_EQ(p.vencedor, c.vencedor) << c.laranja << "-" << c.azul;
+  }
+}
+
+TEST(Disparo, ProjeteisLimitadosDe1A12ERecargaDefinida) {
+  const std::pair<int, int> casos[] = {{9, 9}, {40, 12}, {0, 1}, {1, 1}};
+  for (const auto& [pedidos, esperados] : casos) {
+    Partida p = A::vazia();
+    Soldado& s = A::juntar(p, Equipa::azul, {1000, 700}, comProjeteis(pedidos));
+    s.recarga = -0.5;
+    A::disparar(p, s);
+    EXPECT_EQ(p.balas.size(), static_cast<std::size_t>(esperados)) << pedidos;
+    EXPECT_DOUBLE_EQ(s.recarga, 1.0 / 6);
+  }
+  Partida p = A::vazia();
+  Loadout l = loadoutBase;
+  l.dispersao = 0.2;
+  Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700}, l);
+  s.dir = {0, 1};
+  for (int i = 0; i < 50; ++i) A::disparar(p, s);
+  for (const auto& b : p.balas) {
+    const double angulo = std::atan2(b->vel.y, b->vel.x) - std::atan2(1, 0);
+    EXPECT_LE(std::abs(angulo), 0.2 + 1e-12);
+    EXPECT_NEAR(std::hypot(b->pos.x - 1000, b->pos.y - 700), 24, 1e-9);
+    EXPECT_NEAR(std::hypot(b->vel.x, b->vel.y), 950, 1e-9);
+    EXPECT_EQ(b->dono, s.id);
+    EXPECT_EQ(b->equipa, Equipa::laranja);
+    EXPECT_EQ(b->dano, 12);
+    EXPECT_EQ(b->alcance, 720);
+  }
+}
+
+std::shared_ptr<Bala> bala(Partida& p, V2 pos, V2 vel, Equipa equipa, int dono = 0, double dano = 12) {
+  auto b = std::make_shared<Bala>();
+  b->pos = pos;
+  b->vel = vel;
+  b->equipa = equipa;
+  b->dono = dono;
+  b->dano = dano;
+  b->alcance = 720;
+  p.balas.push_back(b);
+  return b;
+}
+
+TEST(Balas, AvancamEmSubpassosEGastamAlcance) {
+  Partida p = A::vazia();
+  auto b = bala(p, {100, 100}, {950, 0}, Equipa::laranja);
+  // An enemy just under 18 units beside the third sub-step's end stops it there, not at the step's end.
+  Soldado& alvo = A::juntar(p, Equipa::azul, {100 + 3 * 11.875, 117.9});
+  A::moverBalas(p, 0.05);
+  EXPECT_TRUE(p.balas.empty());
+  EXPECT_NEAR(b->pos.x, 100 + 3 * 11.875, 1e-9);
+  EXPECT_EQ(alvo.vida, 88);
+
+  Partida livre = A::vazia();
+  auto c = bala(livre, {100, 100}, {950, 0}, Equipa::laranja);
+  A::moverBalas(livre, 0.05);
+  EXPECT_DOUBLE_EQ(c->pos.x, 147.5);
+  EXPECT_DOUBLE_EQ(c->alcance, 720 - 47.5);
+  c->alcance = 40;
+  A::moverBalas(livre, 0.05);
+  EXPECT_TRUE(livre.balas.empty());
+}
+
+TEST(Balas, ParedesEBordasMatam) {
+  Partida p = A::vazia();
+  p.paredes = {{200, 0, 5, 1400}};
+  auto contraParede = bala(p, {180, 300}, {950, 0}, Equipa::laranja);
+  auto foraDaArena = bala(p, {2390, 300}, {950, 0}, Equipa::laranja);
+  auto livre = bala(p, {500, 300}, {950, 0}, Equipa::laranja);
+  A::moverBalas(p, 0.05);
+  EXPECT_TRUE(contraParede->morta);
+  EXPECT_LE(contraParede->pos.x, 205);
+  EXPECT_TRUE(foraDaArena->morta);
+  ASSERT_EQ(p.balas.size(), 1u);
+  EXPECT_EQ(p.balas[0], livre);
+}
+
+TEST(Balas, ProtegidoAbsorveMortoEColegaDeixamPassar) {
+  Partida p = A::vazia();
+  Soldado& colega = A::juntar(p, Equipa::laranja, {120, 100});
+  Soldado& morto = A::juntar(p, Equipa::azul, {200, 100});
+  morto.vida = 0;
+  Soldado& protegido = A::juntar(p, Equipa::azul, {300, 100});
+  protegido.protecao = 0.5;
+  auto b = bala(p, {100, 100}, {950, 0}, Equipa::laranja);
+  for (int i = 0; i < 10 && !p.balas.empty(); ++i) A::moverBalas(p, 0.05);
+  EXPECT_TRUE(p.balas.empty());
+  EXPECT_GT(b->pos.x, 280);  // stopped only by the protected enemy
+  EXPECT_LT(b->pos.x, 300);
+  EXPECT_EQ(colega.vida, 100);
+  EXPECT_EQ(morto.mortes, 0);
+  EXPECT_EQ(protegido.vida, 100);
+  EXPECT_EQ(p.placar[Equipa::laranja], 0);
+}
+
+TEST(Abates, MorteContaPontoEntraNoFeedETerminaAos20) {
+  Partida p = A::vazia();
+  A::juntar(p, Equipa::laranja, {100, 100}, loadoutBase, "Ana");
+  Soldado& v1 = A::juntar(p, Equipa::azul, {400, 100}, loadoutBase, "Bia");
+  Soldado& v2 = A::juntar(p, Equipa::azul, {400, 300}, loadoutBase, "Caio");
+  p.tempo = 42;
+  p.placar[Equipa::laranja] = 19;
+  p.placar[Equipa::azul] = 19;
+
+  Bala b;
+  b.dono = 0;
+  b.equipa = Equipa::laranja;
+  b.dano = 60;
+  A::atingir(p, v1, b);
+  EXPECT_EQ(v1.vida, 40);
+  EXPECT_EQ(p.placar[Equipa::laranja], 19);
+  A::atingir(p, v1, b);
+  EXPECT_EQ(v1.vida, 0);
+  EXPECT_EQ(v1.mortes, 1);
+  EXPECT_EQ(v1.renascerEm, 3);
+  EXPECT_EQ(p.soldados[0].abates, 1);
+  EXPECT_EQ(p.placar[Equipa::laranja], 20);
+  EXPECT_EQ(p.estado, EstadoPartida::terminada);
+  EXPECT_EQ(p.vencedor, Equipa::laranja);
+  ASSERT_EQ(p.ultimosAbates.size(), 1u);
+  const Abate& a = *p.ultimosAbates[0];
+  EXPECT_EQ(a.autor, "Ana");
+  EXPECT_EQ(a.vitima, "Bia");
+  EXPECT_EQ(a.equipa, Equipa::laranja);
+  EXPECT_EQ(a.t, 42);
+  EXPECT_EQ(a.autorId, 0);
+
+  // A second kill in the same step changes nothing.
+  A::atingir(p, v2, b);
+  A::atingir(p, v2, b);
+  EXPECT_EQ(v2.vida, 100);
+  EXPECT_EQ(p.placar[Equipa::laranja], 20);
+  EXPECT_EQ(p.ultimosAbates.size(), 1u);
+}
+
+TEST(Abates, DoisAbatesNoMesmoPassoSoOPrimeiroConta) {
+  Partida p = A::vazia();
+  A::juntar(p, Equipa::laranja, {100, 100});
+  A::juntar(p, Equipa::azul, {130, 500});
+  A::juntar(p, Equipa::azul, {130, 900});
+  for (auto& s : p.soldados) s.humano = true;  // idle: only the two bullets act
+  p.soldados[1].vida = p.soldados[2].vida = 5;
+  p.placar[Equipa::laranja] = 19;
+  bala(p, {100, 500}, {950, 0}, Equipa::laranja);
+  bala(p, {100, 900}, {950, 0}, Equipa::laranja);
+  p.update(0.02);
+  EXPECT_EQ(p.placar[Equipa::laranja], 20);
+  EXPECT_EQ(p.ultimosAbates.size(), 1u);
+  EXPECT_EQ(p.soldados[2].vida, 5);
+  EXPECT_TRUE(p.balas.empty());  // the step still ran to its end
+}
+
+TEST(Abates, FeedGuardaCincoSegundos) {
+  Partida p = A::vazia();
+  auto a = std::make_shared<Abate>();
+  a->t = 10;
+  p.ultimosAbates.push_back(a);
+  p.tempo = 14.99;
+  p.update(0.01);  // tempo 15
+  EXPECT_EQ(p.ultimosAbates.size(), 1u);
+  p.update(0.01);
+  EXPECT_TRUE(p.ultimosAbates.empty());
+}
+
+TEST(Renascer, MortoEsperaRenasceProtegidoSemAgirNoPasso) {
+  Partida p = A::vazia();
+  p.aleatorio = Aleatorio(3);
+  Soldado& s = A::juntar(p, Equipa::azul, {1200, 700});
+  s.vida = 0;
+  s.renascerEm = 0.07;
+  s.botMov = {1, 0};
+  s.abates = 4;
+  s.mortes = 2;
+  s.lado = -1;
+  p.update(0.05);
+  EXPECT_FALSE(s.vivo());
+  EXPECT_EQ(s.pos, (V2{1200, 700}));
+  p.update(0.05);
+  ASSERT_TRUE(s.vivo());
+  EXPECT_EQ(s.vida, 100);
+  EXPECT_GT(s.pos.x, 2170);
+  EXPECT_EQ(s.dir, (V2{-1, 0}));
+  EXPECT_EQ(s.protecao, 1.2);  // not counted down in the respawn step
+  EXPECT_EQ(s.recarga, 0.3);
+  EXPECT_EQ(s.abates, 4);
+  EXPECT_EQ(s.mortes, 2);
+  EXPECT_EQ(s.lado, -1);
+  EXPECT_TRUE(p.balas.empty());
+}
+
+TEST(Jogador, MiraMovimentoECadencia) {
+  Partida p = A::vazia();
+  Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700});
+  s.humano = true;
+  p.mira = V2{0, -3};
+  p.movimento = {3, 4};  // longer than 1: full speed along it
+  p.update(0.05);
+  EXPECT_EQ(s.dir, (V2{0, -1}));
+  EXPECT_NEAR(s.pos.x, 1000 + 0.6 * 230 * 0.05, 1e-9);
+  EXPECT_NEAR(s.pos.y, 700 + 0.8 * 230 * 0.05, 1e-9);
+
+  p.mira = V2{0.0001, 0};  // too short to be a direction
+  p.movimento = {};
+  p.update(0.05);
+  EXPECT_EQ(s.dir, (V2{0, -1}));
+
+  // Holding fire at 6 shots a second with 1/60 steps: one shot per 10 or 11 steps.
+  p.aDisparar = true;
+  std::vector<int> passos;
+  for (int i = 0; i < 120; ++i) {
+    const std::size_t antes = p.balas.size();
+    p.update(1.0 / 60);
+    if (p.balas.size() > antes) passos.push_back(i);
+    p.balas.clear();
+  }
+  ASSERT_GE(passos.size(), 10u);
+  for (std::size_t i = 1; i < passos.size(); ++i) {
+    EXPECT_GE(passos[i] - passos[i - 1], 10);
+    EXPECT_LE(passos[i] - passos[i - 1], 11);
+  }
+}
+
+TEST(Reproducao, MesmaSementeMesmaPartida) {
+  const auto jogar = [](std::uint64_t semente) {
+    Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}, {loadoutBase, "C"}},
+              {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}});
+    for (auto& s : p.soldados) s.humano = false;
+    A::semear(p, semente);
+    for (int i = 0; i < 600; ++i) p.update(1.0 / 60);
+    return p;
+  };
+  const Partida a = jogar(11), b = jogar(11), c = jogar(12);
+  EXPECT_EQ(a.mapa(), b.mapa());
+  for (std::size_t i = 0; i < a.soldados.size(); ++i) {
+    EXPECT_EQ(a.soldados[i].pos, b.soldados[i].pos);
+    EXPECT_EQ(a.soldados[i].vida, b.soldados[i].vida);
+  }
+  EXPECT_EQ(a.placar, b.placar);
+  EXPECT_EQ(a.balas.size(), b.balas.size());
+  bool diferente = a.mapa() != c.mapa() || a.placar != c.placar;
+  for (std::size_t i = 0; i < a.soldados.size(); ++i)
+    diferente = diferente || !(a.soldados[i].pos == c.soldados[i].pos);
+  EXPECT_TRUE(diferente);
+}
+
+}  // namespace
+}  // namespace skirmara
