@@ -1,0 +1,538 @@
+// Effects manager: emitters, ageing and the three drawing layers. Text is drawn from cached images.
+#include "game/efeitos.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QPointF>
+#include <QRadialGradient>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "game/desenho_soldado.h"
+
+namespace skirmara {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+constexpr double vidaClarao = 0.06;
+constexpr double vidaNumero = 0.8;
+constexpr double vidaCadaver = 3;
+constexpr double vidaAcerto = 0.18;
+constexpr double vidaAnuncio = 1.8;
+constexpr std::size_t maxTextosNumero = 200;
+
+// Text images are made at this many pixels per logical pixel, so zoom and pop-in scaling stay sharp.
+constexpr double escalaTexto = 2;
+
+double limitar(double v, double a, double b) { return std::clamp(v, a, b); }
+
+QRgb comAlfa(QRgb cor, double alfa) {
+  const int a = static_cast<int>(std::lround(limitar(alfa, 0, 1) * 255));
+  return (cor & 0x00FFFFFFu) | (static_cast<QRgb>(a) << 24);
+}
+
+double alfaDe(QRgb cor) { return qAlpha(cor) / 255.0; }
+
+double vidaRestante(const Particula& p) { return limitar(1 - p.idade / p.duracao, 0, 1); }
+
+bool doChao(TipoParticula t) { return t == TipoParticula::capsula || t == TipoParticula::poeira; }
+
+// Three box passes over the alpha of a black shadow image: close enough to a Gaussian.
+void desfocar(QImage& img, int raio) {
+  if (raio <= 0) return;
+  const int w = img.width(), h = img.height();
+  std::vector<int> alfa(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < w; ++x) alfa[static_cast<std::size_t>(y * w + x)] = qAlpha(linha[x]);
+  }
+  const int janela = 2 * raio + 1;
+  std::vector<int> tira(static_cast<std::size_t>(std::max(w, h) + 2 * raio + 1), 0);
+  auto passo = [&](int inicio, int n, int stride) {
+    // The run, padded with transparent pixels on both sides.
+    for (int i = 0; i < n; ++i) tira[static_cast<std::size_t>(i + raio)] = alfa[static_cast<std::size_t>(inicio + i * stride)];
+    std::fill(tira.begin() + n + raio, tira.begin() + n + 2 * raio + 1, 0);
+    int soma = 0;
+    for (int i = 0; i < janela; ++i) soma += tira[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+      alfa[static_cast<std::size_t>(inicio + i * stride)] = soma / janela;
+      soma += tira[static_cast<std::size_t>(i + janela)] - tira[static_cast<std::size_t>(i)];
+    }
+  };
+  for (int vez = 0; vez < 3; ++vez) {
+    for (int y = 0; y < h; ++y) passo(y * w, w, 1);
+    for (int x = 0; x < w; ++x) passo(x, h, w);
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* linha = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) linha[x] = qRgba(0, 0, 0, alfa[static_cast<std::size_t>(y * w + x)]);
+  }
+}
+
+// Text over its blurred drop shadow, in an image of escalaTexto pixels per logical pixel.
+QImage textoComSombra(const QString& texto, const QFont& fonte, QRgb cor, QRgb corSombra, QPointF desvio,
+                      double desfoque) {
+  const QFontMetricsF m(fonte);
+  const double margem = desfoque * 2 + std::max(std::abs(desvio.x()), std::abs(desvio.y())) + 2;
+  const QSizeF caixa(m.horizontalAdvance(texto) + 2 * margem, m.height() + 2 * margem);
+  const QSize px(static_cast<int>(std::ceil(caixa.width() * escalaTexto)),
+                 static_cast<int>(std::ceil(caixa.height() * escalaTexto)));
+  const QRectF area(QPointF(0, 0), caixa);
+
+  QImage sombra(px, QImage::Format_ARGB32_Premultiplied);
+  sombra.fill(Qt::transparent);
+  {
+    QPainter p(&sombra);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(escalaTexto, escalaTexto);
+    p.setFont(fonte);
+    p.setPen(QColor::fromRgba(corSombra));
+    p.drawText(area.translated(desvio), Qt::AlignCenter, texto);
+  }
+  desfocar(sombra, static_cast<int>(std::lround(desfoque * escalaTexto / 2)));
+
+  QImage img(px, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.drawImage(0, 0, sombra);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(escalaTexto, escalaTexto);
+    p.setFont(fonte);
+    p.setPen(QColor::fromRgba(cor));
+    p.drawText(area, Qt::AlignCenter, texto);
+  }
+  img.setDevicePixelRatio(escalaTexto);
+  return img;
+}
+
+void desenharCentrada(QPainter& canvas, const QImage& img) {
+  const QSizeF tamanho = img.deviceIndependentSize();
+  canvas.drawImage(QPointF(-tamanho.width() / 2, -tamanho.height() / 2), img);
+}
+
+template <typename Lista, typename Limite>
+void envelhecer(Lista& lista, Limite vida, double dt) {
+  for (auto& e : lista) e.idade += dt;
+  std::erase_if(lista, [&](const auto& e) { return e.idade > vida; });
+}
+
+}  // namespace
+
+Efeitos::Efeitos() : Efeitos(Aleatorio()) {}
+
+Efeitos::Efeitos(Aleatorio aleatorio) : _aleatorio(std::move(aleatorio)) {
+  _traco.setCapStyle(Qt::RoundCap);
+  _traco.setJoinStyle(Qt::RoundJoin);
+  _tinta.setStyle(Qt::SolidPattern);
+  _fonteNumero.setPixelSize(16);
+  _fonteNumero.setWeight(QFont::Black);
+  _fonteAnuncio.setPixelSize(44);
+  _fonteAnuncio.setWeight(QFont::Black);
+  _fonteAnuncio.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+}
+
+void Efeitos::_add(const Particula& particula) {
+  if (particulas.size() > maxParticulas) particulas.pop_front();
+  particulas.push_back(particula);
+}
+
+void Efeitos::tiro(V2 boca, V2 direcao, int arma) {
+  double s = 1;
+  switch (arma) {
+    case 2: s = 0.8; break;
+    case 3: s = 1.6; break;
+    case 5: s = 1.8; break;
+    case 6: s = 1.2; break;
+    default: break;
+  }
+  const double theta = std::atan2(direcao.y, direcao.x);
+  claroes.push_back({boca.x, boca.y, theta, s, 0});
+  for (int i = 0; i < 3; ++i) {
+    const double a = theta + (_r() - 0.5) * 0.9;
+    const double v = 80 + 120 * _r();
+    _add({.x = boca.x, .y = boca.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = 0.25,
+          .tamanho = 2.2, .cor = 0xFFFFD27A, .tipo = TipoParticula::faisca});
+  }
+  _add({.x = boca.x, .y = boca.y, .vx = direcao.x * 30, .vy = direcao.y * 30, .duracao = 0.5, .tamanho = 6 * s,
+        .cor = 0x55CCCCCC, .tipo = TipoParticula::fumo});
+  if (arma != 3) {
+    const V2 lado = direcao.perp();
+    const V2 pos = boca - direcao * 18;
+    const V2 vel = lado * (90 + 60 * _r()) - direcao * 20;
+    const double rotacao = (_r() - 0.5) * 30;
+    _add({.x = pos.x, .y = pos.y, .vx = vel.x, .vy = vel.y, .duracao = 0.7, .tamanho = 3, .rotacao = rotacao,
+          .cor = 0xFFE0B04A, .tipo = TipoParticula::capsula});
+  }
+}
+
+void Efeitos::impactoParede(V2 ponto, V2 direcao) {
+  const double theta = std::atan2(-direcao.y, -direcao.x);
+  for (int i = 0; i < 6; ++i) {
+    const double a = theta + (_r() - 0.5) * 2.2;
+    const double v = 60 + 160 * _r();
+    const double duracao = 0.3 + 0.2 * _r();
+    _add({.x = ponto.x, .y = ponto.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = duracao,
+          .tamanho = 2, .cor = 0xFFFFE2A0, .tipo = TipoParticula::faisca});
+  }
+  _add({.x = ponto.x, .y = ponto.y, .duracao = 0.6, .tamanho = 7, .cor = 0x66A0A0A0, .tipo = TipoParticula::poeira});
+}
+
+void Efeitos::acerto(V2 ponto, const QColor& cor) {
+  for (int i = 0; i < 7; ++i) {
+    const double a = 2 * pi * _r();
+    const double v = 50 + 140 * _r();
+    _add({.x = ponto.x, .y = ponto.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = 0.35,
+          .tamanho = 2.4, .cor = cor.rgba(), .tipo = TipoParticula::brilho});
+  }
+}
+
+void Efeitos::dano(V2 ponto, bool doJogador, double valor) {
+  if (!(valor >= 0.5)) return;  // also refuses NaN
+  const double x = ponto.x + (_r() - 0.5) * 16;
+  const int inteiro = static_cast<int>(std::lround(std::min(valor, 1e9)));
+  const bool cheia = numeros.size() >= maxNumeros;
+  numeros.push_back({x, ponto.y - 26, 0, inteiro, doJogador});
+  if (cheia) numeros.pop_front();
+}
+
+void Efeitos::morte(const Soldado& soldado, const QColor& corEquipa, const QColor& corFarda, int variante) {
+  const bool cheia = cadaveres.size() >= maxCadaveres;
+  Cadaver novo;
+  novo.pos = soldado.pos;
+  novo.angulo = std::atan2(soldado.dir.y, soldado.dir.x);
+  novo.aparencia = soldado.aparencia;
+  novo.corEquipa = corEquipa;
+  novo.corFarda = corFarda;
+  novo.variante = variante;
+  cadaveres.push_back(std::move(novo));
+  if (cheia) cadaveres.pop_front();
+  const V2 p = soldado.pos;
+  for (int i = 0; i < 22; ++i) {
+    const double a = 2 * pi * _r();
+    const double v = 40 + 220 * _r();
+    const double duracao = 0.6 + 0.4 * _r();
+    _add({.x = p.x, .y = p.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = duracao, .tamanho = 3,
+          .cor = corEquipa.rgba(), .tipo = TipoParticula::brilho});
+  }
+  for (int i = 0; i < 5; ++i) {
+    const double x = p.x + (_r() - 0.5) * 20;
+    const double y = p.y + (_r() - 0.5) * 20;
+    const double vx = (_r() - 0.5) * 40;
+    const double vy = (_r() - 0.5) * 40;
+    _add({.x = x, .y = y, .vx = vx, .vy = vy, .duracao = 1.2, .tamanho = 12, .cor = 0x55808080,
+          .tipo = TipoParticula::fumo});
+  }
+}
+
+void Efeitos::renascer(V2 ponto, const QColor& cor) {
+  for (int k = 0; k < 18; ++k) {
+    const double a = 2 * pi * k / 18;
+    const double c = std::cos(a), s = std::sin(a);
+    _add({.x = ponto.x + c * 30, .y = ponto.y + s * 30, .vx = -c * 60, .vy = -s * 60, .duracao = 0.5,
+          .tamanho = 2.6, .cor = cor.rgba(), .tipo = TipoParticula::brilho});
+  }
+}
+
+void Efeitos::anunciar(const QString& texto, const QColor& cor) { textoGrande = TextoGrande{texto, cor, 0}; }
+
+void Efeitos::update(double dt) {
+  for (Particula& p : particulas) {
+    p.idade += dt;
+    p.x += p.vx * dt;
+    p.y += p.vy * dt;
+    const double k = (p.tipo == TipoParticula::fumo || p.tipo == TipoParticula::poeira) ? 1.5 : 4;
+    const double travao = 1 - std::min(k * dt, 1.0);
+    p.vx *= travao;
+    p.vy *= travao;
+    p.angulo += p.rotacao * dt;
+    p.rotacao *= 1 - std::min(3 * dt, 1.0);
+  }
+  std::erase_if(particulas, [](const Particula& p) { return p.idade >= p.duracao; });
+  envelhecer(claroes, vidaClarao, dt);
+  for (NumeroDano& n : numeros) n.y -= 40 * dt;
+  envelhecer(numeros, vidaNumero, dt);
+  envelhecer(cadaveres, vidaCadaver, dt);
+  envelhecer(acertos, vidaAcerto, dt);
+  if (textoGrande) {
+    textoGrande->idade += dt;
+    if (textoGrande->idade > vidaAnuncio) textoGrande.reset();
+  }
+  tremor = std::max(0.0, tremor - 8 * tremor * dt - 0.5 * dt);
+  vermelho = std::max(0.0, vermelho - 1.8 * dt);
+}
+
+V2 Efeitos::desvioCamara() {
+  if (tremor < 0.2) return {};
+  const double x = (_r() - 0.5) * 2 * tremor;
+  const double y = (_r() - 0.5) * 2 * tremor;
+  return {x, y};
+}
+
+namespace {
+
+// View pixels per world unit of the canvas as it stands.
+double escalaDe(const QPainter& canvas) { return std::sqrt(std::abs(canvas.deviceTransform().determinant())); }
+
+int diametroDisco(int nivel) { return static_cast<int>(std::lround(4 * std::pow(2.0, nivel / 4.0))); }
+
+}  // namespace
+
+void Efeitos::_disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala) {
+  if (alfa < 0.002 || !(raio > 0)) return;
+  const double d = 2 * raio * escala;
+  const int nivel = std::clamp(static_cast<int>(std::lround(4 * std::log2(std::max(d, 1.0) / 4))), 0, niveisDisco - 1);
+  const QRgb opaca = cor | 0xFF000000u;
+  auto it = _discos.find(opaca);
+  if (it == _discos.end()) {
+    if (_discos.size() > 64) _discos.clear();
+    it = _discos.emplace(opaca, std::vector<QImage>(niveisDisco)).first;
+  }
+  QImage& sprite = it->second[static_cast<std::size_t>(nivel)];
+  if (sprite.isNull()) {
+    const int lado = diametroDisco(nivel);
+    sprite = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(opaca));
+    p.drawEllipse(QRectF(0, 0, lado, lado));
+  }
+  canvas.setOpacity(std::min(alfa, 1.0));
+  canvas.drawImage(QRectF(x - raio, y - raio, 2 * raio, 2 * raio), sprite);
+}
+
+void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double escala) {
+  const double vida = vidaRestante(p);
+  const QRgb opaca = p.cor | 0xFF000000u;
+  switch (p.tipo) {
+    case TipoParticula::faisca: {
+      if (vida <= 0) return;
+      if (_corTraco != opaca || _larguraTraco != p.tamanho) {
+        _corTraco = opaca;
+        _larguraTraco = p.tamanho;
+        _traco.setColor(QColor::fromRgba(opaca));
+        _traco.setWidthF(p.tamanho);
+        canvas.setPen(_traco);
+      }
+      canvas.setOpacity(vida);
+      canvas.drawLine(QPointF(p.x, p.y), QPointF(p.x - p.vx * 0.03, p.y - p.vy * 0.03));
+      return;
+    }
+    case TipoParticula::capsula: {
+      if (vida <= 0) return;
+      const double c = std::cos(p.angulo), s = std::sin(p.angulo);
+      const double hx = 2.5, hy = 1.2;
+      const QPointF cantos[4] = {
+          {p.x - c * hx + s * hy, p.y - s * hx - c * hy},
+          {p.x + c * hx + s * hy, p.y + s * hx - c * hy},
+          {p.x + c * hx - s * hy, p.y + s * hx + c * hy},
+          {p.x - c * hx - s * hy, p.y - s * hx + c * hy},
+      };
+      if (_corTinta != opaca) {
+        _corTinta = opaca;
+        _tinta.setColor(QColor::fromRgba(opaca));
+        canvas.setBrush(_tinta);
+      }
+      canvas.setOpacity(vida);
+      canvas.drawConvexPolygon(cantos, 4);
+      return;
+    }
+    case TipoParticula::fumo:
+      _disco(canvas, p.x, p.y, p.tamanho * (3 * p.idade + 1), p.cor, alfaDe(p.cor) * vida, escala);
+      return;
+    case TipoParticula::poeira:
+      _disco(canvas, p.x, p.y, p.tamanho * (2 * p.idade + 1), p.cor, alfaDe(p.cor) * vida, escala);
+      return;
+    case TipoParticula::brilho:
+      _disco(canvas, p.x, p.y, p.tamanho * (0.5 + 0.5 * vida), p.cor, vida, escala);
+      return;
+  }
+}
+
+void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa) {
+  // A lying figure fits in a 96-unit square around its centre.
+  constexpr double raio = 48;
+  if (c.figura.isNull() || std::abs(c.escalaFigura - escala) > 1e-6) {
+    const int lado = static_cast<int>(std::ceil(2 * raio * escala)) + 4;
+    c.figura = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    c.figura.fill(Qt::transparent);
+    QPainter l(&c.figura);
+    l.setRenderHint(QPainter::Antialiasing);
+    l.translate(lado / 2.0, lado / 2.0);
+    l.scale(escala, escala);
+    desenharSoldado(l, c.aparencia, c.corEquipa, c.corFarda, V2{}, PoseSoldado{}, c.angulo + 0.15 * pi, c.variante,
+                    {.alfa = 1, .deitado = true});
+    c.escalaFigura = escala;
+  }
+  const double meio = c.figura.width() / 2.0 / escala;
+  canvas.setOpacity(alfa);
+  canvas.drawImage(QRectF(c.pos.x - meio, c.pos.y - meio, 2 * meio, 2 * meio), c.figura);
+}
+
+void Efeitos::desenharChao(QPainter& canvas) {
+  canvas.save();
+  const double escala = escalaDe(canvas);
+  // Images at their own pixel size: no smoothing needed, and the fast blit path stays in use.
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  for (Cadaver& c : cadaveres) {
+    const double f = limitar(1 - (c.idade - 1.8) / 1.2, 0, 1);
+    if (f > 0) _desenharCadaver(canvas, c, escala, 0.85 * f);
+  }
+  canvas.setRenderHint(QPainter::Antialiasing);
+  canvas.setPen(Qt::NoPen);
+  _corTinta = 0;
+  for (const Particula& p : particulas)
+    if (doChao(p.tipo)) _desenharParticula(canvas, p, escala);
+  canvas.restore();
+}
+
+void Efeitos::desenharAr(QPainter& canvas) {
+  canvas.save();
+  const double escala = escalaDe(canvas);
+  canvas.setRenderHint(QPainter::Antialiasing);
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  _corTraco = 0;
+  _larguraTraco = -1;
+  for (const Particula& p : particulas)
+    if (!doChao(p.tipo)) _desenharParticula(canvas, p, escala);
+
+  // Muzzle flashes: a glow, the flame pointing along the shot, a white core.
+  canvas.setPen(Qt::NoPen);
+  _tinta.setColor(QColor::fromRgba(0xFFFFE9A8));
+  canvas.setBrush(_tinta);
+  for (const Clarao& f : claroes) {
+    const double s = f.tamanho;
+    const double c = std::cos(f.angulo), sn = std::sin(f.angulo);
+    auto ponto = [&](double lx, double ly) { return QPointF(f.x + lx * c - ly * sn, f.y + lx * sn + ly * c); };
+    _disco(canvas, f.x, f.y, 16 * s, 0xFFFFC86B, 0x55 / 255.0, escala);
+    const QPointF chama[4] = {ponto(-2, -5 * s), ponto(18 * s, 0), ponto(-2, 5 * s), ponto(4, 0)};
+    canvas.setOpacity(1);
+    canvas.drawPolygon(chama, 4);
+    const QPointF nucleo = ponto(2, 0);
+    _disco(canvas, nucleo.x(), nucleo.y(), 4 * s, 0xFFFFFFFF, 1, escala);
+  }
+
+  // Hit markers: an X whose four ticks fly outwards as it fades.
+  _traco.setColor(Qt::white);
+  _traco.setWidthF(2.5);
+  canvas.setPen(_traco);
+  for (const Acerto& m : acertos) {
+    const double a = m.idade * 30 + 8;
+    canvas.setOpacity(limitar(1 - m.idade / vidaAcerto, 0, 1));
+    QLineF riscos[4];
+    int i = 0;
+    for (const double dx : {-1.0, 1.0})
+      for (const double dy : {-1.0, 1.0})
+        riscos[i++] = QLineF(m.x + dx * a / 2, m.y + dy * a / 2, m.x + dx * a, m.y + dy * a);
+    canvas.drawLines(riscos, 4);
+  }
+
+  // Damage numbers pop in, then shrink a little while they rise and fade. The images' edges are clear
+  // already, so no edge antialiasing: that keeps each one a plain textured rectangle.
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QTransform base = canvas.transform();
+  for (const NumeroDano& n : numeros) {
+    const double o = limitar(1 - n.idade / vidaNumero, 0, 1);
+    if (o <= 0) continue;
+    const double z = n.idade < 0.1 ? n.idade * 6 + 0.6 : 1.2 - (n.idade - 0.1) * 0.3;
+    QTransform t = base;
+    t.translate(n.x, n.y);
+    t.scale(z, z);
+    canvas.setTransform(t);
+    canvas.setOpacity(o);
+    desenharCentrada(canvas, _numero(n.valor, n.doJogador));
+  }
+  canvas.restore();
+}
+
+const QImage& Efeitos::_numero(int valor, bool doJogador) {
+  const int chave = doJogador ? ~valor : valor;
+  if (const auto it = _textosNumero.find(chave); it != _textosNumero.end()) return it->second;
+  if (_textosNumero.size() > maxTextosNumero) _textosNumero.clear();
+  QImage img = textoComSombra(QString::number(valor), _fonteNumero, doJogador ? 0xFFFF5A4F : 0xFFFFFFFF, 0xCC000000,
+                              QPointF(1, 1), 3);
+  return _textosNumero.emplace(chave, std::move(img)).first->second;
+}
+
+const QImage& Efeitos::_anuncio() {
+  const QRgb cor = textoGrande->cor.rgba();
+  if (_imagemAnuncio.isNull() || _textoAnuncio != textoGrande->texto || _corAnuncio != cor) {
+    _textoAnuncio = textoGrande->texto;
+    _corAnuncio = cor;
+    _imagemAnuncio = textoComSombra(_textoAnuncio, _fonteAnuncio, cor, comAlfa(0xFF000000, 0.8), QPointF(2, 3), 8);
+  }
+  return _imagemAnuncio;
+}
+
+void Efeitos::_vinheta(QPainter& canvas, QSizeF tamanho, double forca) {
+  const QSize px(static_cast<int>(std::ceil(tamanho.width())), static_cast<int>(std::ceil(tamanho.height())));
+  if (px.isEmpty()) return;
+  if (_imagemVinheta.size() != px) {
+    // Made once per view size at full strength; drawn at the wanted opacity.
+    _imagemVinheta = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    _imagemVinheta.fill(Qt::transparent);
+    QPainter p(&_imagemVinheta);
+    const QPointF centro(px.width() / 2.0, px.height() / 2.0);
+    QRadialGradient gradiente(centro, 0.65 * std::max(px.width(), px.height()));
+    gradiente.setColorAt(0.55, QColor::fromRgba(0x00FF0000));
+    gradiente.setColorAt(1, QColor(200, 0, 0));
+    p.fillRect(QRect(QPoint(0, 0), px), gradiente);
+  }
+  // The middle of the view stays clear: per band of rows, only the parts outside the clear circle are drawn.
+  const double cx = px.width() / 2.0, cy = px.height() / 2.0;
+  const double raioLimpo = 0.55 * 0.65 * std::max(px.width(), px.height());
+  constexpr int banda = 16;
+  canvas.save();
+  canvas.setOpacity(forca);
+  for (int y0 = 0; y0 < px.height(); y0 += banda) {
+    const int y1 = std::min(y0 + banda, px.height());
+    // The row of the band farthest from the centre has the narrowest clear chord.
+    const double dy = std::max(std::abs(y0 - cy), std::abs(y1 - cy));
+    const double meia = dy < raioLimpo ? std::sqrt(raioLimpo * raioLimpo - dy * dy) - 1 : 0;
+    const int xa = std::max(0, static_cast<int>(std::floor(cx - meia)));
+    const int xb = std::min(px.width(), static_cast<int>(std::ceil(cx + meia)));
+    if (xb <= xa) {
+      canvas.drawImage(QPoint(0, y0), _imagemVinheta, QRect(0, y0, px.width(), y1 - y0));
+      continue;
+    }
+    if (xa > 0) canvas.drawImage(QPoint(0, y0), _imagemVinheta, QRect(0, y0, xa, y1 - y0));
+    if (xb < px.width()) canvas.drawImage(QPoint(xb, y0), _imagemVinheta, QRect(xb, y0, px.width() - xb, y1 - y0));
+  }
+  canvas.restore();
+}
+
+void Efeitos::desenharEcra(QPainter& canvas, QSizeF tamanho, double vida) {
+  const double a = vida < 0.35 ? (0.35 - vida) / 0.35 * 0.55 : 0;
+  const double b = std::max(vermelho * 0.6, a);
+  if (b > 0.01) _vinheta(canvas, tamanho, std::min(b, 1.0));
+
+  if (textoGrande) {
+    const double c = textoGrande->idade;
+    double d = 1;
+    if (c < 0.15)
+      d = 0.5 + c / 0.15 * 0.7;
+    else if (c < 0.3)
+      d = 1.2 - (c - 0.15) / 0.15 * 0.2;
+    const double o = c >= 1.4 ? limitar(1 - (c - 1.4) / 0.4, 0, 1) : 1;
+    if (o > 0) {
+      canvas.save();
+      canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+      canvas.translate(tamanho.width() / 2, tamanho.height() * 0.28);
+      canvas.scale(d, d);
+      canvas.setOpacity(o);
+      desenharCentrada(canvas, _anuncio());
+      canvas.restore();
+    }
+  }
+}
+
+}  // namespace skirmara

@@ -1,0 +1,161 @@
+// Transient match effects: particles, muzzle flashes, damage numbers, corpses, hit markers,
+// the big announcement, screen shake and red flash; drawn in a ground, an air and a screen layer.
+#pragma once
+
+#include <deque>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QSizeF>
+#include <QString>
+
+#include "logic/aleatorio.h"
+#include "logic/aparencia.h"
+#include "logic/partida.h"
+#include "logic/v2.h"
+
+class QPainter;
+
+namespace skirmara {
+
+enum class TipoParticula { faisca, fumo, capsula, brilho, poeira };
+
+struct Particula {
+  double x = 0;
+  double y = 0;
+  double vx = 0;
+  double vy = 0;
+  double duracao = 1;
+  double idade = 0;
+  double tamanho = 1;
+  double angulo = 0;
+  double rotacao = 0;
+  QRgb cor = 0xFFFFFFFF;
+  TipoParticula tipo = TipoParticula::faisca;
+};
+
+// Muzzle flash; lives 0.06 s.
+struct Clarao {
+  double x = 0;
+  double y = 0;
+  double angulo = 0;
+  double tamanho = 1;
+  double idade = 0;
+};
+
+struct NumeroDano {
+  double x = 0;
+  double y = 0;
+  double idade = 0;
+  int valor = 0;
+  bool doJogador = false;
+};
+
+struct Cadaver {
+  V2 pos;
+  double angulo = 0;
+  Aparencia aparencia;
+  QColor corEquipa;
+  QColor corFarda;
+  int variante = 0;
+  double idade = 0;
+  // The figure drawn once at full strength for the view scale it was made at; fading only changes its opacity.
+  QImage figura;
+  double escalaFigura = 0;
+};
+
+// Hit marker of one of the local player's hits.
+struct Acerto {
+  double idade = 0;
+  double x = 0;
+  double y = 0;
+};
+
+struct TextoGrande {
+  QString texto;
+  QColor cor;
+  double idade = 0;
+};
+
+class Efeitos {
+ public:
+  Efeitos();
+  explicit Efeitos(Aleatorio aleatorio);
+
+  // Ages and moves everything by dt seconds.
+  void update(double dt);
+
+  // Emitters, called by the event detection.
+  void tiro(V2 boca, V2 direcao, int arma);
+  void impactoParede(V2 ponto, V2 direcao);
+  void acerto(V2 ponto, const QColor& cor);
+  void dano(V2 ponto, bool doJogador, double valor);
+  void morte(const Soldado& soldado, const QColor& corEquipa, const QColor& corFarda, int variante);
+  void renascer(V2 ponto, const QColor& cor);
+  void anunciar(const QString& texto, const QColor& cor);
+
+  // This frame's shake offset in view pixels; a fresh random one on every call.
+  V2 desvioCamara();
+
+  // World-coordinate layers: under the soldiers, and over them.
+  void desenharChao(QPainter& canvas);
+  void desenharAr(QPainter& canvas);
+  // View-pixel layer over the world; vida is the local player's health fraction.
+  void desenharEcra(QPainter& canvas, QSizeF tamanho, double vida);
+
+  static constexpr std::size_t maxParticulas = 700;  // one more may be appended
+  static constexpr std::size_t maxNumeros = 40;
+  static constexpr std::size_t maxCadaveres = 12;
+
+  std::deque<Particula> particulas;  // oldest first
+  std::vector<Clarao> claroes;
+  std::deque<NumeroDano> numeros;
+  std::deque<Cadaver> cadaveres;
+  std::vector<Acerto> acertos;  // appended to by the event detection
+  std::optional<TextoGrande> textoGrande;
+  double tremor = 0;    // view pixels
+  double vermelho = 0;  // 0..1
+
+  // Damage-number layouts cached at the moment (for cache checks).
+  std::size_t numerosEmCache() const { return _textosNumero.size(); }
+
+ private:
+  void _add(const Particula& particula);
+  double _r() { return _aleatorio.nextDouble(); }
+  const QImage& _numero(int valor, bool doJogador);
+  const QImage& _anuncio();
+  void _vinheta(QPainter& canvas, QSizeF tamanho, double forca);
+  void _desenharParticula(QPainter& canvas, const Particula& p, double escala);
+  // A filled disc from a pre-drawn sprite of the nearest size: far cheaper than rasterising an ellipse.
+  void _disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala);
+  void _desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa);
+
+  Aleatorio _aleatorio;
+  QPen _traco;
+  QBrush _tinta;
+  // What the canvas was last given, so pen and brush change only when a colour does.
+  QRgb _corTraco = 0;
+  double _larguraTraco = -1;
+  QRgb _corTinta = 0;
+  QFont _fonteNumero;
+  QFont _fonteAnuncio;
+  std::unordered_map<int, QImage> _textosNumero;
+  // The announcement's picture, made once per announcement.
+  QImage _imagemAnuncio;
+  QString _textoAnuncio;
+  QRgb _corAnuncio = 0;
+  // The red edge glow at full strength, made once per view size.
+  QImage _imagemVinheta;
+  // Disc sprites by opaque colour, one per size step of a quarter octave.
+  static constexpr int niveisDisco = 29;
+  std::unordered_map<QRgb, std::vector<QImage>> _discos;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,165 @@
+// Sound manager: preloaded effect pools with a per-name rate limit, one looping track, two stored switches.
+#include "game/som.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/preferencias.h"
+#include "platform/relogio.h"
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
+namespace skirmara {
+
+namespace {
+
+const QString chaveEfeitos = QStringLiteral("som_efeitos");
+const QString chaveMusica = QStringLiteral("som_musica");
+
+// One name starts at most once per this many milliseconds.
+constexpr qint64 intervaloMinimoMs = 35;
+
+QString& raizGuardada() {
+  static QString raiz;
+  return raiz;
+}
+
+// The folder this code was loaded from: the module's own when it is a shared library.
+QString pastaDoModulo() {
+#if defined(Q_OS_UNIX)
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&pastaDoModulo), &info) != 0 && info.dli_fname != nullptr) {
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+  }
+#endif
+  return QCoreApplication::applicationDirPath();
+}
+
+}  // namespace
+
+const std::vector<Som::SomDoBanco>& Som::banco() {
+  static const std::vector<SomDoBanco> sons{
+      {"tiro_pistol", 4}, {"tiro_smg", 6}, {"tiro_shotgun", 3}, {"tiro_rifle", 5}, {"tiro_sniper", 2},
+      {"tiro_heavy", 6},  {"impacto", 4},  {"acerto", 3},       {"dano", 2},       {"morte", 3},
+      {"abate", 2},       {"multi2", 1},   {"multi3", 1},       {"renascer", 1},   {"contagem", 1},
+      {"comeca", 1},      {"vitoria", 1},  {"derrota", 1},      {"clique", 2},     {"caixa", 1},
+      {"moeda", 2},
+  };
+  return sons;
+}
+
+Som::Som(Audio& audio, Relogio& relogio, Preferencias* prefs, QString pastaSons)
+    : _audio(audio), _relogio(relogio), _prefs(prefs), _pasta(std::move(pastaSons)) {}
+
+Som::~Som() = default;
+
+Som& Som::eu() {
+  // Never destroyed: its Qt players must not be torn down after the application object.
+  static auto* som =
+      new Som(Audio::qt(), Relogio::eu(), &Preferencias::eu(), QDir(raizAssets()).filePath(QStringLiteral("sons")));
+  return *som;
+}
+
+QString Som::raizAssets() {
+  if (!raizGuardada().isEmpty()) return raizGuardada();
+  // The module sits in the data dir (data/app.so); a program without it keeps data/ beside itself.
+  const QDir modulo(pastaDoModulo());
+  if (modulo.exists(QStringLiteral("assets"))) return modulo.filePath(QStringLiteral("assets"));
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
+}
+
+void Som::setRaizAssets(const QString& raiz) { raizGuardada() = raiz; }
+
+QString Som::_ficheiro(const QString& nome) const { return QDir(_pasta).filePath(nome + QStringLiteral(".wav")); }
+
+QCoro::Task<void> Som::iniciar() {
+  if (!_iniciado) {
+    _iniciado = true;
+    _carregar();
+  }
+  co_return;
+}
+
+void Som::_carregar() {
+  // Switches first; a failing store leaves the ones not yet read as they are.
+  if (_prefs != nullptr) {
+    try {
+      _efeitosLigados = _prefs->booleano(chaveEfeitos).value_or(true);
+      _musicaLigada = _prefs->booleano(chaveMusica).value_or(true);
+    } catch (...) {
+    }
+  }
+  for (const SomDoBanco& som : banco()) {
+    try {
+      if (auto pool = _audio.carregarEfeito(_ficheiro(QString::fromLatin1(som.nome)), som.copias)) {
+        _sons[QString::fromLatin1(som.nome)] = std::move(pool);
+      }
+    } catch (...) {
+      // A sound that cannot be loaded simply stays silent.
+    }
+  }
+  _carregado = true;
+}
+
+void Som::tocar(const QString& nome, double volume) {
+  if (!_efeitosLigados || !(volume > 0.02)) return;
+  if (!_iniciado) {
+    auto carga = iniciar();
+    (void)carga;
+  }
+  const qint64 agora = _relogio.agoraMs();
+  const auto ultimo = _ultimoToque.find(nome);
+  if (ultimo != _ultimoToque.end() && agora - ultimo->second < intervaloMinimoMs) return;
+  _ultimoToque[nome] = agora;
+  const auto pool = _sons.find(nome);
+  if (pool == _sons.end() || !pool->second) return;
+  try {
+    pool->second->tocar(std::clamp(volume, 0.0, 1.0));
+  } catch (...) {
+  }
+}
+
+void Som::musica(std::optional<QString> nome) {
+  if (nome == _atual && _leitor && _leitor->aTocar()) return;
+  _atual = nome;
+  try {
+    if (!nome || !_musicaLigada) {
+      if (_leitor) _leitor->parar();
+      return;
+    }
+    if (!_leitor) _leitor = _audio.criarLeitor();
+    if (_leitor) _leitor->tocar(_ficheiro(*nome));
+  } catch (...) {
+  }
+}
+
+void Som::definir(Definicoes definicoes) {
+  if (definicoes.efeitos) _efeitosLigados = *definicoes.efeitos;
+  if (definicoes.musica) {
+    _musicaLigada = *definicoes.musica;
+    if (_musicaLigada) {
+      // The remembered track resumes; one already playing goes on undisturbed.
+      if (_atual) musica(_atual);
+    } else if (_leitor) {
+      try {
+        _leitor->parar();
+      } catch (...) {
+      }
+    }
+  }
+  if (_prefs != nullptr) {
+    try {
+      _prefs->setBooleano(chaveEfeitos, _efeitosLigados);
+      _prefs->setBooleano(chaveMusica, _musicaLigada);
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace skirmara

@@ -1,0 +1,136 @@
+// Frame pacing at the screen's refresh rate, key and mouse state, and the load and removal hooks.
+#include "platform/anfitriao_jogo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace skirmara {
+
+QCoro::Task<void> ObjetoJogo::onLoad() { co_return; }
+
+namespace {
+bool _doRato(const QMouseEvent* e) {
+  return e->source() == Qt::MouseEventNotSynthesized &&
+         e->pointerType() == QPointingDevice::PointerType::Generic;
+}
+}  // namespace
+
+AnfitriaoJogo::AnfitriaoJogo(ObjetoJogo& jogo, QWidget* parent) : QWidget(parent), _jogo(jogo) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  _passo.setSingleShot(true);
+  _passo.setTimerType(Qt::PreciseTimer);
+  connect(&_passo, &QTimer::timeout, this, [this] { update(); });
+  _relogio.start();
+  _carregar();
+}
+
+AnfitriaoJogo::~AnfitriaoJogo() {
+  _passo.stop();
+  _jogo.onRemove();
+}
+
+QCoro::Task<void> AnfitriaoJogo::_carregar() {
+  QPointer<AnfitriaoJogo> self(this);
+  try {
+    co_await _jogo.onLoad();
+  } catch (...) {
+    // A failed load (no sound bank) still lets the match run.
+  }
+  if (!self) co_return;
+  _carregado = true;
+  emit carregou();
+  update();
+}
+
+// The next frame at the display's pace: deadlines accumulate in nanoseconds so 144 Hz averages out.
+void AnfitriaoJogo::_agendar() {
+  double hz = 60;
+  if (const QScreen* s = screen()) hz = s->refreshRate();
+  if (!(hz >= 20 && hz <= 500)) hz = 60;
+  const auto periodo = static_cast<qint64>(1e9 / hz);
+  const qint64 agora = _relogio.nsecsElapsed();
+  _proximoNs += periodo;
+  if (_proximoNs < agora - periodo || _proximoNs > agora + 2 * periodo) _proximoNs = agora + periodo;
+  const auto ms = static_cast<int>(std::max<qint64>(0, (_proximoNs - agora) / 1000000));
+  _passo.start(ms);
+}
+
+void AnfitriaoJogo::paintEvent(QPaintEvent*) {
+  QPainter canvas(this);
+  if (!_carregado) {
+    canvas.fillRect(rect(), QColor::fromRgba(0xFF141518));
+    return;
+  }
+  const qint64 agora = _relogio.nsecsElapsed();
+  const double dt = _ultimoNs < 0 ? 0 : static_cast<double>(agora - _ultimoNs) / 1e9;
+  _ultimoNs = agora;
+  _jogo.setSize(QSizeF(size()));
+  _jogo.setTeclas(_teclas);
+  if (!_jogo.pausado()) {
+    try {
+      _jogo.update(dt);
+    } catch (...) {
+      // A faulty frame is dropped, never thrown into the event loop.
+    }
+  }
+  try {
+    _jogo.render(canvas);
+  } catch (...) {
+  }
+  ++_frames;
+  if (isVisible()) _agendar();
+}
+
+void AnfitriaoJogo::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  _ultimoNs = -1;  // time spent hidden is not a frame step
+  setFocus(Qt::OtherFocusReason);
+  update();
+}
+
+// Keys are only noted here; they still travel on to the screen around the view (Escape, shortcuts).
+void AnfitriaoJogo::keyPressEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) _teclas.insert(event->key());
+  event->ignore();
+}
+
+void AnfitriaoJogo::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) _teclas.remove(event->key());
+  event->ignore();
+}
+
+// A key released while another window has focus never arrives: forget them all.
+void AnfitriaoJogo::focusOutEvent(QFocusEvent* event) {
+  _teclas.clear();
+  QWidget::focusOutEvent(event);
+}
+
+void AnfitriaoJogo::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) _teclas.clear();
+  QWidget::changeEvent(event);
+}
+
+void AnfitriaoJogo::mouseMoveEvent(QMouseEvent* event) {
+  if (_doRato(event)) emit ratoMovido(event->position());
+}
+
+void AnfitriaoJogo::mousePressEvent(QMouseEvent* event) {
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  if (_doRato(event) && event->button() == Qt::LeftButton) emit ratoPremido(event->position());
+}
+
+void AnfitriaoJogo::mouseReleaseEvent(QMouseEvent* event) {
+  if (_doRato(event)) emit ratoLargado(event->position());
+}
+
+}  // namespace skirmara

@@ -1,0 +1,91 @@
+// The frame host: a widget that drives one game object's update and render once per displayed frame.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QSet>
+#include <QSizeF>
+#include <QTimer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QPainter;
+
+namespace skirmara {
+
+// What the host drives. It also renders headless into any QPainter (an image for benchmarks and checks).
+class ObjetoJogo {
+ public:
+  virtual ~ObjetoJogo() = default;
+
+  // Awaited before the first frame.
+  virtual QCoro::Task<void> onLoad();
+  // Called once when the host lets go of the object.
+  virtual void onRemove() {}
+  virtual void update(double dt) = 0;
+  virtual void render(QPainter& canvas) = 0;
+
+  // View size in logical pixels.
+  QSizeF size() const { return _tamanho; }
+  void setSize(QSizeF tamanho) { _tamanho = tamanho; }
+
+  // Logical keys (Qt::Key) held down now.
+  const QSet<int>& teclas() const { return _teclas; }
+  void setTeclas(const QSet<int>& teclas) { _teclas = teclas; }
+
+  // While paused no update runs; frames are still drawn.
+  bool pausado() const { return _pausado; }
+  void setPausado(bool pausado) { _pausado = pausado; }
+
+ private:
+  QSizeF _tamanho;
+  QSet<int> _teclas;
+  bool _pausado = false;
+};
+
+class AnfitriaoJogo : public QWidget {
+  Q_OBJECT
+ public:
+  // The object must outlive the host.
+  explicit AnfitriaoJogo(ObjetoJogo& jogo, QWidget* parent = nullptr);
+  ~AnfitriaoJogo() override;
+
+  ObjetoJogo& jogo() const { return _jogo; }
+  bool carregado() const { return _carregado; }
+  const QSet<int>& teclas() const { return _teclas; }
+  // Frames drawn so far (after loading).
+  qint64 frames() const { return _frames; }
+
+ signals:
+  void carregou();
+  // Mouse only; touch and pen pointers are left to the controls over the view.
+  void ratoMovido(QPointF posicao);
+  void ratoPremido(QPointF posicao);
+  void ratoLargado(QPointF posicao);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QCoro::Task<void> _carregar();
+  void _agendar();
+
+  ObjetoJogo& _jogo;
+  QTimer _passo;
+  QElapsedTimer _relogio;
+  qint64 _ultimoNs = -1;
+  qint64 _proximoNs = 0;
+  qint64 _frames = 0;
+  QSet<int> _teclas;
+  bool _carregado = false;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,29 @@
+// The menu's pair of sound switches: effects and music, each an icon button showing its present state.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace skirmara {
+
+class Som;
+
+class BotoesSom : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BotoesSom(QWidget* parent = nullptr);
+  BotoesSom(Som& som, QWidget* parent);
+
+  QToolButton* botaoEfeitos() const { return _efeitos; }
+  QToolButton* botaoMusica() const { return _musica; }
+
+ private:
+  void _redesenhar();
+
+  Som& _som;
+  QToolButton* _efeitos;
+  QToolButton* _musica;
+};
+
+}  // namespace skirmara

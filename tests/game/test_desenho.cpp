@@ -1,0 +1,239 @@
+// Drawing: picture checks of the soldier figure and markings, labels, the aim marker, flags and arenas.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include "game/desenho_mapa.h"
+#include "jogo_teste.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+
+namespace {
+
+QImage quadro(JogoTeste& t) {
+  QImage imagem(1300, 760, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::black);
+  QPainter canvas(&imagem);
+  t.jogo.render(canvas);
+  return imagem;
+}
+
+// How gold a pixel looks: gold 0xF1D27A is far redder than it is blue; the grey floors are not.
+int ouro(QRgb c) { return qRed(c) - qBlue(c); }
+
+TEST(DesenhoJogo, LocalPlayerHasTheGoldRing) {
+  QImage imagens[2];
+  for (int humano = 0; humano < 2; ++humano) {
+    JogoTeste t;
+    t.juntar(Equipa::laranja, {1200, 700}, humano == 1);
+    t.frame();
+    imagens[humano] = quadro(t);
+  }
+  const QPoint anel(650 - 29, 380);  // left of the soldier, clear of body and weapon
+  EXPECT_GT(ouro(imagens[1].pixel(anel)), ouro(imagens[0].pixel(anel)) + 60);
+  EXPECT_GT(qRed(imagens[1].pixel(anel)), 150);
+  const QPoint equipa(650 - 25, 380);  // the team ring, on both
+  EXPECT_GT(ouro(imagens[0].pixel(equipa)), 40);
+}
+
+TEST(DesenhoJogo, QuarterHealthShowsAnElevenUnitRedBar) {
+  JogoTeste t;
+  t.juntar(Equipa::azul, {1200, 700}).vida = 25;
+  t.frame();
+  const QImage q = quadro(t);
+  const QRgb cheio = q.pixel(650 - 22 + 5, 380 - 33), vazio = q.pixel(650 - 22 + 20, 380 - 33);
+  EXPECT_GT(qRed(cheio), 200);
+  EXPECT_LT(qGreen(cheio), 110);
+  EXPECT_LT(qRed(vazio), 80);
+  const QRgb fim = q.pixel(650 - 22 + 13, 380 - 33);  // past 11 units: background again
+  EXPECT_LT(qRed(fim), 80);
+}
+
+TEST(DesenhoJogo, AimMarkerOnlyWithTheMouseAndNotInTouchMode) {
+  QRgb centro[2];
+  for (int toque = 0; toque < 2; ++toque) {
+    JogoTeste t;
+    t.juntar(Equipa::laranja, {1200, 700}, true);
+    t.jogo.toque = toque == 1;
+    t.jogo.rato = V2{300, 300};
+    t.frame();
+    centro[toque] = quadro(t).pixel(300, 300);
+  }
+  EXPECT_GT(ouro(centro[0]), 60);
+  EXPECT_LT(ouro(centro[1]), 30);
+}
+
+TEST(DesenhoJogo, BulletTrailTakesTheOwnersTracerOrTheBaseColour) {
+  struct Caso {
+    int dono;
+    QRgb esperado;
+  };
+  for (const Caso c : {Caso{0, paleta()[9]}, Caso{42, 0xFFFFC266u}}) {
+    SCOPED_TRACE(c.dono);
+    JogoTeste t;
+    Soldado& s = t.juntar(Equipa::laranja, {300, 300});
+    s.cos = Cosmetico::padrao.copyWith({.rasto = 9});
+    t.frame();
+    auto b = t.bala(0, {1200, 700});
+    b->dono = c.dono;
+    b->equipa = Equipa::laranja;
+    const QRgb px = quadro(t).pixel(650 - 16, 380);  // on the trail, behind the bullet
+    EXPECT_NEAR(qRed(px), qRed(c.esperado), 12);
+    EXPECT_NEAR(qGreen(px), qGreen(c.esperado), 12);
+    EXPECT_NEAR(qBlue(px), qBlue(c.esperado), 12);
+  }
+}
+
+QImage figura(const Aparencia& a) {
+  QImage imagem(200, 200, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::transparent);
+  QPainter canvas(&imagem);
+  canvas.setRenderHint(QPainter::Antialiasing);
+  desenharSoldado(canvas, a, corEquipa(Equipa::laranja), QColor::fromRgba(0xFF6B4A2A), V2{100, 100}, PoseSoldado{}, 0,
+                  0);
+  return imagem;
+}
+
+int primeiroOpacoNaColuna(const QImage& im, int x) {
+  for (int y = 0; y < im.height(); ++y)
+    if (qAlpha(im.pixel(x, y)) == 255) return y;
+  return -1;
+}
+
+int ultimoOpacoNaLinha(const QImage& im, int y) {
+  for (int x = im.width() - 1; x >= 0; --x)
+    if (qAlpha(im.pixel(x, y)) == 255) return x;
+  return -1;
+}
+
+TEST(DesenhoSoldado, TankIsDrawnLargerThanScoutButTheWeaponKeepsItsSize) {
+  Aparencia tanque, batedor;
+  tanque.classe = 1;
+  batedor.classe = 3;
+  const QImage a = figura(tanque), b = figura(batedor);
+  const double metadeTanque = 100 - primeiroOpacoNaColuna(a, 99);
+  const double metadeBatedor = 100 - primeiroOpacoNaColuna(b, 99);
+  EXPECT_NEAR(metadeTanque / metadeBatedor, 1.15 / 0.9, 0.08);
+  EXPECT_EQ(ultimoOpacoNaLinha(a, 107), ultimoOpacoNaLinha(b, 107));  // pistol tip
+}
+
+TEST(DesenhoSoldado, HairWithoutHelmetAndTheHelmetsFinishWithIt) {
+  Aparencia nua, capacete;
+  capacete.pecas["helmet"] = {2, 1};
+  const QRgb cabelo = figura(nua).pixel(95, 100);
+  const QRgb cupula = figura(capacete).pixel(95, 100);
+  EXPECT_EQ(cabelo, 0xFF2B1D14u);
+  EXPECT_EQ(cupula, 0xFF55663Fu);
+}
+
+TEST(DesenhoSoldado, MuzzlePointFollowsTheWeapon) {
+  Soldado s;
+  s.pos = {100, 100};
+  s.dir = {0, 1};
+  s.aparencia.arma = 5;
+  EXPECT_EQ(pontaArma(s), (V2{100 - 7, 159}));
+  s.aparencia.arma = 99;
+  s.dir = {1, 0};
+  EXPECT_EQ(pontaArma(s), (V2{127, 107}));
+}
+
+TEST(DesenhoSoldado, VariantFromAccountOrIdAndName) {
+  Soldado s;
+  s.id = 2;
+  s.nome = "Bear";
+  EXPECT_EQ(varianteSoldado(s), (2 * 7 + 4) % 4);
+  s.jid = 13;
+  EXPECT_EQ(varianteSoldado(s), 1);
+}
+
+TEST(Bandeiras, CacheKeyAndCap) {
+  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 6), QString::fromStdString(Cosmetico::padrao.bandeira) + "@6.0");
+  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 7.5), QString::fromStdString(Cosmetico::padrao.bandeira) + "@7.5");
+
+  QImage imagem(100, 100, QImage::Format_ARGB32_Premultiplied);
+  QPainter canvas(&imagem);
+  std::size_t maximo = 0;
+  bool esvaziou = false;
+  for (int i = 0; i < 140; ++i) {
+    const std::size_t antes = desenho_soldado::bandeirasEmCache();
+    desenharBandeira(canvas, Cosmetico::padrao.comPixel(i % 12, i / 12 % 8, 1 + i / 96), V2{0, 0}, 6);
+    const std::size_t depois = desenho_soldado::bandeirasEmCache();
+    maximo = std::max(maximo, depois);
+    if (depois < antes) {
+      EXPECT_EQ(antes, 65u);  // emptied only once more than 64 were held
+      EXPECT_EQ(depois, 1u);
+      esvaziou = true;
+    }
+  }
+  EXPECT_TRUE(esvaziou);
+  EXPECT_LE(maximo, 65u);
+  const std::size_t n = desenho_soldado::bandeirasEmCache();
+  desenharBandeira(canvas, Cosmetico::padrao.comPixel(139 % 12, 139 / 12 % 8, 1 + 139 / 96), V2{0, 0}, 6);
+  EXPECT_EQ(desenho_soldado::bandeirasEmCache(), n);  // the same flag is not recorded again
+}
+
+TEST(Bandeiras, CellsInPaletteColoursWithThePole) {
+  QImage imagem(120, 100, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::black);
+  {
+    QPainter canvas(&imagem);
+    desenharBandeira(canvas, Cosmetico::padrao.comPixel(2, 1, 9), V2{10, 10}, 6);
+  }
+  EXPECT_EQ(imagem.pixel(10 + 2 * 6 + 3, 10 + 6 + 3), paleta()[9]);
+  EXPECT_EQ(imagem.pixel(10 - 2, 10 + 60), 0xFF9E9E9Eu);  // pole down to 8 x 6 + 36
+}
+
+TEST(Arenas, ThemeByIdAndRecordedOncePerArena) {
+  EXPECT_EQ(desenho_mapa::tema(0), desenho_mapa::Tema::armazem);
+  EXPECT_EQ(desenho_mapa::tema(1), desenho_mapa::Tema::cidade);
+  EXPECT_EQ(desenho_mapa::tema(2), desenho_mapa::Tema::deserto);
+  EXPECT_EQ(desenho_mapa::tema(9), desenho_mapa::Tema::armazem);
+
+  const int antes = desenho_mapa::gravacoes();
+  const auto paredes = Partida::paredesDoMapa(1);
+  const QPicture& a = desenho_mapa::imagem(41, paredes);
+  const QPicture& b = desenho_mapa::imagem(41, paredes);
+  EXPECT_EQ(desenho_mapa::gravacoes(), antes + 1);
+  EXPECT_EQ(&a, &b);
+  EXPECT_GT(a.size(), 0u);
+}
+
+TEST(Arenas, RasterIsRebuiltOnlyWhenZoomChanges) {
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {1200, 700}, true);
+  t.frame();
+  quadro(t);
+  const int n = desenho_mapa::rasterizacoes();
+  quadro(t);
+  t.frame();
+  quadro(t);
+  EXPECT_EQ(desenho_mapa::rasterizacoes(), n);
+  t.jogo.setSize(QSizeF(650, 380));
+  t.frame();
+  quadro(t);
+  EXPECT_EQ(desenho_mapa::rasterizacoes(), n + 1);
+}
+
+TEST(Arenas, WarehouseWallStylesByAspect) {
+  // A 120 x 40 barrier carries hazard stripes; a 100 x 60 stack shows crate tops.
+  const std::vector<Parede> paredes{{400, 400, 120, 40}, {800, 400, 100, 60}};
+  const QPicture& imagem = desenho_mapa::imagem(43, paredes);
+  QImage q(2400, 1400, QImage::Format_ARGB32_Premultiplied);
+  q.fill(Qt::black);
+  {
+    QPainter canvas(&q);
+    canvas.drawPicture(0, 0, imagem);
+  }
+  int amarelos = 0;
+  for (int x = 407; x < 513; ++x)
+    if (qRed(q.pixel(x, 412)) > 180 && qBlue(q.pixel(x, 412)) < 120) ++amarelos;
+  EXPECT_GT(amarelos, 20);
+  const QRgb caixa = q.pixel(800 + 25, 400 + 10);  // top of the first crate
+  EXPECT_GT(qRed(caixa), qBlue(caixa) + 40);
+  EXPECT_EQ(q.pixel(800 + 25, 400 + 56), 0xFF5A3A1Cu);  // the thin second crate's front face
+}
+
+}  // namespace
