@@ -56,7 +56,11 @@ void Temporizador::parar() {
 
 void Temporizador::disparar() {
   if (!_ativo) return;
-  if (!_repetir) _ativo = false;
+  if (!_repetir) {
+    // Also drop it from the clock, so a direct call leaves nothing scheduled behind.
+    _ativo = false;
+    _relogio.cancelar(*this);
+  }
   emit disparou();
 }
 

@@ -1,0 +1,68 @@
+// Feeds lobby frames (one per line) to one long-lived session, so state built by earlier frames meets later
+// ones, and checks the invariants a screen relies on after each.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/preferencias.h"
+#include "rede/sessao.h"
+#include "support/relogio_falso.h"
+#include "support/segredos_falsos.h"
+
+namespace {
+
+void verificar(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QCoreApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  using namespace skirmara;
+  static teste::RelogioFalso relogio;
+  static QTemporaryDir pasta;
+  static Preferencias preferencias(pasta.filePath(QStringLiteral("p.ini")));
+  static teste::SegredosFalsos segredos;
+  // A refused address: the profile reloads some frames trigger fail at once, without any socket.
+  static Sessao* sessao = [] {
+    Opcoes o;
+    o.lobbyUrl = QUrl(QStringLiteral("http://example.invalid"));
+    o.dataDir = pasta.path();
+    return new Sessao(o, relogio, preferencias, segredos, Aleatorio(1));
+  }();
+  static int salas = 0;
+  static bool ligado = [] {
+    QObject::connect(sessao, &Sessao::sala, [](const nlohmann::json& s) {
+      ++salas;
+      verificar(s.is_object() && !sessao->urlSala(s).isEmpty() && sessao->urlSala(s).isValid());
+    });
+    return true;
+  }();
+  (void)ligado;
+
+  std::string_view resto(reinterpret_cast<const char*>(dados), tamanho);
+  while (!resto.empty()) {
+    const auto fim = resto.find('\n');
+    const std::string_view linha = resto.substr(0, fim);
+    resto = fim == std::string_view::npos ? std::string_view() : resto.substr(fim + 1);
+    sessao->tratarMensagem(QString::fromUtf8(linha.data(), static_cast<qsizetype>(linha.size())));
+
+    verificar(sessao->chat().size() <= 200);
+    verificar(sessao->online() >= 0);
+    verificar(sessao->estado() == QLatin1String("dentro") || !sessao->filaDesde());
+    (void)sessao->nome();
+    (void)sessao->cartas();
+    (void)sessao->liga();
+  }
+  QCoreApplication::processEvents();
+  return 0;
+}

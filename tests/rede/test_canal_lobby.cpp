@@ -1,0 +1,326 @@
+// The lobby channel over a real WebSocket: ticket, keep-alive, close codes, queue, rooms and the chat feed.
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+#include "support/sessao_teste.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+QString mensagemChat(int id, const char* texto = "oi") {
+  return QString::fromStdString(Json{
+      {"t", "chat"}, {"m", {{"id", id}, {"jogador", 5}, {"nome", "Rui"}, {"texto", texto}, {"ts", 1000}}}}
+                                    .dump());
+}
+
+}  // namespace
+
+TEST(CanalLobby, OpensWithEncodedTicketAndPingsEveryTwentyFiveSeconds) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  ASSERT_EQ(a.lobby.bilhetesWs().size(), 1u);
+  EXPECT_EQ(a.lobby.bilhetesWs()[0], QStringLiteral("bilhete 1/+&"));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/ws")).at(0).corpo, "{}");
+  EXPECT_FALSE(a.sessao->erro());
+
+  a.relogio.avancar(24'999);
+  esperarAte([] { return false; }, 30);
+  EXPECT_TRUE(a.lobby.framesDoTipo("ping").empty());
+  a.relogio.avancar(1);
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("ping").size() == 1; }));
+  EXPECT_EQ(a.lobby.framesDoTipo("ping")[0], (Json{{"t", "ping"}, {"c", 0}}));
+  a.relogio.avancar(25'000);
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("ping").size() == 2; }));
+}
+
+TEST(CanalLobby, CloseCodesDecideReconnection) {
+  struct Caso {
+    int codigo;
+    qint64 minimoMs, maximoMs;  // -1: no reconnection
+    bool banido;
+  } casos[] = {
+      {4000, 1500, 2500, false}, {1000, 1500, 2500, false}, {4001, 30'000, 30'000, false},
+      {4003, -1, -1, true},      {4004, -1, -1, false},
+  };
+  for (const auto& c : casos) {
+    AmbienteSessao a;
+    ASSERT_TRUE(a.arrancarLigado());
+    a.sessao->tratarMensagem(QStringLiteral(R"({"t":"fila","estado":"dentro"})"));
+    a.lobby.fechar(c.codigo);
+    ASSERT_TRUE(esperarAte([&] { return !a.sessao->ligado(); })) << c.codigo;
+    EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+    EXPECT_EQ(a.sessao->banido(), c.banido);
+    if (c.banido) {
+      EXPECT_EQ(a.sessao->erro(), QStringLiteral("This account is banned."));
+    }
+    if (c.minimoMs < 0) {
+      EXPECT_FALSE(a.sessao->retryArmado()) << c.codigo;
+      a.relogio.avancar(600'000);
+      esperarAte([] { return false; }, 50);
+      EXPECT_EQ(a.lobby.ligacoesWs(), 1) << c.codigo;
+      continue;
+    }
+    ASSERT_TRUE(a.sessao->retryArmado()) << c.codigo;
+    EXPECT_GE(a.sessao->retryMs(), c.minimoMs) << c.codigo;
+    EXPECT_LE(a.sessao->retryMs(), c.maximoMs) << c.codigo;
+    a.relogio.avancar(a.sessao->retryMs() - 1);
+    esperarAte([] { return false; }, 30);
+    EXPECT_EQ(a.lobby.ligacoesWs(), 1);
+    a.relogio.avancar(1);
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado() && a.lobby.ligacoesWs() == 2; })) << c.codigo;
+  }
+}
+
+TEST(CanalLobby, BanByCloseCodeStopsStartUpToo) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.lobby.fechar(4003);
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->banido(); }));
+  const auto antes = a.lobby.pedidos().size();
+  correr(a.sessao->iniciar());
+  a.relogio.avancar(600'000);
+  esperarAte([] { return false; }, 50);
+  EXPECT_EQ(a.lobby.pedidos().size(), antes);
+}
+
+TEST(CanalLobby, RefusedHandshakeAndTicketFailuresBackOff) {
+  AmbienteSessao a;
+  a.lobby.setRecusarWs(true);
+  ASSERT_TRUE(esperarAte([&] {
+    if (!a.sessao) {
+      a.criar();
+      correr(a.sessao->iniciar());
+    }
+    return a.sessao->retryArmado();
+  }));
+  EXPECT_FALSE(a.sessao->ligado());
+  // The channel never opens, so delays keep growing: 2, 4, 8 s (±25 %).
+  for (const qint64 base : {2, 4, 8}) {
+    ASSERT_TRUE(a.sessao->retryArmado());
+    EXPECT_GE(a.sessao->retryMs(), base * 750);
+    EXPECT_LE(a.sessao->retryMs(), base * 1250);
+    const int tentativas = a.lobby.contar(QStringLiteral("/ws"));
+    a.relogio.avancar(a.sessao->retryMs());
+    ASSERT_TRUE(esperarAte(
+        [&] { return a.lobby.contar(QStringLiteral("/ws")) > tentativas && a.sessao->retryArmado(); }));
+  }
+
+  // A ticket answer without a ticket also backs off; once all is well the channel opens.
+  a.lobby.setRecusarWs(false);
+  a.lobby.rotaUmaVez("POST", QStringLiteral("/api/ws"), Resposta::de({{"bilhete", 7}}));
+  a.relogio.avancar(a.sessao->retryMs());
+  ASSERT_TRUE(
+      esperarAte([&] { return a.sessao->retryArmado() && a.lobby.contar(QStringLiteral("/api/ws")) == 5; }));
+  EXPECT_GE(a.sessao->retryMs(), 16 * 750);
+  a.relogio.avancar(a.sessao->retryMs());
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado(); }));
+}
+
+TEST(CanalLobby, RejectedTicketStartsOverWithNewAccount) {
+  AmbienteSessao a;
+  a.segredos.valores[QStringLiteral("token")] = QStringLiteral("velho");
+  a.lobby.rotaUmaVez("POST", QStringLiteral("/api/ws"), Resposta::de(Json::object(), 401));
+  a.lobby.rotaUmaVez("GET", QStringLiteral("/api/eu"), Resposta::de({{"nome", "Ana"}}));
+  a.lobby.rotaUmaVez("GET", QStringLiteral("/api/eu"), Resposta::de(Json::object(), 401));
+  ASSERT_TRUE(a.arrancarLigado());
+  EXPECT_EQ(a.lobby.contasCriadas(), 1);
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/ws")).back().cabecalho("authorization"),
+            QByteArray("Bearer token-1"));
+}
+
+TEST(CanalLobby, QueueEntryNeedsOpenChannel) {
+  AmbienteSessao a;
+  a.lobby.rota("POST", QStringLiteral("/api/ws"), Resposta{200, R"({"bilhete":"b"})", 0, false});
+  a.criar();
+  EXPECT_FALSE(a.sessao->entrarFila(QStringLiteral("casual")));
+  EXPECT_FALSE(a.sessao->filaDesde());
+  ASSERT_TRUE(a.arrancarLigado());
+  a.relogio.setParedeMs(5'000'000);
+  EXPECT_TRUE(a.sessao->entrarFila(QStringLiteral("competitivo")));
+  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));  // the server's answer changes it
+  ASSERT_TRUE(a.sessao->filaDesde());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("fila").size() == 1; }));
+  EXPECT_EQ(a.lobby.framesDoTipo("fila")[0], (Json{{"t", "fila"}, {"modo", "competitivo"}}));
+
+  a.sessao->sairFila();
+  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_FALSE(a.sessao->filaDesde());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("sair_fila").size() == 1; }));
+}
+
+TEST(CanalLobby, EntryWhileOpeningSendsNothing) {
+  AmbienteSessao a;
+  a.lobby.setRecusarWs(true);
+  a.criar();
+  correr(a.sessao->iniciar());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/ws")) == 1; }));
+  EXPECT_FALSE(a.sessao->entrarFila(QStringLiteral("casual")));
+  a.sessao->sairFila();  // no channel: dropped silently
+  EXPECT_TRUE(a.lobby.framesRecebidos().empty());
+}
+
+TEST(CanalLobby, QueueFramesTrackStateAndSince) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.relogio.setParedeMs(1'000'000);
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("dentro"); }));
+  const auto desde = a.sessao->filaDesde();
+  ASSERT_TRUE(desde);
+  a.relogio.avancar(5000);
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
+  a.lobby.enviar(Json{{"t", "ola"}, {"online", 12}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->online() == 12; }));
+  EXPECT_EQ(a.sessao->filaDesde(), desde);
+
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "espera"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("espera"); }));
+  EXPECT_FALSE(a.sessao->filaDesde());
+}
+
+TEST(CanalLobby, RoomAssignmentClearsQueueAndReachesSubscribers) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.sessao->tratarMensagem(QStringLiteral(R"({"t":"fila","estado":"dentro"})"));
+  QSignalSpy um(a.sessao.get(), &Sessao::sala), dois(a.sessao.get(), &Sessao::sala);
+  const Json sala = {{"t", "sala"}, {"sala", "r/1?x"}, {"bilhete", "a b&c=d"}, {"modo", "casual"}};
+  a.lobby.enviar(sala);
+  ASSERT_TRUE(esperarAte([&] { return um.count() == 1; }));
+  EXPECT_EQ(dois.count(), 1);
+  EXPECT_EQ(um[0][0].value<Json>(), sala);
+  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_FALSE(a.sessao->filaDesde());
+
+  const QUrl u = a.sessao->urlSala(sala);
+  EXPECT_EQ(u.scheme(), QStringLiteral("ws"));
+  EXPECT_EQ(u.port(), a.lobby.porta());
+  EXPECT_EQ(u.path(QUrl::FullyEncoded), QStringLiteral("/sala/r%2F1%3Fx"));
+  EXPECT_EQ(QUrlQuery(u).queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded), QStringLiteral("a b&c=d"));
+  EXPECT_EQ(a.sessao->urlSala(Json{{"sala", 42}, {"bilhete", "t"}}).path(), QStringLiteral("/sala/42"));
+}
+
+TEST(CanalLobby, ChatFeedKeepsTheLatestTwoHundred) {
+  AmbienteSessao a;
+  a.criar();
+  for (int i = 1; i <= 201; ++i) a.sessao->tratarMensagem(mensagemChat(i));
+  ASSERT_EQ(a.sessao->chat().size(), 200u);
+  EXPECT_EQ(a.sessao->chat().front().id, 2);
+  EXPECT_EQ(a.sessao->chat().back().id, 201);
+  EXPECT_EQ(a.sessao->chat().back().nome, QStringLiteral("Rui"));
+  EXPECT_EQ(a.sessao->chat().back().jogador, 5);
+}
+
+TEST(CanalLobby, ChatHistoryReplacesLiveMessagesOnlyOnSuccess) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.lobby.enviar(mensagemChat(99));
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->chat().size() == 1; }));
+
+  a.lobby.rota("GET", QStringLiteral("/api/cla/mensagens"),
+               Resposta::de({{"mensagens",
+                              {{{"id", 1}, {"jogador", 2}, {"nome", nullptr}, {"texto", "a"}, {"ts", 1}},
+                               {{"id", 2}, {"jogador", 3}, {"texto", "b"}, {"ts", 2}}}}}));
+  auto e = correr(a.sessao->carregarChat());
+  ASSERT_TRUE(esperarAte([&] { return e->pronta; }));
+  ASSERT_FALSE(e->falhou) << e->erro.toStdString();
+  ASSERT_EQ(a.sessao->chat().size(), 2u);
+  EXPECT_EQ(a.sessao->chat()[0].texto, QStringLiteral("a"));
+  EXPECT_FALSE(a.sessao->chat()[0].nome);
+
+  for (const Resposta& r :
+       {Resposta::de({{"erro", "No clan."}}, 404),
+        Resposta::de({{"mensagens", {{{"id", "1"}, {"jogador", 2}, {"texto", "a"}, {"ts", 1}}}}}),
+        Resposta::de({{"mensagens", 3}})}) {
+    a.lobby.rota("GET", QStringLiteral("/api/cla/mensagens"), r);
+    auto f = correr(a.sessao->carregarChat());
+    ASSERT_TRUE(esperarAte([&] { return f->pronta; }));
+    EXPECT_TRUE(f->falhou);
+    EXPECT_FALSE(f->erro.isEmpty());
+    EXPECT_EQ(a.sessao->chat().size(), 2u);
+  }
+}
+
+TEST(CanalLobby, ChatAndEventFramesReachTheRightPlaces) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  QSignalSpy avisos(a.sessao.get(), &Sessao::aviso);
+  QSignalSpy erros(a.sessao.get(), qOverload<const QString&>(&Sessao::erro));
+
+  a.sessao->enviarChat(QStringLiteral("olá"));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("chat").size() == 1; }));
+  EXPECT_EQ(a.lobby.framesDoTipo("chat")[0], (Json{{"t", "chat"}, {"texto", "olá"}}));
+  EXPECT_TRUE(a.sessao->chat().empty());  // added only when echoed
+
+  const int perfis = a.lobby.contar(QStringLiteral("/api/eu"));
+  a.lobby.enviar(Json{{"t", "vendido"}, {"recebido", 45}});
+  ASSERT_TRUE(esperarAte([&] { return avisos.count() == 1; }));
+  EXPECT_EQ(avisos[0][0].toString(), QStringLiteral("Your item sold! +45 coins."));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 1; }));
+
+  a.lobby.enviar(Json{{"t", "erro"}, {"erro", "Queue is closed."}});
+  ASSERT_TRUE(esperarAte([&] { return erros.count() == 1; }));
+  EXPECT_EQ(erros[0][0].toString(), QStringLiteral("Queue is closed."));
+
+  a.sessao->tratarMensagem(mensagemChat(1));
+  a.lobby.enviar(Json{{"t", "cla"}});
+  ASSERT_TRUE(esperarAte(
+      [&] { return a.sessao->chat().empty() && a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 2; }));
+  a.lobby.enviar(Json{{"t", "perfil"}});
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 3; }));
+}
+
+TEST(CanalLobby, OnlyJsonObjectFramesNotify) {
+  AmbienteSessao a;
+  a.criar();
+  const struct {
+    const char* frame;
+    bool notifica;
+  } casos[] = {
+      {R"({"t":"novidade"})", true},
+      {R"({})", true},
+      {"not json", false},
+      {"[1,2]", false},
+      {"\"ola\"", false},
+      {"", false},
+  };
+  for (const auto& c : casos) {
+    const int antes = a.notificacoes;
+    a.sessao->tratarMensagem(QString::fromUtf8(c.frame));
+    EXPECT_EQ(a.notificacoes - antes, c.notifica ? 1 : 0) << c.frame;
+  }
+}
+
+TEST(CanalLobby, MalformedFramesLeaveStateSound) {
+  AmbienteSessao a;
+  a.criar();
+  QSignalSpy salas(a.sessao.get(), &Sessao::sala);
+  QSignalSpy avisos(a.sessao.get(), &Sessao::aviso);
+  const char* frames[] = {
+      R"({"t":"ola","online":-5})",
+      R"({"t":"ola","online":1e308})",
+      R"({"t":"ola","online":"many"})",
+      R"({"t":"fila","estado":7})",
+      R"({"t":"fila"})",
+      R"({"t":"sala","sala":{"x":1},"bilhete":"b","modo":"casual"})",
+      R"({"t":"sala","sala":"r","modo":"casual"})",
+      R"({"t":"sala","sala":"","bilhete":"b","modo":"casual"})",
+      R"({"t":"chat","m":{"id":1.5,"jogador":2,"texto":"a","ts":1}})",
+      R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"a"}})",
+      R"({"t":"chat","m":{"id":1,"jogador":2,"nome":4,"texto":"a","ts":1}})",
+      R"({"t":"chat","m":[1,2,3]})",
+      R"({"t":"vendido","recebido":{"a":1}})",
+      R"({"t":"erro","erro":null})",
+      R"({"t":5})",
+      R"({"t":"chat","m":{"id":18446744073709551615,"jogador":2,"texto":"a","ts":1}})",
+  };
+  for (const char* f : frames) a.sessao->tratarMensagem(QString::fromUtf8(f));
+  EXPECT_EQ(a.sessao->online(), 0);
+  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_EQ(salas.count(), 0);
+  EXPECT_EQ(avisos.count(), 0);
+  EXPECT_TRUE(a.sessao->chat().empty());
+}

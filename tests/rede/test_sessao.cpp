@@ -1,0 +1,540 @@
+// Session start-up, account handling, the request routine and profile reading, over real sockets.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "support/sessao_teste.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+// A loopback port with nothing listening on it.
+QUrl urlSemServidor() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  const quint16 p = s.serverPort();
+  s.close();
+  return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(p));
+}
+
+template <class T>
+bool acabar(const std::shared_ptr<Execucao<T>>& e) {
+  return esperarAte([&] { return e->pronta; });
+}
+
+}  // namespace
+
+TEST(Sessao, FirstRunCreatesAccountBeforeLoadingProfileAndStoresTokenAsSecret) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+
+  const auto& ps = a.lobby.pedidos();
+  ASSERT_GE(ps.size(), 2u);
+  EXPECT_EQ(ps[0].metodo, "POST");
+  EXPECT_EQ(ps[0].caminho, "/api/conta");
+  EXPECT_EQ(ps[0].corpo, "{}");
+  EXPECT_FALSE(ps[0].cabecalho("authorization"));
+  EXPECT_EQ(ps[0].cabecalho("content-type"), QByteArray("application/json"));
+  EXPECT_EQ(ps[1].metodo, "GET");
+  EXPECT_EQ(ps[1].caminho, "/api/eu");
+  EXPECT_EQ(ps[1].cabecalho("authorization"), QByteArray("Bearer token-1"));
+  EXPECT_TRUE(ps[1].corpo.isEmpty());
+
+  EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("token-1"));
+  EXPECT_FALSE(a.preferencias.texto(QStringLiteral("token")));
+  EXPECT_EQ(a.sessao->nome(), QStringLiteral("Ana"));
+  EXPECT_FALSE(a.sessao->erro());
+  EXPECT_FALSE(a.sessao->retryArmado());
+}
+
+TEST(Sessao, RejectedTokenSilentlyMakesNewAccountAndLoadsItsProfile) {
+  AmbienteSessao a;
+  a.segredos.valores[QStringLiteral("token")] = QStringLiteral("velho");
+  a.lobby.rotaUmaVez("GET", QStringLiteral("/api/eu"), Resposta::de({{"erro", "Bad token."}}, 401));
+  a.lobby.rota("GET", QStringLiteral("/api/eu"),
+               Resposta::de({{"id", 9}, {"nome", "Nova"}, {"termos", true}}));
+  a.criar();
+  QSignalSpy erros(a.sessao.get(), qOverload<const QString&>(&Sessao::erro));
+  ASSERT_TRUE(a.arrancarLigado());
+
+  const auto eu = a.lobby.pedidosPara(QStringLiteral("/api/eu"));
+  ASSERT_EQ(eu.size(), 2u);
+  EXPECT_EQ(eu[0].cabecalho("authorization"), QByteArray("Bearer velho"));
+  EXPECT_EQ(eu[1].cabecalho("authorization"), QByteArray("Bearer token-1"));
+  EXPECT_EQ(a.sessao->nome(), QStringLiteral("Nova"));
+  EXPECT_FALSE(a.sessao->erro());
+  EXPECT_EQ(erros.count(), 0);
+  EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("token-1"));
+}
+
+TEST(Sessao, BannedAccountStopsForGood) {
+  AmbienteSessao a;
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"erro", "Banned."}}, 403));
+  a.criar();
+  auto e = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_TRUE(a.sessao->banido());
+  EXPECT_EQ(a.sessao->erro(), QStringLiteral("This account is banned."));
+  EXPECT_FALSE(a.sessao->retryArmado());
+
+  const auto antes = a.lobby.pedidos().size();
+  auto outra = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(outra));
+  a.relogio.avancar(120'000);
+  EXPECT_EQ(a.lobby.pedidos().size(), antes);
+}
+
+TEST(Sessao, UnreachableServerRetriesWithGrowingJitteredDelays) {
+  AmbienteSessao a;
+  a.criar(urlSemServidor(), 7);
+  auto e = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_FALSE(a.sessao->perfil());
+
+  for (const qint64 base : {2, 4, 8, 16, 32, 60, 60, 60}) {
+    ASSERT_TRUE(a.sessao->retryArmado());
+    const qint64 ms = a.sessao->retryMs();
+    EXPECT_GE(ms, base * 750) << base;
+    EXPECT_LE(ms, base * 1250) << base;
+    const int antes = a.notificacoes;
+    a.relogio.avancar(ms);
+    // The retry fails again and notifies once it has re-armed.
+    ASSERT_TRUE(esperarAte([&] { return a.notificacoes > antes && !a.sessao->aIniciar(); }));
+  }
+}
+
+TEST(Sessao, RetryDelayCoversTheWholeJitterBand) {
+  AmbienteSessao a;
+  a.criar(a.lobby.url(), 1);
+  qint64 menor = 1'000'000, maior = 0;
+  for (int i = 0; i < 400; ++i) {
+    a.criar(a.lobby.url(), static_cast<std::uint64_t>(i));
+    for (int k = 0; k < 6; ++k) a.sessao->proximaEspera();
+    const qint64 ms = a.sessao->proximaEspera();  // the seventh attempt: base 60 s
+    menor = std::min(menor, ms);
+    maior = std::max(maior, ms);
+  }
+  EXPECT_GE(menor, 45'000);
+  EXPECT_LT(menor, 47'000);
+  EXPECT_LE(maior, 75'000);
+  EXPECT_GT(maior, 73'000);
+}
+
+TEST(Sessao, StartUpServerErrorShowsItsMessageAndRetries) {
+  AmbienteSessao a;
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta{200, "[1, 2]"});
+  a.criar();
+  auto e = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server error (200)."));
+  EXPECT_TRUE(a.sessao->retryArmado());
+
+  // The server recovers: the retry loads the profile and clears the error.
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"nome", "Ana"}}));
+  a.relogio.avancar(a.sessao->retryMs());
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->perfil().has_value() && !a.sessao->aIniciar(); }));
+  EXPECT_FALSE(a.sessao->erro());
+}
+
+TEST(Sessao, AccountAnswerWithoutTokenFailsStartUpWithoutCrashing) {
+  AmbienteSessao a;
+  a.lobby.rota("POST", QStringLiteral("/api/conta"), Resposta::de({{"token", 12}}));
+  a.criar();
+  auto e = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_FALSE(a.sessao->temToken());
+  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_TRUE(a.sessao->retryArmado());
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), 0);
+}
+
+TEST(Sessao, RequestFailuresCarryStatusAndReadableText) {
+  struct Caso {
+    Resposta resposta;
+    int codigo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {{200, "[1]"}, 200, "Server error (200)."},
+      {{200, "not json"}, 200, "Server error (200)."},
+      {{200, ""}, 200, "Server error (200)."},
+      {{409, R"({"erro":"That name is taken."})"}, 409, "That name is taken."},
+      {{409, R"({"erro":5})"}, 409, "Error 409."},
+      {{500, "{}"}, 500, "Error 500."},
+      {{502, "<html>bad gateway</html>"}, 502, "Server error (502)."},
+      {{302, "{}"}, -2, nullptr},  // below 400 with an object: success
+  };
+  AmbienteSessao a;
+  a.criar();
+  for (const auto& c : casos) {
+    a.lobby.rota("GET", QStringLiteral("/api/x"), c.resposta);
+    auto e = correr(a.sessao->get(QStringLiteral("/api/x")));
+    ASSERT_TRUE(acabar(e));
+    if (!c.texto) {
+      EXPECT_FALSE(e->falhou);
+      continue;
+    }
+    EXPECT_TRUE(e->falhou);
+    EXPECT_EQ(e->codigo, c.codigo) << c.texto;
+    EXPECT_EQ(e->erro, QString::fromUtf8(c.texto));
+  }
+}
+
+TEST(Sessao, PostSendsBodyAndQueryReachesServer) {
+  AmbienteSessao a;
+  a.criar();
+  a.lobby.rota("POST", QStringLiteral("/api/nome"), Resposta::de({{"ok", true}}));
+  auto e = correr(a.sessao->post(QStringLiteral("/api/nome"), Json{{"nome", "Zé \"x\""}}));
+  ASSERT_TRUE(acabar(e));
+  ASSERT_FALSE(e->falhou) << e->erro.toStdString();
+  EXPECT_EQ((*e->valor)["ok"], true);
+  EXPECT_EQ(a.lobby.pedidos().back().json(), (Json{{"nome", "Zé \"x\""}}));
+
+  auto semCorpo = correr(a.sessao->post(QStringLiteral("/api/nome")));
+  ASSERT_TRUE(acabar(semCorpo));
+  EXPECT_EQ(a.lobby.pedidos().back().corpo, "{}");
+
+  auto f = correr(a.sessao->atualizarPerfil(true));
+  ASSERT_TRUE(acabar(f));
+  EXPECT_EQ(a.lobby.pedidos().back().caminho, "/api/eu");
+  EXPECT_EQ(a.lobby.pedidos().back().consulta, "atualizar=1");
+}
+
+TEST(Sessao, SilentServerTimesOutAfterTwelveSeconds) {
+  AmbienteSessao a;
+  a.lobby.rota("GET", QStringLiteral("/api/lento"), Resposta{.semResposta = true});
+  a.criar();
+  auto e = correr(a.sessao->get(QStringLiteral("/api/lento")));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/lento")) == 1; }));
+  a.relogio.avancar(11'999);
+  esperarAte([] { return false; }, 50);
+  EXPECT_FALSE(e->pronta);
+  a.relogio.avancar(1);
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, QStringLiteral("The server is not answering. Check your internet."));
+}
+
+TEST(Sessao, TransportFailureHasCodeZero) {
+  AmbienteSessao a;
+  a.criar(urlSemServidor());
+  auto e = correr(a.sessao->get(QStringLiteral("/api/eu")));
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, QStringLiteral("No connection to the server. Check your internet."));
+}
+
+TEST(Sessao, PlainHttpIsRefusedForNonLoopbackHosts) {
+  AmbienteSessao a;
+  a.criar(QUrl(QStringLiteral("http://example.com")));
+  auto e = correr(a.sessao->get(QStringLiteral("/api/eu")));
+  ASSERT_TRUE(acabar(e));
+  EXPECT_TRUE(e->falhou);
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, QStringLiteral("The lobby server address must use https."));
+  EXPECT_FALSE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://10.0.0.1"))));
+  EXPECT_TRUE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://127.0.0.5:80"))));
+}
+
+TEST(Sessao, PathCannotRedirectRequestToAnotherHost) {
+  AmbienteSessao a;
+  a.criar();
+  a.segredos.valores[QStringLiteral("token")] = QStringLiteral("t");
+  for (const char* caminho : {"@example.com/api", ":1/api/eu"}) {
+    auto e = correr(a.sessao->get(QString::fromUtf8(caminho)));
+    ASSERT_TRUE(acabar(e));
+    EXPECT_TRUE(e->falhou) << caminho;
+  }
+  EXPECT_EQ(a.lobby.pedidos().size(), 0u);
+}
+
+TEST(Sessao, PlainTokenPreferenceMovesIntoSecretStore) {
+  AmbienteSessao a;
+  a.preferencias.setTexto(QStringLiteral("token"), QStringLiteral("antigo"));
+  ASSERT_TRUE(a.arrancarLigado());
+  EXPECT_FALSE(a.preferencias.texto(QStringLiteral("token")));
+  EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("antigo"));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/eu")).at(0).cabecalho("authorization"),
+            QByteArray("Bearer antigo"));
+  EXPECT_EQ(a.lobby.contasCriadas(), 0);
+}
+
+namespace {
+QStringList* mensagensCapturadas = nullptr;
+void capturar(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (mensagensCapturadas) mensagensCapturadas->push_back(m);
+}
+}  // namespace
+
+TEST(Sessao, TokenNeverReachesLogsOrPreferences) {
+  QStringList mensagens;
+  mensagensCapturadas = &mensagens;
+  const auto anterior = qInstallMessageHandler(capturar);
+  {
+    AmbienteSessao a;
+    a.lobby.rota("POST", QStringLiteral("/api/conta"), Resposta::de({{"token", "SEGREDO-abc123"}}));
+    ASSERT_TRUE(a.arrancarLigado());
+    auto c = correr(a.sessao->guardarCos(Cosmetico::padrao.copyWith({.corpo = 5})));
+    ASSERT_TRUE(acabar(c));
+    a.lobby.fechar(4000);
+    esperarAte([&] { return !a.sessao->ligado(); });
+    QFile f(a.preferencias.ficheiro());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    EXPECT_TRUE(conteudo.contains("cos"));
+    EXPECT_FALSE(conteudo.contains("SEGREDO"));
+  }
+  qInstallMessageHandler(anterior);
+  mensagensCapturadas = nullptr;
+  for (const QString& m : mensagens) EXPECT_FALSE(m.contains(QStringLiteral("SEGREDO"))) << m.toStdString();
+}
+
+TEST(Sessao, ProfileGettersApplyDefaultsAndToleratWrongTypes) {
+  AmbienteSessao a;
+  a.criar();
+  EXPECT_EQ(a.sessao->nome(), QStringLiteral("You"));
+  EXPECT_EQ(a.sessao->nivel(), 1);
+
+  a.lobby.rota("GET", QStringLiteral("/api/eu"),
+               Resposta::de({{"moeda", 1e300},
+                             {"porReclamar", -3},
+                             {"nivel", "x"},
+                             {"cartasLivres", 1},
+                             {"cartas", {{"101001", 2}, {"205003", 1}, {"abc", 4}, {"300001", "x"}}},
+                             {"liga", {{"nome", "Gold"}}},
+                             {"cla", nullptr},
+                             {"carteira", "0xabc"},
+                             {"termos", "true"}}));
+  auto e = correr(a.sessao->atualizarPerfil());
+  ASSERT_TRUE(acabar(e));
+  ASSERT_FALSE(e->falhou);
+  const Sessao& s = *a.sessao;
+  EXPECT_EQ(s.nome(), QStringLiteral("You"));
+  EXPECT_EQ(s.nivel(), 1);
+  EXPECT_EQ(s.moeda(), std::numeric_limits<int>::max());
+  EXPECT_EQ(s.porReclamar(), -3);
+  EXPECT_FALSE(s.cartasLivres());
+  EXPECT_EQ(s.cartas(), (std::map<int, int>{{101001, 2}, {205003, 1}}));
+  EXPECT_EQ(s.liga()["nome"], "Gold");
+  EXPECT_EQ(s.liga()["multiplicador"], 1);
+  EXPECT_EQ(s.liga()["vantagemPct"], 100);
+  EXPECT_FALSE(s.cla());
+  EXPECT_EQ(s.carteira(), QStringLiteral("0xabc"));
+  EXPECT_FALSE(s.aceitouTermos());
+  EXPECT_TRUE(s.caixas().is_object());
+
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de(Json::object()));
+  auto f = correr(a.sessao->atualizarPerfil());
+  ASSERT_TRUE(acabar(f));
+  EXPECT_EQ(s.liga(), (Json{{"nome", "Bronze"}, {"rp", 0}, {"multiplicador", 1}, {"vantagemPct", 100}}));
+  EXPECT_FALSE(s.carteira());
+  EXPECT_TRUE(s.cartas().empty());
+}
+
+TEST(Sessao, ProfileCosmeticReplacesLocalLookWithoutWritingPreference) {
+  AmbienteSessao a;
+  a.criar();
+  const Cosmetico outro = Cosmetico::padrao.copyWith({.corpo = 9});
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"cos", outro.toJson()}}));
+  auto e = correr(a.sessao->atualizarPerfil());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(a.sessao->cos().corpo, 9);
+  EXPECT_FALSE(a.preferencias.texto(QStringLiteral("cos")));
+}
+
+TEST(Sessao, StoredCosmeticLoadsAndUnreadableOneFallsBack) {
+  for (const bool legivel : {true, false}) {
+    AmbienteSessao a;
+    a.preferencias.setTexto(
+        QStringLiteral("cos"),
+        legivel ? QString::fromStdString(Cosmetico::padrao.copyWith({.roupa = 2}).toJson().dump())
+                : QStringLiteral("{broken"));
+    ASSERT_TRUE(a.arrancarLigado());
+    EXPECT_EQ(a.sessao->cos().roupa, legivel ? 2 : Cosmetico::padrao.roupa);
+  }
+}
+
+TEST(Sessao, AcceptedProfileWithoutCosmeticUploadsLocalLook) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/cos")) == 1; }));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json(),
+            (Json{{"cos", Cosmetico::padrao.toJson()}}));
+}
+
+TEST(Sessao, TermsAcceptanceSendsVersionAndThenUploadsLook) {
+  AmbienteSessao a;
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"termos", false}, {"versaoTermos", 3}}));
+  ASSERT_TRUE(a.arrancarLigado());
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/cos")), 0);  // not before the terms
+
+  // The look saved locally while the terms are pending stays local.
+  auto c = correr(a.sessao->guardarCos(Cosmetico::padrao.copyWith({.rasto = 1})));
+  ASSERT_TRUE(acabar(c));
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/cos")), 0);
+  EXPECT_TRUE(a.preferencias.texto(QStringLiteral("cos")));
+
+  a.lobby.rota("POST", QStringLiteral("/api/termos"), Resposta::de(Json::object()));
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"termos", true}, {"versaoTermos", 3}}));
+  auto e = correr(a.sessao->aceitarTermos());
+  ASSERT_TRUE(acabar(e));
+  ASSERT_FALSE(e->falhou) << e->erro.toStdString();
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/termos")).at(0).json(), (Json{{"versao", 3}}));
+  EXPECT_TRUE(a.sessao->aceitouTermos());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/cos")) == 1; }));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json()["cos"]["t"], 1);
+}
+
+TEST(Sessao, FailedCosmeticUploadStillKeepsLookOnDevice) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.lobby.rota("POST", QStringLiteral("/api/cos"), Resposta::de({{"erro", "Nope."}}, 400));
+  auto c = correr(a.sessao->guardarCos(Cosmetico::padrao.copyWith({.corpo = 1})));
+  ASSERT_TRUE(acabar(c));
+  EXPECT_TRUE(c->falhou);
+  EXPECT_EQ(c->erro, QStringLiteral("Nope."));
+  EXPECT_EQ(a.sessao->cos().corpo, 1);
+  EXPECT_TRUE(a.preferencias.texto(QStringLiteral("cos"))->contains(QStringLiteral("\"c\":1")));
+}
+
+TEST(Sessao, DeletingAccountKeepsLookAndCreatesFreshAccountAtOnce) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  auto c = correr(a.sessao->guardarCos(Cosmetico::padrao.copyWith({.corpo = 6})));
+  ASSERT_TRUE(acabar(c));
+  a.sessao->tratarMensagem(QStringLiteral(R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3}})"));
+  ASSERT_EQ(a.sessao->chat().size(), 1u);
+
+  a.lobby.rota("POST", QStringLiteral("/api/conta/apagar"), Resposta::de(Json::object()));
+  auto e = correr(a.sessao->apagarConta());
+  ASSERT_TRUE(acabar(e));
+  ASSERT_FALSE(e->falhou);
+  EXPECT_TRUE(a.sessao->chat().empty());
+  EXPECT_TRUE(a.preferencias.texto(QStringLiteral("cos")));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contasCriadas() == 2 && a.sessao->ligado(); }));
+  EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("token-2"));
+  EXPECT_EQ(a.sessao->cos().corpo, 6);
+  EXPECT_EQ(a.lobby.ligacoesWs(), 2);
+}
+
+TEST(Sessao, FailedDeletionKeepsAccount) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  a.lobby.rota("POST", QStringLiteral("/api/conta/apagar"), Resposta::de({{"erro", "Try later."}}, 503));
+  auto e = correr(a.sessao->apagarConta());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->erro, QStringLiteral("Try later."));
+  EXPECT_TRUE(a.sessao->temToken());
+  EXPECT_TRUE(a.sessao->ligado());
+  EXPECT_TRUE(a.sessao->perfil());
+}
+
+TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
+  AmbienteSessao a;
+  a.criar();
+  const Json resposta = {{"nivel", {{"nivel", 4}, {"xp", 10}, {"xpProximo", 99}}}, {"porReclamar", 2}};
+  a.lobby.rota("GET", QStringLiteral("/api/missoes"), Resposta::de(resposta));
+  auto sem = correr(a.sessao->carregarMissoes());
+  ASSERT_TRUE(acabar(sem));
+  EXPECT_EQ(a.notificacoes, 0);
+  EXPECT_FALSE(a.sessao->perfil());
+
+  auto p = correr(a.sessao->atualizarPerfil());
+  ASSERT_TRUE(acabar(p));
+  a.lobby.rota("POST", QStringLiteral("/api/missoes/trocar"), Resposta::de(resposta));
+  auto t = correr(a.sessao->trocarMissao(Json("m1")));
+  ASSERT_TRUE(acabar(t));
+  EXPECT_EQ(a.lobby.pedidos().back().json(), (Json{{"missao", "m1"}}));
+  EXPECT_EQ(a.sessao->nivel(), 4);
+  EXPECT_EQ(a.sessao->porReclamar(), 2);
+  EXPECT_EQ((*a.sessao->perfil())["xpProximo"], 99);
+
+  // A claim answers at once and reloads the profile behind it.
+  a.lobby.rota("POST", QStringLiteral("/api/passe/reclamar"), Resposta::de({{"ok", true}}));
+  const int perfis = a.lobby.contar(QStringLiteral("/api/eu"));
+  auto r = correr(a.sessao->reclamarPasse(3));
+  ASSERT_TRUE(acabar(r));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/passe/reclamar")).at(0).json(), (Json{{"nivel", 3}}));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 1; }));
+}
+
+TEST(Sessao, InventoryAnswerIsKept) {
+  AmbienteSessao a;
+  a.criar();
+  a.lobby.rota("GET", QStringLiteral("/api/inventario"), Resposta::de({{"itens", Json::array()}}));
+  auto e = correr(a.sessao->carregarInventario());
+  ASSERT_TRUE(acabar(e));
+  ASSERT_TRUE(a.sessao->inventario());
+  EXPECT_EQ(*a.sessao->inventario(), (Json{{"itens", Json::array()}}));
+  EXPECT_EQ(a.notificacoes, 1);
+}
+
+TEST(Sessao, TrustedUrlsAreHttpsOnTheWebHost) {
+  const QUrl web(QStringLiteral("https://skirmara.gg"));
+  struct Caso {
+    const char* url;
+    bool aceite;
+  } casos[] = {
+      {"https://skirmara.gg/ligar?x=1", true},
+      {"https://SKIRMARA.gg/a", true},
+      {"http://skirmara.gg/ligar", false},
+      {"https://skirmara.gg.evil.com/", false},
+      {"https://evil.com/?skirmara.gg", false},
+      {"https://skirmara.gg@evil.com/", false},
+      {"javascript:alert(1)", false},
+      {"", false},
+      {"not a url at all", false},
+      {"https://", false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(Sessao::urlDeConfianca(QString::fromUtf8(c.url), web), c.aceite) << c.url;
+}
+
+TEST(Sessao, WebSocketAddressFollowsBaseScheme) {
+  EXPECT_EQ(Sessao::servidorWs(QUrl(QStringLiteral("https://lobby.skirmara.gg"))),
+            QStringLiteral("wss://lobby.skirmara.gg"));
+  EXPECT_EQ(Sessao::servidorWs(QUrl(QStringLiteral("http://127.0.0.1:8080"))),
+            QStringLiteral("ws://127.0.0.1:8080"));
+}
+
+TEST(Sessao, TlsLobbyIsTrustedOnlyThroughTheExtraCa) {
+  QTemporaryDir pasta;
+  const auto cert = CertificadoTeste::gerar(pasta.path());
+  if (!cert) GTEST_SKIP() << "openssl is not available";
+  LobbyTeste tls(cert->configuracaoServidor());
+  tls.rota("GET", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
+
+  for (const bool comCa : {false, true}) {
+    AmbienteSessao a;
+    Opcoes o = AmbienteSessao::opcoesPara(tls.url(), a.pasta.path());
+    if (comCa) o.caFile = cert->certificado;
+    Sessao s(o, a.relogio, a.preferencias, a.segredos, Aleatorio(1));
+    auto e = correr(s.get(QStringLiteral("/api/x")));
+    ASSERT_TRUE(acabar(e));
+    EXPECT_EQ(e->falhou, !comCa) << e->erro.toStdString();
+    if (!comCa) {
+      EXPECT_EQ(e->codigo, 0);
+      EXPECT_EQ(e->erro, QStringLiteral("No connection to the server. Check your internet."));
+    }
+  }
+  EXPECT_EQ(tls.contar(QStringLiteral("/api/x")), 1);
+}
+
+TEST(Sessao, RunawayAnswerIsCutOffWithServerError) {
+  AmbienteSessao a;
+  a.criar();
+  QByteArray enorme = "{\"x\":\"";
+  enorme += QByteArray(40 * 1024 * 1024, 'a');
+  enorme += "\"}";
+  a.lobby.rota("GET", QStringLiteral("/api/enorme"), Resposta{200, enorme});
+  auto e = correr(a.sessao->get(QStringLiteral("/api/enorme")));
+  ASSERT_TRUE(esperarAte([&] { return e->pronta; }, 20'000));
+  EXPECT_TRUE(e->falhou);
+  EXPECT_EQ(e->erro, QStringLiteral("Server error (200)."));
+}

@@ -1,0 +1,51 @@
+// A session wired to the test lobby, a hand-moved clock, fresh preferences and an in-memory secret store.
+#pragma once
+
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "platform/opcoes.h"
+#include "platform/preferencias.h"
+#include "rede/sessao.h"
+#include "support/lobby_teste.h"
+#include "support/relogio_falso.h"
+#include "support/segredos_falsos.h"
+
+namespace skirmara::teste {
+
+struct AmbienteSessao {
+  QTemporaryDir pasta;
+  RelogioFalso relogio;
+  LobbyTeste lobby;
+  Preferencias preferencias{pasta.filePath(QStringLiteral("preferencias.ini"))};
+  SegredosFalsos segredos;
+  std::unique_ptr<Sessao> sessao;
+  int notificacoes = 0;
+
+  static Opcoes opcoesPara(const QUrl& lobbyUrl, const QString& dados) {
+    Opcoes o;
+    o.lobbyUrl = lobbyUrl;
+    o.webUrl = QUrl(QStringLiteral("https://skirmara.gg"));
+    o.dataDir = dados;
+    return o;
+  }
+
+  // Builds the session (call after scripting the lobby and preferences if they matter at construction).
+  Sessao& criar(std::uint64_t semente = 42) { return criar(lobby.url(), semente); }
+  Sessao& criar(const QUrl& lobbyUrl, std::uint64_t semente = 42) {
+    sessao = std::make_unique<Sessao>(opcoesPara(lobbyUrl, pasta.path()), relogio, preferencias, segredos,
+                                      Aleatorio(semente));
+    QObject::connect(sessao.get(), &Sessao::mudou, sessao.get(), [this] { ++notificacoes; });
+    return *sessao;
+  }
+
+  // Starts the session and waits until the lobby channel is open.
+  bool arrancarLigado() {
+    if (!sessao) criar();
+    correr(sessao->iniciar());
+    return esperarAte([this] { return sessao->ligado() && lobby.canal(); });
+  }
+};
+
+}  // namespace skirmara::teste
