@@ -1,0 +1,90 @@
+// Card tiles, rarity colours, the origin badge, the coin display and the two common dialogs.
+#pragma once
+
+#include <exception>
+#include <optional>
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include "logic/catalogo.h"
+
+class QLabel;
+
+namespace skirmara {
+
+class Sessao;
+
+// The rarity colour; rarities below 1 take the first colour and above 13 the last.
+QColor corRaridade(int raridade);
+
+// A card as a small rounded tile, 1.4 times as tall as wide; none shows the empty slot.
+class CartaMini : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CartaMini(std::optional<Carta> carta, double largura = 40, bool destaque = false, QWidget* pai = nullptr);
+
+  const std::optional<Carta>& carta() const { return _carta; }
+  double largura() const { return _largura; }
+  double altura() const { return _largura * 1.4; }
+  bool destaque() const { return _destaque; }
+  QColor corBorda() const;
+  double larguraBorda() const { return _destaque ? 2 : 1; }
+  // Whether the card's picture was found (false for the empty tile).
+  bool temImagem() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  std::optional<Carta> _carta;
+  double _largura;
+  bool _destaque;
+};
+
+// The origin badge: "NFT" in gold, or "GAME ITEM" in dim white.
+class SeloOrigem : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SeloOrigem(bool nft, QWidget* pai = nullptr);
+  bool nft() const { return _nft; }
+  QString texto() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool _nft;
+};
+
+// The coin display at the right end of title bars; follows the session's coins.
+class Moedas : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Moedas(QWidget* pai = nullptr);  // on Sessao::eu()
+  explicit Moedas(Sessao& sessao, QWidget* pai = nullptr);
+  QString texto() const;
+
+ private:
+  void _atualizar();
+  QPointer<Sessao> _sessao;
+  QLabel* _numero;
+};
+
+// A yes/no dialog: true only when the filled `rotulo` button was pressed; "Cancel" and a tap outside
+// give false, and so does a context whose screen is no longer shown.
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QString rotulo);
+
+// A short notice at the bottom of the screen of `contexto`; nothing when that screen is closed.
+// The context must be alive: continuations check their screen before passing it.
+void aviso(QWidget* contexto, const QString& mensagem);
+// A caught failure, shown by its text form (the ErroApi message).
+void aviso(QWidget* contexto, const std::exception& erro);
+
+}  // namespace skirmara

@@ -1,0 +1,53 @@
+// Short notices: a transient bar at the bottom of the screen, one at a time, in the order given.
+#pragma once
+
+#include <deque>
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace skirmara::kit {
+
+// The notice bar of one page (or window); created on first use.
+class Avisos : public QWidget {
+  Q_OBJECT
+ public:
+  // How long one notice stays.
+  static constexpr int duracaoMs = 4000;
+
+  // The bar of the screen that holds `contexto`, created when missing; null when there is no place for
+  // notices (no context, or its screen is closed).
+  static Avisos* de(QWidget* contexto);
+
+  void mostrar(const QString& texto);
+  // The notice on screen now and those waiting after it.
+  bool ativo() const { return _ativo; }
+  QString atual() const { return _atual; }
+  int emEspera() const { return static_cast<int>(_fila.size()); }
+  // Ends the current notice now; the next one follows.
+  void dispensar();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  explicit Avisos(QWidget* anfitriao);
+  void _seguinte();
+  void _colocar();
+
+  QLabel* _texto;
+  QTimer* _timer;
+  QString _atual;
+  bool _ativo = false;
+  std::deque<QString> _fila;
+};
+
+// Shows `texto` as a short notice on the screen of `contexto`; nothing when that screen is gone.
+void avisar(QWidget* contexto, const QString& texto);
+
+}  // namespace skirmara::kit

@@ -1,0 +1,104 @@
+// The Linux host: finds data/ beside its executable, loads data/app.so, passes UTF-8 arguments, exits clearly.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pastaBuild() { return QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath(); }
+
+struct Resultado {
+  int codigo = -1;
+  QString saida;
+  QString erros;
+};
+
+// A fresh install in a temp dir: a copy of the built host and, optionally, a module as data/app.so.
+class Instalacao {
+ public:
+  explicit Instalacao(const QString& modulo) {
+    EXPECT_TRUE(_dir.isValid());
+    const QString host = pastaBuild() + QStringLiteral("/skirmara");
+    EXPECT_TRUE(QFileInfo::exists(host)) << "host binary missing: " << host.toStdString();
+    EXPECT_TRUE(QFile::copy(host, exe()));
+    QFile::setPermissions(exe(), QFile::permissions(host));
+    QDir(_dir.path()).mkpath(QStringLiteral("data"));
+    if (!modulo.isEmpty()) {
+      const QString origem = pastaBuild() + QStringLiteral("/host_teste/") + modulo + QStringLiteral(".so");
+      EXPECT_TRUE(QFile::copy(origem, _dir.path() + QStringLiteral("/data/app.so"))) << origem.toStdString();
+    }
+  }
+  QString exe() const { return _dir.path() + QStringLiteral("/skirmara"); }
+  QString raiz() const { return _dir.path(); }
+
+  Resultado correr(const QStringList& args, const QString& programa = {}, const QString& cwd = QDir::tempPath()) const {
+    QProcess p;
+    p.setWorkingDirectory(cwd);
+    p.start(programa.isEmpty() ? exe() : programa, args);
+    Resultado r;
+    if (!p.waitForFinished(20000)) return r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.saida = QString::fromUtf8(p.readAllStandardOutput());
+    r.erros = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+
+ private:
+  QTemporaryDir _dir;
+};
+
+TEST(Host, MissingModuleExitsOneWithAMessageNamingIt) {
+  Instalacao inst({});
+  const auto r = inst.correr({});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_TRUE(r.erros.contains(QStringLiteral("cannot load the game module"))) << r.erros.toStdString();
+  EXPECT_TRUE(r.erros.contains(inst.raiz() + QStringLiteral("/data/app.so"))) << r.erros.toStdString();
+  EXPECT_TRUE(r.saida.isEmpty());
+}
+
+TEST(Host, BrokenModulesExitOneWithAClearMessage) {
+  struct Caso {
+    const char* modulo;  // empty: a file that is no library at all
+    const char* mensagem;
+  } casos[] = {
+      {"", "cannot load the game module"},
+      {"modulo_sem_entrada", "is not a Skirmara game module"},
+      {"modulo_versao_errada", "does not support interface version 1"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modulo);
+    Instalacao inst(QString::fromUtf8(c.modulo));
+    if (!*c.modulo) {
+      QFile f(inst.raiz() + QStringLiteral("/data/app.so"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("not a shared library\n");
+    }
+    const auto r = inst.correr({});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+  }
+}
+
+TEST(Host, RunsTheModuleWithUtf8ArgumentsAndReturnsItsExitCode) {
+  Instalacao inst(QStringLiteral("modulo_falso"));
+  const QString nome = QStringLiteral("Jogador São ✓ 🎯");
+  const auto r = inst.correr({QStringLiteral("--data-dir"), nome, QString(), QStringLiteral("--codigo=7")});
+  EXPECT_EQ(r.codigo, 7) << r.erros.toStdString();
+  EXPECT_EQ(r.saida, QStringLiteral("argc=4\narg=--data-dir\narg=") + nome +
+                         QStringLiteral("\narg=\narg=--codigo=7\n"));
+}
+
+TEST(Host, FindsDataBesideTheRealExecutableWhenStartedThroughALink) {
+  Instalacao inst(QStringLiteral("modulo_falso"));
+  QTemporaryDir outro;
+  const QString ligacao = outro.path() + QStringLiteral("/jogo");
+  ASSERT_TRUE(QFile::link(inst.exe(), ligacao));
+  const auto r = inst.correr({QStringLiteral("--codigo=0")}, ligacao, outro.path());
+  EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+  EXPECT_TRUE(r.saida.startsWith(QStringLiteral("argc=1\n")));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The widget kit: page results, awaited dialogs and sheets, notices and the small controls.
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/lobby_teste.h"
+#include "ui/kit_avisos.h"
+#include "ui/kit_controles.h"
+#include "ui/kit_dialogos.h"
+#include "ui/kit_folha.h"
+#include "ui/kit_paginas.h"
+
+namespace skirmara {
+namespace {
+
+using teste::correr;
+using teste::esperarAte;
+
+// A window with a page stack and one page on it, shown offscreen.
+struct Janela {
+  std::unique_ptr<QWidget> janela = std::make_unique<QWidget>();
+  kit::PilhaPaginas* pilha = new kit::PilhaPaginas(janela.get());
+  kit::Pagina* base = new kit::Pagina;
+
+  Janela() {
+    janela->resize(800, 600);
+    pilha->resize(800, 600);
+    pilha->empurrar(base);
+    janela->show();
+  }
+};
+
+QPushButton* botaoComTexto(QWidget* raiz, const QString& texto) {
+  for (auto* b : raiz->findChildren<QPushButton*>())
+    if (b->text() == texto && b->isVisible()) return b;
+  return nullptr;
+}
+
+template <class T>
+T* esperarFilho(QWidget* raiz) {
+  T* encontrado = nullptr;
+  esperarAte([&] {
+    for (auto* w : raiz->findChildren<T*>())
+      if (w->isVisible()) encontrado = w;
+    return encontrado != nullptr;
+  });
+  return encontrado;
+}
+
+TEST(PilhaPaginas, OpenedPageCompletesWithItsResultAndUncoversThePageBelow) {
+  Janela j;
+  auto* p = new kit::Pagina;
+  auto r = correr(j.pilha->abrir(p));
+  EXPECT_EQ(j.pilha->topo(), p);
+  EXPECT_FALSE(j.base->isVisible());
+  p->fechar(QStringLiteral("outra"));
+  p->fechar(QStringLiteral("segunda"));  // only the first close counts
+  ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+  EXPECT_EQ(*r->valor, std::optional<QString>(QStringLiteral("outra")));
+  EXPECT_EQ(j.pilha->topo(), j.base);
+  EXPECT_TRUE(j.base->isVisible());
+  EXPECT_FALSE(p->mostrada());
+}
+
+TEST(PilhaPaginas, PageClosedWithoutResultOrDeletedGivesNone) {
+  Janela j;
+  auto* semResultado = new kit::Pagina;
+  auto r1 = correr(j.pilha->abrir(semResultado));
+  QTest::keyClick(semResultado, Qt::Key_Escape);  // Escape is "back"
+  auto* apagada = new kit::Pagina;
+  auto r2 = correr(j.pilha->abrir(apagada));
+  delete apagada;
+  ASSERT_TRUE(esperarAte([&] { return r1->pronta && r2->pronta; }));
+  EXPECT_EQ(*r1->valor, std::nullopt);
+  EXPECT_EQ(*r2->valor, std::nullopt);
+  EXPECT_EQ(j.pilha->topo(), j.base);
+  EXPECT_EQ(j.pilha->profundidade(), 1);
+  // The bottom page ignores Escape.
+  QTest::keyClick(j.base, Qt::Key_Escape);
+  EXPECT_TRUE(j.base->mostrada());
+}
+
+TEST(Dialogo, AnswersWithTheChosenOptionAndNoneWhenDismissed) {
+  Janela j;
+  struct Caso {
+    const char* nome;
+    std::function<void(kit::Dialogo*)> agir;
+    std::optional<int> esperado;
+  } casos[] = {
+      {"option", [](kit::Dialogo* d) { botaoComTexto(d, QStringLiteral("Two"))->click(); }, 1},
+      {"cancel row", [](kit::Dialogo* d) { botaoComTexto(d, QStringLiteral("Cancel"))->click(); }, std::nullopt},
+      {"tap outside", [](kit::Dialogo* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); }, std::nullopt},
+      {"escape", [](kit::Dialogo* d) { QTest::keyClick(d, Qt::Key_Escape); }, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto r = correr(kit::escolher(j.base, QStringLiteral("Pick"), {QStringLiteral("One"), QStringLiteral("Two")}));
+    auto* d = esperarFilho<kit::Dialogo>(j.base);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Pick"));
+    // A tap on the panel itself does not dismiss.
+    QTest::mouseClick(d, Qt::LeftButton, {}, d->painel()->geometry().center());
+    EXPECT_FALSE(r->pronta);
+    c.agir(d);
+    ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+    EXPECT_EQ(*r->valor, c.esperado);
+  }
+}
+
+TEST(Dialogo, ClosingTheScreenUnderAnOpenDialogResumesTheWaitWithNone) {
+  Janela j;
+  auto* p = new kit::Pagina;
+  j.pilha->empurrar(p);
+  auto r = correr(kit::escolher(p, QStringLiteral("Pick"), {QStringLiteral("One")}));
+  ASSERT_TRUE(esperarFilho<kit::Dialogo>(p));
+  p->fechar();
+  ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+  EXPECT_EQ(*r->valor, std::nullopt);
+  // A closed screen shows no new dialog at all.
+  auto r2 = correr(kit::escolher(p, QStringLiteral("Again"), {QStringLiteral("One")}));
+  ASSERT_TRUE(esperarAte([&] { return r2->pronta; }));
+  EXPECT_EQ(*r2->valor, std::nullopt);
+}
+
+TEST(Dialogo, LongBodyScrollsInsideTheWindow) {
+  Janela j;
+  QString longo;
+  for (int i = 0; i < 80; ++i) longo += QStringLiteral("A line of rules that goes on for a while.\n");
+  auto* d = new kit::Dialogo(j.base, QStringLiteral("Rules"), longo);
+  d->adicionarAcao(QStringLiteral("OK"), kit::EstiloBotao::cheio, 1);
+  auto r = correr(d->mostrar());
+  QApplication::processEvents();
+  EXPECT_LE(d->painel()->geometry().bottom(), j.base->height());
+  EXPECT_GE(d->painel()->geometry().top(), 0);
+  EXPECT_TRUE(botaoComTexto(d, QStringLiteral("OK"))->isVisible());
+  botaoComTexto(d, QStringLiteral("OK"))->click();
+  ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+  EXPECT_EQ(*r->valor, 1);
+}
+
+TEST(Folha, BottomSheetAnswersWithTheOptionAndSitsOnTheBottomEdge) {
+  Janela j;
+  auto r = correr(kit::escolherNaFolha(j.base, QStringLiteral("Sort"), {QStringLiteral("Price"), QStringLiteral("Name")}));
+  auto* f = esperarFilho<kit::Folha>(j.base);
+  ASSERT_TRUE(f);
+  EXPECT_GE(f->painel()->geometry().bottom(), j.base->height() - 1);
+  botaoComTexto(f, QStringLiteral("Name"))->click();
+  ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+  EXPECT_EQ(*r->valor, 1);
+}
+
+TEST(Menu, PopupAnswersWithTheTriggeredItemOrNoneWhenClosed) {
+  Janela j;
+  auto* ancora = new QPushButton(QStringLiteral("more"), j.base);
+  ancora->show();
+  for (int escolha : {2, -1}) {
+    SCOPED_TRACE(escolha);
+    auto r = correr(kit::menu(ancora, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    QMenu* m = nullptr;
+    ASSERT_TRUE(esperarAte([&] {
+      for (auto* x : ancora->findChildren<QMenu*>())
+        if (x->isVisible()) m = x;
+      return m != nullptr;
+    }));
+    ASSERT_EQ(m->actions().size(), 3);
+    if (escolha >= 0) {
+      m->actions()[escolha]->trigger();
+      m->close();
+    } else {
+      m->close();
+    }
+    ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+    EXPECT_EQ(*r->valor, escolha >= 0 ? std::optional<int>(escolha) : std::nullopt);
+  }
+}
+
+TEST(Avisos, NoticesShowOneAtATimeInOrderAndHideByThemselves) {
+  Janela j;
+  kit::avisar(j.base, QStringLiteral("First"));
+  kit::avisar(j.base, QStringLiteral("Second"));
+  auto* a = kit::Avisos::de(j.base);
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_EQ(a->atual(), QStringLiteral("First"));
+  EXPECT_EQ(a->findChild<QLabel*>(QStringLiteral("textoAviso"))->text(), QStringLiteral("First"));
+  EXPECT_EQ(a->emEspera(), 1);
+  // At the bottom of the screen, inside it.
+  EXPECT_GT(a->geometry().top(), j.base->height() / 2);
+  EXPECT_LE(a->geometry().bottom(), j.base->height());
+  QTest::mouseClick(a, Qt::LeftButton);  // a click dismisses early
+  EXPECT_EQ(a->atual(), QStringLiteral("Second"));
+  a->dispensar();
+  EXPECT_FALSE(a->ativo());
+  EXPECT_FALSE(a->isVisible());
+}
+
+TEST(Avisos, NoticeForAClosedScreenOrNoContextShowsNothing) {
+  Janela j;
+  auto* p = new kit::Pagina;
+  j.pilha->empurrar(p);
+  auto* botao = new QPushButton(p);
+  p->fechar();
+  kit::avisar(botao, QStringLiteral("Late"));
+  EXPECT_EQ(p->findChild<kit::Avisos*>(), nullptr);
+  EXPECT_EQ(j.base->findChild<kit::Avisos*>(), nullptr);
+  kit::avisar(nullptr, QStringLiteral("Nowhere"));
+  EXPECT_EQ(kit::Avisos::de(nullptr), nullptr);
+}
+
+TEST(Segmentos, ClickSelectsAndSignalsUnlessDisabled) {
+  Janela j;
+  auto* s = new kit::Segmentos({{QStringLiteral("Casual"), kit::Icone::relampago}, {QStringLiteral("Competitive"), kit::Icone::trofeu}},
+                               j.base);
+  s->setGeometry(10, 10, 300, 40);
+  s->show();
+  QSignalSpy spy(s, &kit::Segmentos::escolhido);
+  EXPECT_EQ(s->selecionado(), 0);
+  QTest::mouseClick(s, Qt::LeftButton, {}, s->areaSegmento(1).center());
+  EXPECT_EQ(s->selecionado(), 1);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toInt(), 1);
+  QTest::mouseClick(s, Qt::LeftButton, {}, s->areaSegmento(1).center());  // already selected
+  EXPECT_EQ(spy.count(), 1);
+  s->setEnabled(false);
+  QTest::mouseClick(s, Qt::LeftButton, {}, s->areaSegmento(0).center());
+  EXPECT_EQ(s->selecionado(), 1);
+  s->setSelecionado(0);  // set by code: no signal
+  EXPECT_EQ(s->selecionado(), 0);
+  EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(Controles, ChipExpandableBadgeAndSpinnerBehave) {
+  Janela j;
+  auto* chip = new kit::Chip(QStringLiteral("Helmet"), true, j.base);
+  chip->show();
+  QTest::mouseClick(chip, Qt::LeftButton);
+  EXPECT_TRUE(chip->isChecked());
+
+  auto* conteudo = new QLabel(QStringLiteral("details"));
+  auto* e = new kit::Expansivel(QStringLiteral("More"), conteudo, false, j.base);
+  e->show();
+  EXPECT_FALSE(conteudo->isVisible());
+  e->cabecalho()->click();
+  EXPECT_TRUE(e->aberto());
+  EXPECT_TRUE(conteudo->isVisible());
+
+  auto* alvo = new QPushButton(QStringLiteral("Boxes"), j.base);
+  alvo->setGeometry(10, 100, 160, 40);
+  alvo->show();
+  kit::Insignia ins(alvo);
+  EXPECT_FALSE(ins.isVisible());
+  ins.setValor(3);
+  EXPECT_TRUE(ins.isVisible());
+  EXPECT_EQ(ins.texto(), QStringLiteral("3"));
+  EXPECT_TRUE(alvo->rect().contains(ins.geometry()));
+  ins.setValor(std::nullopt);  // a dot
+  EXPECT_TRUE(ins.isVisible());
+  EXPECT_TRUE(ins.texto().isEmpty());
+  ins.setValor(0);
+  EXPECT_FALSE(ins.isVisible());
+
+  auto* sp = new kit::Spinner(28, j.base);
+  sp->show();
+  QImage antes = sp->grab().toImage();
+  QTest::qWait(120);
+  EXPECT_NE(antes, sp->grab().toImage());  // it turns while shown
+}
+
+}  // namespace
+}  // namespace skirmara
