@@ -10,24 +10,12 @@
 #include "platform/preferencias.h"
 #include "rede/sessao.h"
 #include "support/relogio_falso.h"
+#include "fuzz_comum.h"
 #include "support/segredos_falsos.h"
-
-namespace {
-
-void verificar(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QCoreApplication app(*argc, *argv);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using namespace skirmara;
+  using fuzz::verificar;
   static teste::RelogioFalso relogio;
   static QTemporaryDir pasta;
   static Preferencias preferencias(pasta.filePath(QStringLiteral("p.ini")));

@@ -10,6 +10,7 @@
 
 #include "rede/cliente_sala.h"
 #include "support/relogio_falso.h"
+#include "fuzz_comum.h"
 
 namespace {
 
@@ -22,20 +23,11 @@ const char* const descricao =
     R"({"id":4,"equipa":"azul","nome":"E","vidaMax":100,"velocidade":230},)"
     R"({"id":5,"equipa":"azul","nome":"F","vidaMax":100,"velocidade":230}]})";
 
-void verificar(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QCoreApplication app(*argc, *argv);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using namespace skirmara;
+  using fuzz::verificar;
   static teste::RelogioFalso relogio;
   // Nothing listens on port 9 here, and no event is processed: the socket never matters.
   FonteOnline fonte(QUrl(QStringLiteral("ws://127.0.0.1:9/sala/f?b=x")), QStringLiteral("casual"), relogio);
