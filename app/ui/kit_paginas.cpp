@@ -66,13 +66,12 @@ void PilhaPaginas::empurrar(Pagina* pagina) {
   if (auto* anterior = topo()) anterior->hide();
   pagina->setParent(this);
   pagina->setGeometry(rect());
-  _paginas.emplace_back(pagina);
+  const QObject* id = pagina;
+  _paginas.push_back({id, pagina});
   connect(pagina, &Pagina::fechou, this, [this, pagina] { _retirar(pagina); });
-  connect(pagina, &QObject::destroyed, this, [this, pagina] {
+  connect(pagina, &QObject::destroyed, this, [this, id] {
     // Deleted without closing: forget it and show what is under it.
-    _paginas.erase(std::remove_if(_paginas.begin(), _paginas.end(),
-                                  [pagina](const QPointer<Pagina>& p) { return p.isNull() || p == pagina; }),
-                   _paginas.end());
+    std::erase_if(_paginas, [id](const Entrada& e) { return e.id == id || e.pagina.isNull(); });
     if (auto* t = topo()) t->show();
     emit mudou();
   });
@@ -89,8 +88,9 @@ QCoro::Task<std::optional<QString>> PilhaPaginas::abrir(Pagina* pagina) {
 }
 
 void PilhaPaginas::_retirar(Pagina* pagina) {
-  const bool eraTopo = !_paginas.empty() && _paginas.back() == pagina;
-  _paginas.erase(std::remove(_paginas.begin(), _paginas.end(), QPointer<Pagina>(pagina)), _paginas.end());
+  const QObject* id = pagina;
+  const bool eraTopo = !_paginas.empty() && _paginas.back().id == id;
+  std::erase_if(_paginas, [id](const Entrada& e) { return e.id == id; });
   disconnect(pagina, nullptr, this, nullptr);
   pagina->hide();
   pagina->deleteLater();
@@ -105,14 +105,14 @@ void PilhaPaginas::_retirar(Pagina* pagina) {
 
 Pagina* PilhaPaginas::topo() const {
   for (auto it = _paginas.rbegin(); it != _paginas.rend(); ++it)
-    if (*it && (*it)->mostrada()) return *it;
+    if (it->pagina && it->pagina->mostrada()) return it->pagina;
   return nullptr;
 }
 
 int PilhaPaginas::profundidade() const {
   int n = 0;
-  for (const auto& p : _paginas)
-    if (p && p->mostrada()) ++n;
+  for (const auto& e : _paginas)
+    if (e.pagina && e.pagina->mostrada()) ++n;
   return n;
 }
 
@@ -124,8 +124,8 @@ PilhaPaginas* PilhaPaginas::de(const QWidget* w) {
 
 void PilhaPaginas::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  for (const auto& p : _paginas)
-    if (p) p->setGeometry(rect());
+  for (const auto& entrada : _paginas)
+    if (entrada.pagina) entrada.pagina->setGeometry(rect());
 }
 
 bool mostrado(const QWidget* contexto) {

@@ -69,7 +69,12 @@ class PilhaPaginas : public QWidget {
 
  private:
   void _retirar(Pagina* pagina);
-  std::vector<QPointer<Pagina>> _paginas;
+  // The identity is kept apart from the guard, so a page being destroyed is found without touching it.
+  struct Entrada {
+    const QObject* id;
+    QPointer<Pagina> pagina;
+  };
+  std::vector<Entrada> _paginas;
 };
 
 // Whether the screen that holds `contexto` is still shown: its page is not closed, or, outside any page,

@@ -142,12 +142,12 @@ TEST(Jogo, UpdateOrderCommandsBeforeTheStep) {
 // A game object that counts what the host asks of it.
 class ObjetoContado final : public ObjetoJogo {
  public:
-  QTimer* libertar = nullptr;  // the load completes when it fires
+  Temporizador* libertar = nullptr;  // the load completes when it fires
   int updates = 0, renders = 0, remocoes = 0;
   double ultimoDt = -1;
   QSizeF tamanhoVisto;
   QCoro::Task<void> onLoad() override {
-    if (libertar) co_await qCoro(libertar, &QTimer::timeout);
+    if (libertar) co_await qCoro(libertar, &Temporizador::disparou);
   }
   void onRemove() override { ++remocoes; }
   void update(double dt) override {
@@ -168,8 +168,7 @@ void esperarAte(const std::function<bool()>& pronto, int ms = 3000) {
 
 TEST(Anfitriao, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
   ObjetoContado jogo;
-  QTimer libertar;
-  libertar.setSingleShot(true);
+  Temporizador libertar(nullptr);
   jogo.libertar = &libertar;
   {
     AnfitriaoJogo vista(jogo);
@@ -178,7 +177,7 @@ TEST(Anfitriao, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
     QTest::qWait(60);
     EXPECT_EQ(jogo.renders, 0);  // not before the load hook completes
     EXPECT_FALSE(vista.carregado());
-    libertar.start(0);
+    libertar.iniciar(0);
     esperarAte([&] { return jogo.renders >= 5; });
     EXPECT_GE(jogo.updates, 4);
     EXPECT_EQ(jogo.tamanhoVisto, QSizeF(320, 200));
