@@ -1,0 +1,286 @@
+// The module's entry: program options, the application, the shell with the menu, then sound and session.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+
+#include "game/som.h"
+#include "logic/catalogo.h"
+#include "logic/treino.h"
+#include "modulo.h"
+#include "platform/opcoes.h"
+#include "rede/sessao.h"
+#include "ui/app_shell.h"
+#include "ui/ecra_jogo.h"
+#include "ui/kit_paginas.h"
+
+namespace {
+
+using namespace skirmara;
+
+// Milliseconds since this process started (the kernel's start time has 10 ms steps).
+double msDesdeInicio() {
+  std::ifstream f("/proc/self/stat");
+  std::string linha;
+  std::getline(f, linha);
+  const auto fim = linha.rfind(')');
+  if (fim == std::string::npos) return -1;
+  std::istringstream resto(linha.substr(fim + 2));
+  std::string campo;
+  unsigned long long inicio = 0;
+  // Field 22 (starttime); the text after ")" starts at field 3.
+  for (int i = 3; i <= 22 && resto >> campo; ++i)
+    if (i == 22) inicio = std::stoull(campo);
+  timespec agora{};
+  clock_gettime(CLOCK_BOOTTIME, &agora);
+  const double agoraMs = agora.tv_sec * 1000.0 + agora.tv_nsec / 1e6;
+  return agoraMs - inicio * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Options for the whole process; false (after printing) when the program must stop.
+bool prepararOpcoes(int argc, const char* const* argv, int& codigo) {
+  // The default data dir is named after the application, so the name comes first.
+  QCoreApplication::setApplicationName(QStringLiteral("Skirmara"));
+  QStringList argumentos{QStringLiteral("skirmara")};
+  for (int i = 0; i < argc && argv && argv[i]; ++i) argumentos << QString::fromUtf8(argv[i]);
+  auto r = Opcoes::analisar(argumentos);
+  if (!r.opcoes) {
+    const QByteArray texto = r.mensagem.toUtf8();
+    std::fputs(texto.constData(), r.codigo == 0 ? stdout : stderr);
+    std::fflush(r.codigo == 0 ? stdout : stderr);
+    codigo = r.codigo;
+    return false;
+  }
+  Opcoes::eu() = *r.opcoes;
+  return true;
+}
+
+// The data dir needs the application's name, so it is settled after the application exists.
+void prepararPastaDados() {
+  Opcoes& o = Opcoes::eu();
+  if (o.dataDir.isEmpty()) o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (o.dataDir.isEmpty()) o.dataDir = QDir::home().filePath(QStringLiteral(".skirmara"));
+  QDir().mkpath(o.dataDir);
+}
+
+// Sound first (the menu music follows when the bank is loaded), then the session; neither is awaited.
+void arrancarServicos() {
+  []() -> QCoro::Task<void> {
+    try {
+      co_await Som::eu().iniciar();
+      Som::eu().musica(QStringLiteral("musica_menu"));
+    } catch (...) {
+    }
+  }();
+  []() -> QCoro::Task<void> {
+    try {
+      co_await Sessao::eu().iniciar();
+    } catch (...) {
+    }
+  }();
+}
+
+QApplication* criarAplicacao() {
+  if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance())) return existente;
+  static int argc = 1;
+  static char nome[] = "skirmara";
+  static char* argv[] = {nome, nullptr};
+  auto* app = new QApplication(argc, argv);
+  SkirmaraApp::prepararAplicacao(*app);
+  return app;
+}
+
+// Developer hook: plays one training match at the display's pace and prints the frame times.
+class MedidorPartida : public QObject {
+ public:
+  MedidorPartida(SkirmaraApp& app) : QObject(&app) {
+    ConfigTreino config;
+    config.equipamento = catalogo::equipamentoAtivo(nullptr, false);
+    auto fonte = std::make_unique<FonteTreino>(config, std::nullopt);
+    fonte->novaPartida();
+    _ecra = new EcraJogo(std::move(fonte));
+    app.pilha()->empurrar(_ecra);
+    _ecra->vista()->installEventFilter(this);
+    _relogio.start();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (_dentro || !_ecra || o != _ecra->vista() || e->type() != QEvent::Paint) return false;
+    const qint64 inicio = _relogio.nsecsElapsed();
+    _dentro = true;
+    QCoreApplication::sendEvent(o, e);  // the frame itself: update and render
+    _dentro = false;
+    const qint64 fim = _relogio.nsecsElapsed();
+    if (_anterior >= 0) _quadros.push_back({inicio / 1e6, (inicio - _anterior) / 1e6, (fim - inicio) / 1e6});
+    _anterior = inicio;
+    if (_ecra->fonte().partida().estado == EstadoPartida::terminada && !_fim) {
+      _fim = true;
+      QTimer::singleShot(0, this, [this] { _relatar(); });
+    }
+    return true;
+  }
+
+ private:
+  struct Quadro {
+    double t, intervalo, custo;
+  };
+
+  void _relatar() {
+    std::vector<double> intervalos, custos;
+    int acima = 0;
+    for (const auto& q : _quadros) {
+      if (q.t < 1000) continue;  // the first second warms caches up
+      intervalos.push_back(q.intervalo);
+      custos.push_back(q.custo);
+      if (q.intervalo > 33.0) ++acima;
+    }
+    auto pct = [](std::vector<double> v, double p) {
+      if (v.empty()) return 0.0;
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+    };
+    const double segundos = _quadros.empty() ? 0 : _quadros.back().t / 1000;
+    std::printf("match: %.1f s, %zu frames (%.1f fps)\n", segundos, _quadros.size(),
+                segundos > 0 ? _quadros.size() / segundos : 0.0);
+    std::printf("frame interval ms after 1 s: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  frames > 33 ms: %d\n",
+                pct(intervalos, 0.5), pct(intervalos, 0.9), pct(intervalos, 0.99), pct(intervalos, 1.0), acima);
+    std::printf("frame work ms (update + render): p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", pct(custos, 0.5),
+                pct(custos, 0.9), pct(custos, 0.99), pct(custos, 1.0));
+    // The slowest frames, to tell a slow frame from a late one.
+    std::vector<Quadro> piores(_quadros.begin(), _quadros.end());
+    std::sort(piores.begin(), piores.end(), [](const Quadro& a, const Quadro& b) { return a.intervalo > b.intervalo; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, piores.size()); ++i)
+      std::printf("  late frame at %.2f s: interval %.2f ms, work %.2f ms\n", piores[i].t / 1000, piores[i].intervalo,
+                  piores[i].custo);
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  }
+
+  QPointer<EcraJogo> _ecra;
+  QElapsedTimer _relogio;
+  qint64 _anterior = -1;
+  std::vector<Quadro> _quadros;
+  bool _fim = false;
+  bool _dentro = false;
+};
+
+// Developer measurements, off unless asked for:
+//   SKIRMARA_MEDIR_ARRANQUE=1  prints the time from process start to the first menu frame, then exits;
+//   SKIRMARA_MEDIR_PARTIDA=1   plays one training match against bots and prints its frame times, then exits.
+void ligarMedicoes(SkirmaraApp& app) {
+  if (qEnvironmentVariableIntValue("SKIRMARA_MEDIR_ARRANQUE") == 1) {
+    QObject::connect(&app, &SkirmaraApp::primeiroQuadro, &app, [] {
+      std::printf("first menu frame after %.0f ms\n", msDesdeInicio());
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+    });
+  }
+  if (qEnvironmentVariableIntValue("SKIRMARA_MEDIR_PARTIDA") == 1) {
+    QObject::connect(&app, &SkirmaraApp::primeiroQuadro, &app, [&app] { new MedidorPartida(app); });
+  }
+}
+
+int executar(int argc, const char* const* argv) {
+  int codigo = 0;
+  if (!prepararOpcoes(argc, argv, codigo)) return codigo;
+  std::unique_ptr<QApplication> app(criarAplicacao());
+  prepararPastaDados();
+  int resultado = 0;
+  {
+    SkirmaraApp shell;
+    ligarMedicoes(shell);
+    shell.resize(1280, 720);
+    shell.show();
+    arrancarServicos();
+    resultado = QApplication::exec();
+  }
+  return resultado;
+}
+
+}  // namespace
+
+// The view embedded in a native window of the host's.
+struct SkirmaraVista {
+  QPointer<SkirmaraApp> shell;
+  QWindow* pai = nullptr;
+};
+
+namespace {
+
+SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, const char* const* argv) {
+  try {
+    int codigo = 0;
+    if (!prepararOpcoes(argc, argv, codigo)) return nullptr;
+    criarAplicacao();
+    prepararPastaDados();
+    auto* vista = new SkirmaraVista;
+    vista->shell = new SkirmaraApp;
+    if (janelaPai) {
+      vista->shell->winId();
+      vista->pai = QWindow::fromWinId(reinterpret_cast<WId>(janelaPai));
+      if (vista->shell->windowHandle()) vista->shell->windowHandle()->setParent(vista->pai);
+    }
+    const qreal escala = vista->shell->devicePixelRatioF() > 0 ? vista->shell->devicePixelRatioF() : 1;
+    vista->shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
+    vista->shell->show();
+    arrancarServicos();
+    return vista;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void aoPrimeiroQuadro(SkirmaraVista* vista, SkirmaraPrimeiroQuadro chamada, void* contexto) {
+  if (!vista || !vista->shell || !chamada) return;
+  if (vista->shell->pintado()) {
+    QTimer::singleShot(0, vista->shell, [chamada, contexto] { chamada(contexto); });
+    return;
+  }
+  auto feito = std::make_shared<bool>(false);
+  QObject::connect(vista->shell, &SkirmaraApp::primeiroQuadro, vista->shell, [chamada, contexto, feito] {
+    if (*feito) return;
+    *feito = true;
+    chamada(contexto);
+  });
+}
+
+// Native window messages are a Win32 matter; on other systems the toolkit gets its events itself.
+int mensagem(SkirmaraVista*, uint32_t, uintptr_t, intptr_t, intptr_t*) { return 0; }
+
+void redimensionar(SkirmaraVista* vista, int largura, int altura) {
+  if (!vista || !vista->shell) return;
+  const qreal escala = vista->shell->devicePixelRatioF() > 0 ? vista->shell->devicePixelRatioF() : 1;
+  vista->shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
+}
+
+void libertar(SkirmaraVista* vista) {
+  if (!vista) return;
+  delete vista->shell.data();
+  delete vista->pai;
+  delete vista;
+}
+
+const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista, aoPrimeiroQuadro,
+                               mensagem,               redimensionar, libertar};
+
+}  // namespace
+
+extern "C" SKIRMARA_EXPORT const SkirmaraModulo* skirmara_modulo(int versao) {
+  return versao == SKIRMARA_MODULO_VERSAO ? &tabela : nullptr;
+}

@@ -1,0 +1,71 @@
+// Small text helpers shared by the play screens. Colour and size go into the widget's own style sheet,
+// because the application's sheet would otherwise override a font or palette set in code.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <nlohmann/json.hpp>
+
+#include "ui/kit_tema.h"
+
+namespace skirmara::ecra {
+
+inline QString css(const QColor& c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// Size in pixels, CSS weight (400 normal, 700 bold, 900 heaviest), colour; letter spacing through the font.
+inline void estilo(QWidget* w, double px, int peso, const QColor& cor, double espacamento = 0) {
+  w->setProperty("ecraPx", px);
+  w->setProperty("ecraPeso", peso);
+  w->setProperty("ecraCor", cor);
+  QFont f = w->font();
+  f.setPixelSize(qMax(1, qRound(px)));
+  f.setWeight(static_cast<QFont::Weight>(peso));
+  if (espacamento != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, espacamento);
+  w->setFont(f);
+  w->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
+                       .arg(css(cor))
+                       .arg(qRound(px))
+                       .arg(peso));
+}
+
+inline void setCor(QWidget* w, const QColor& cor) {
+  if (w->property("ecraCor").value<QColor>() == cor) return;
+  estilo(w, w->property("ecraPx").toDouble(), w->property("ecraPeso").toInt(), cor);
+}
+
+// A label for text that may come from other players: never read as rich text.
+inline QLabel* etiqueta(QWidget* pai, double px, int peso, const QColor& cor, const QString& texto = {},
+                        double espacamento = 0) {
+  auto* l = new QLabel(texto, pai);
+  l->setTextFormat(Qt::PlainText);
+  estilo(l, px, peso, cor, espacamento);
+  return l;
+}
+
+inline void setTexto(QLabel* l, const QString& t) {
+  if (l->text() != t) l->setText(t);
+}
+
+// A JSON value as the server gave it: texts bare, numbers without a trailing ".0".
+inline QString textoJson(const nlohmann::json& v) {
+  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+  if (v.is_number_integer()) return QString::number(v.get<qint64>());
+  if (v.is_number_unsigned()) return QString::number(v.get<quint64>());
+  if (v.is_number_float()) return QString::number(v.get<double>(), 'g', 12);
+  if (v.is_null()) return {};
+  return QString::fromStdString(v.dump());
+}
+
+// A push button's label: "&" is a mnemonic marker there.
+inline QString rotuloBotao(const QString& t) {
+  QString r = t;
+  return r.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace skirmara::ecra

@@ -1,0 +1,242 @@
+// The main menu against the test lobby: player line, enabled buttons, connection line and the rules gate.
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "support/sessao_teste.h"
+#include "ui/app_shell.h"
+#include "ui/ecra_menu.h"
+#include "ui/ecra_preparacao.h"
+#include "ui/ecra_provisorio.h"
+#include "ui/kit_avisos.h"
+#include "ui/kit_controles.h"
+#include "ui/kit_dialogos.h"
+#include "ui/kit_paginas.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+QString rotulo(const QPushButton* b) { return b->text().replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
+// The menu inside the application shell, on a session of its own.
+struct Menu {
+  AmbienteSessao a;
+  std::unique_ptr<SkirmaraApp> app;
+  std::vector<QUrl> abertos;
+
+  explicit Menu(const Json& perfil = nullptr) {
+    if (!perfil.is_null()) a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de(perfil));
+    a.criar();
+    setAbridorUrl([this](const QUrl& u) {
+      abertos.push_back(u);
+      return true;
+    });
+    app = std::make_unique<SkirmaraApp>(*a.sessao);
+    app->resize(1000, 800);
+    app->show();
+  }
+  ~Menu() {
+    app.reset();
+    setAbridorUrl(nullptr);
+  }
+  EcraMenu& m() { return *app->menu(); }
+
+  kit::Dialogo* dialogo() {
+    for (auto* d : m().findChildren<kit::Dialogo*>())
+      if (!d->respondida() && d->isVisible()) return d;
+    return nullptr;
+  }
+  QPushButton* botaoDoDialogo(const QString& texto) {
+    auto* d = dialogo();
+    if (!d) return nullptr;
+    for (auto* b : d->findChildren<QPushButton*>())
+      if (b->text() == texto) return b;
+    return nullptr;
+  }
+  kit::Pagina* topo() { return app->pilha()->topo(); }
+};
+
+const Json perfilCompleto = {{"id", 7},
+                             {"nome", "Falcon"},
+                             {"nivel", 7},
+                             {"moeda", 1250},
+                             {"carteira", "0xabc"},
+                             {"termos", true},
+                             {"porReclamar", 2},
+                             {"liga", {{"nome", "Silver"}, {"rp", 10}}},
+                             {"caixas", {{"fechadas", 3}}},
+                             {"cla", {{"tag", "ABC"}, {"nome", "Alpha"}}}};
+
+}  // namespace
+
+TEST(MenuPrincipal, FollowsTheSessionFromConnectingToOnlineAndBack) {
+  Menu t(perfilCompleto);
+  // Before the first profile.
+  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("Connecting to the server…"));
+  EXPECT_EQ(t.m().linhaLigacao()->text(), QString());
+  for (auto* b : {t.m().botaoOnline(), t.m().botaoInventario(), t.m().botaoMercado(), t.m().botaoLiga(),
+                  t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoCla()})
+    EXPECT_FALSE(b->isEnabled()) << rotulo(b).toStdString();
+  for (auto* b : {t.m().botaoTreino(), t.m().botaoEditor(), t.m().botaoConta(), t.m().botaoLoja()})
+    EXPECT_TRUE(b->isEnabled()) << rotulo(b).toStdString();
+  EXPECT_EQ(rotulo(t.m().botaoMissoes()), QStringLiteral("Missions & Pass"));
+  EXPECT_EQ(t.m().insigniaCaixas()->valor(), std::optional<int>(0));
+
+  ASSERT_TRUE(t.a.arrancarLigado());
+  ASSERT_TRUE(esperarAte([&] { return t.m().linhaLigacao()->text() == QStringLiteral("Online"); }));
+  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("[ABC] Falcon · Lv 7 · Silver · 1250 coins · wallet linked"));
+  for (auto* b : {t.m().botaoOnline(), t.m().botaoInventario(), t.m().botaoMercado(), t.m().botaoLiga(),
+                  t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoCla()})
+    EXPECT_TRUE(b->isEnabled()) << rotulo(b).toStdString();
+  EXPECT_EQ(rotulo(t.m().botaoMissoes()), QStringLiteral("Missions & Pass · Level 7"));
+  EXPECT_EQ(t.m().insigniaCaixas()->texto(), QStringLiteral("3"));
+  EXPECT_FALSE(t.m().insigniaMissoes()->valor().has_value());  // the dot
+  EXPECT_TRUE(t.m().insigniaMissoes()->isVisible());
+
+  // The channel drops while the profile stays.
+  t.a.lobby.fechar(1000);
+  ASSERT_TRUE(esperarAte([&] { return t.m().linhaLigacao()->text() == QStringLiteral("Reconnecting…"); }));
+  EXPECT_TRUE(t.m().botaoOnline()->isEnabled());
+}
+
+TEST(MenuPrincipal, PlayerLineLeavesOutWhatTheProfileLacks) {
+  struct Caso {
+    Json perfil;
+    const char* linha;
+    int caixas;
+  } casos[] = {
+      {{{"termos", true}}, "You · Lv 1 · Bronze · 0 coins", 0},
+      {{{"nome", "Rui"}, {"nivel", 3}, {"moeda", 40}, {"cla", nullptr}, {"caixas", {{"fechadas", 0}}}},
+       "Rui · Lv 3 · Bronze · 40 coins",
+       0},
+      {{{"nome", "Rui"}, {"carteira", "0x1"}, {"cla", {{"tag", "Z"}}}, {"caixas", {{"fechadas", 1}}}},
+       "[Z] Rui · Lv 1 · Bronze · 0 coins · wallet linked",
+       1},
+  };
+  for (const auto& c : casos) {
+    Menu t(c.perfil);
+    ASSERT_TRUE(t.a.arrancarLigado());
+    ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
+    EXPECT_EQ(t.m().linhaJogador()->text(), QString::fromUtf8(c.linha));
+    EXPECT_EQ(t.m().insigniaCaixas()->valor(), std::optional<int>(c.caixas));
+    EXPECT_EQ(t.m().insigniaCaixas()->isVisibleTo(t.app.get()), c.caixas > 0);
+    EXPECT_EQ(t.m().insigniaMissoes()->valor(), std::optional<int>(0));  // nothing to claim
+  }
+}
+
+TEST(MenuPrincipal, OfflineShowsTheSessionErrorAndKeepsTrainingOpen) {
+  Menu t;
+  t.app.reset();
+  t.a.criar(QUrl(QStringLiteral("http://127.0.0.1:9")));
+  t.app = std::make_unique<SkirmaraApp>(*t.a.sessao);
+  t.app->show();
+  auto e = correr(t.a.sessao->iniciar());
+  ASSERT_TRUE(esperarAte([&] { return e->pronta; }));
+  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_EQ(t.m().linhaLigacao()->text(), QString());
+  EXPECT_FALSE(t.m().botaoOnline()->isEnabled());
+  EXPECT_TRUE(t.m().botaoTreino()->isEnabled());
+
+  t.m().botaoTreino()->click();
+  ASSERT_TRUE(esperarAte([&] { return qobject_cast<EcraPreparacao*>(t.topo()) != nullptr; }));
+  EXPECT_FALSE(qobject_cast<EcraPreparacao*>(t.topo())->online());
+
+  t.m().botaoLoja()->click();
+  ASSERT_EQ(t.abertos.size(), 1u);
+  EXPECT_EQ(t.abertos[0], paginaLoja());
+}
+
+TEST(MenuPrincipal, RulesGateStandsBeforeTheOnlineFeaturesOnly) {
+  Json perfil = perfilCompleto;
+  perfil["termos"] = false;
+  struct Caso {
+    const char* nome;
+    QPushButton* (EcraMenu::*botao)() const;
+    bool portao;
+  } casos[] = {
+      {"Play online", &EcraMenu::botaoOnline, true},   {"Inventory", &EcraMenu::botaoInventario, true},
+      {"Market", &EcraMenu::botaoMercado, true},       {"Clan", &EcraMenu::botaoCla, true},
+      {"League", &EcraMenu::botaoLiga, false},         {"Missions", &EcraMenu::botaoMissoes, false},
+      {"Boxes", &EcraMenu::botaoCaixas, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Menu t(perfil);
+    t.a.lobby.rota("POST", QStringLiteral("/api/termos"), Resposta::de(Json::object()));
+    ASSERT_TRUE(t.a.arrancarLigado());
+    ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
+    (t.m().*c.botao)()->click();
+    if (!c.portao) {
+      ASSERT_TRUE(esperarAte([&] { return t.topo() != &t.m(); }));
+      EXPECT_EQ(t.dialogo(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
+    EXPECT_EQ(t.dialogo()->rotuloTitulo()->text(), QStringLiteral("Before you play online"));
+    EXPECT_TRUE(t.dialogo()->rotuloTexto()->text().startsWith(
+        QStringLiteral("• You must be 18 or older to play online, use the chat or the NFT shop.\n• Be respectful")));
+    EXPECT_EQ(t.dialogo()->rotuloTexto()->text().count(QStringLiteral("\n• ")), 4);
+
+    // Terms and Privacy open their pages and leave the dialog up.
+    t.botaoDoDialogo(QStringLiteral("Terms"))->click();
+    t.botaoDoDialogo(QStringLiteral("Privacy"))->click();
+    ASSERT_EQ(t.abertos.size(), 2u);
+    EXPECT_EQ(t.abertos[0], paginaTermos());
+    EXPECT_EQ(t.abertos[1], paginaPrivacidade());
+    ASSERT_NE(t.dialogo(), nullptr);
+
+    // "Not now" opens nothing and sends nothing.
+    t.botaoDoDialogo(QStringLiteral("Not now"))->click();
+    esperarAte([] { return false; }, 50);
+    EXPECT_EQ(t.topo(), &t.m());
+    EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/termos")), 0);
+
+    // Asked again next time; agreeing accepts, then opens the screen.
+    (t.m().*c.botao)()->click();
+    ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
+    Json aceite = perfil;
+    aceite["termos"] = true;
+    t.a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de(aceite));
+    t.botaoDoDialogo(QStringLiteral("I am 18+ and agree"))->click();
+    ASSERT_TRUE(esperarAte([&] { return t.topo() != &t.m(); }));
+    EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/termos")), 1);
+    EXPECT_TRUE(t.a.sessao->aceitouTermos());
+  }
+}
+
+TEST(MenuPrincipal, AcceptedRulesAreNeverAskedAgainAndAFailedAcceptOpensNothing) {
+  {
+    Menu t(perfilCompleto);
+    ASSERT_TRUE(t.a.arrancarLigado());
+    ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
+    t.m().botaoOnline()->click();
+    ASSERT_TRUE(esperarAte([&] { return qobject_cast<EcraPreparacao*>(t.topo()) != nullptr; }));
+    EXPECT_TRUE(qobject_cast<EcraPreparacao*>(t.topo())->online());
+    EXPECT_EQ(t.dialogo(), nullptr);
+  }
+  {
+    Json perfil = perfilCompleto;
+    perfil["termos"] = false;
+    Menu t(perfil);
+    t.a.lobby.rota("POST", QStringLiteral("/api/termos"), Resposta::de({{"erro", "Terms changed, try again."}}, 409));
+    ASSERT_TRUE(t.a.arrancarLigado());
+    ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
+    t.m().botaoMercado()->click();
+    ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
+    t.botaoDoDialogo(QStringLiteral("I am 18+ and agree"))->click();
+    auto* avisos = kit::Avisos::de(&t.m());
+    ASSERT_NE(avisos, nullptr);
+    ASSERT_TRUE(esperarAte([&] { return avisos->atual() == QStringLiteral("Terms changed, try again."); }));
+    EXPECT_EQ(t.topo(), &t.m());
+    // Dismissing by a tap outside counts as not agreeing.
+    t.m().botaoMercado()->click();
+    ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
+    t.dialogo()->dispensar();
+    esperarAte([] { return false; }, 50);
+    EXPECT_EQ(t.topo(), &t.m());
+    EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/termos")), 1);
+  }
+}

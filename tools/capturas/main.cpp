@@ -1,0 +1,262 @@
+// Saves pictures of the play screens in their main states, for people to look at:
+//   capturas <output folder>
+// or serves the test lobby with a full profile for a real program to connect to:
+//   capturas --lobby     (prints the lobby URL, runs until killed)
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "logic/catalogo.h"
+#include "logic/treino.h"
+#include "platform/opcoes.h"
+#include "platform/preferencias.h"
+#include "platform/relogio.h"
+#include "rede/cliente_sala.h"
+#include "rede/sessao.h"
+#include "support/lobby_teste.h"
+#include "support/sala_teste.h"
+#include "support/segredos_falsos.h"
+#include "ui/app_shell.h"
+#include "ui/ecra_jogo.h"
+#include "ui/ecra_menu.h"
+#include "ui/ecra_preparacao.h"
+#include "ui/kit_controles.h"
+#include "ui/kit_dialogos.h"
+#include "ui/kit_paginas.h"
+#include "ui/kit_recursos.h"
+
+using namespace skirmara;
+using nlohmann::json;
+
+namespace {
+
+QString pasta;
+
+void esperar(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qSleep(5);
+  }
+}
+
+void guardar(QWidget* w, const QString& nome) {
+  QCoreApplication::processEvents();
+  const QString f = QDir(pasta).filePath(nome + QStringLiteral(".png"));
+  w->window()->grab().save(f);
+  std::printf("%s\n", qPrintable(f));
+}
+
+struct Servicos {
+  QTemporaryDir dir;
+  teste::SegredosFalsos segredos;
+  std::unique_ptr<Preferencias> prefs;
+  std::unique_ptr<Sessao> sessao;
+
+  explicit Servicos(const QUrl& lobby) {
+    Opcoes o;
+    o.lobbyUrl = lobby;
+    o.dataDir = dir.path();
+    prefs = std::make_unique<Preferencias>(dir.filePath(QStringLiteral("preferencias.ini")));
+    sessao = std::make_unique<Sessao>(o, Relogio::eu(), *prefs, segredos, Aleatorio(5));
+  }
+};
+
+json perfil() {
+  return {{"id", 7},
+          {"nome", "Falcon"},
+          {"nivel", 7},
+          {"moeda", 1250},
+          {"carteira", "0xabc"},
+          {"termos", true},
+          {"porReclamar", 2},
+          {"liga", {{"nome", "Silver"}, {"rp", 340}, {"multiplicador", 1.5}, {"vantagemPct", 60}}},
+          {"caixas", {{"fechadas", 3}}},
+          {"cla", {{"tag", "ABC"}}}};
+}
+
+std::unique_ptr<SkirmaraApp> janela(Sessao& s) {
+  auto app = std::make_unique<SkirmaraApp>(s);
+  app->resize(1280, 720);
+  app->show();
+  return app;
+}
+
+EcraJogo* abrirTreino(SkirmaraApp& app, bool tutorial) {
+  ConfigTreino c;
+  c.tutorial = tutorial;
+  auto fonte = std::make_unique<FonteTreino>(c, std::nullopt);
+  fonte->novaPartida();
+  auto* ecra = new EcraJogo(std::move(fonte));
+  app.pilha()->empurrar(ecra);
+  return ecra;
+}
+
+void fim(EcraJogo* ecra, std::optional<Equipa> vencedor, const QString& nome) {
+  Partida& p = ecra->fonte().partida();
+  p.estado = EstadoPartida::aJogar;
+  ecra->atualizar();
+  int k = 9;
+  for (auto& s : p.soldados) {
+    s.abates = k;
+    s.mortes = 11 - k;
+    k = k > 2 ? k - 2 : 0;
+  }
+  p.soldados[1].abates = p.soldados[0].abates;
+  p.soldados[1].mortes = p.soldados[0].mortes + 1;
+  p.placar[Equipa::laranja] = vencedor == Equipa::laranja ? 20 : 14;
+  p.placar[Equipa::azul] = vencedor == Equipa::azul ? 20 : (vencedor ? 11 : 14);
+  p.vencedor = vencedor;
+  p.estado = EstadoPartida::terminada;
+  ecra->atualizar();
+  guardar(ecra, nome);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacao(argc, argv);
+  SkirmaraApp::prepararAplicacao(aplicacao);
+  kit::setPastaRecursos(QStringLiteral(SKIRMARA_DATA_DIR));
+  Som::setRaizAssets(QStringLiteral(SKIRMARA_DATA_DIR));
+  if (argc > 1 && QByteArray(argv[1]) == "--lobby") {
+    teste::LobbyTeste lobby;
+    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfil()));
+    std::printf("%s\n", qPrintable(lobby.url().toString()));
+    std::fflush(stdout);
+    return QApplication::exec();
+  }
+  pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
+  QDir().mkpath(pasta);
+  setAbridorUrl([](const QUrl&) { return true; });
+
+  // Offline: nothing listens on this port.
+  {
+    Servicos s(QUrl(QStringLiteral("http://127.0.0.1:9")));
+    auto app = janela(*s.sessao);
+    guardar(app.get(), QStringLiteral("menu_ligando"));
+    [](Sessao& x) -> QCoro::Task<void> { co_await x.iniciar(); }(*s.sessao);
+    esperar(600);
+    guardar(app.get(), QStringLiteral("menu_offline"));
+    app->pilha()->empurrar(new EcraPreparacao(false, *s.sessao));
+    esperar(200);
+    guardar(app.get(), QStringLiteral("preparacao_treino"));
+
+    auto* jogo = abrirTreino(*app, true);
+    esperar(400);
+    guardar(jogo, QStringLiteral("jogo_tutorial"));
+    jogo->fechar();
+    esperar(100);
+    jogo = abrirTreino(*app, false);
+    esperar(14000);
+    guardar(jogo, QStringLiteral("jogo_treino"));
+    if (auto* eu = jogo->fonte().partida().jogador()) {
+      eu->vida = 0;
+      eu->renascerEm = 2.4;
+    }
+    jogo->jogo().setPausado(true);
+    jogo->atualizar();
+    guardar(jogo, QStringLiteral("jogo_renascer"));
+    fim(jogo, Equipa::laranja, QStringLiteral("fim_vitoria"));
+    fim(jogo, Equipa::azul, QStringLiteral("fim_derrota"));
+    fim(jogo, std::nullopt, QStringLiteral("fim_empate"));
+    jogo->fechar();
+    esperar(100);
+  }
+
+  // With a profile from the test lobby.
+  {
+    teste::LobbyTeste lobby;
+    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfil()));
+    Servicos s(lobby.url());
+    auto app = janela(*s.sessao);
+    [](Sessao& x) -> QCoro::Task<void> { co_await x.iniciar(); }(*s.sessao);
+    teste::esperarAte([&] { return s.sessao->ligado(); }, 3000);
+    esperar(200);
+    guardar(app.get(), QStringLiteral("menu_perfil"));
+
+    auto* prep = new EcraPreparacao(true, *s.sessao);
+    app->pilha()->empurrar(prep);
+    esperar(200);
+    guardar(app.get(), QStringLiteral("preparacao_online"));
+    prep->seletorModo()->setSelecionado(1);
+    emit prep->seletorModo()->escolhido(1);
+    esperar(100);
+    guardar(app.get(), QStringLiteral("preparacao_competitivo"));
+    prep->seletorModo()->setSelecionado(0);
+    emit prep->seletorModo()->escolhido(0);
+    prep->_procurar();
+    lobby.enviar(json{{"t", "fila"}, {"estado", "dentro"}});
+    esperar(2300);
+    guardar(app.get(), QStringLiteral("preparacao_fila"));
+
+    // An online room with its notices and the end screen with rewards.
+    teste::SalaTeste sala;
+    json jogadores = json::array();
+    for (int i = 0; i < 6; ++i)
+      jogadores.push_back({{"id", i},
+                           {"equipa", i < 3 ? "laranja" : "azul"},
+                           {"nome", i == 0 ? "Falcon" : "P" + std::to_string(i)},
+                           {"vidaMax", 100},
+                           {"velocidade", 230},
+                           {"poder", 4.5},
+                           {"jid", i < 2 || i == 4 ? json(100 + i) : json(nullptr)},
+                           {"cla", i == 1 ? json("XYZ") : json(nullptr)}});
+    sala.roteiro = {json{{"t", "ini"}, {"eu", 0}, {"mapa", 1}, {"jogadores", jogadores}, {"fase", "espera"}}.dump()};
+    auto* online = new EcraJogo(std::make_unique<FonteOnline>(sala.url(), QStringLiteral("casual")));
+    app->pilha()->empurrar(online);
+    esperar(400);
+    guardar(online, QStringLiteral("online_espera"));
+    sala.enviar(json{{"t", "contagem"}, {"s", 3.2}});
+    esperar(300);
+    guardar(online, QStringLiteral("online_contagem"));
+    sala.enviar(json{{"t", "fim"},
+                     {"vencedor", "laranja"},
+                     {"pontos", {20, 12}},
+                     {"tabela", {{0, 8, 3}, {1, 6, 2}, {2, 3, 5}, {3, 6, 4}, {4, 4, 6}, {5, 2, 7}}},
+                     {"caixas",
+                      {{"valida", true},
+                       {"progresso", 2},
+                       {"partidasPorCaixa", 3},
+                       {"moeda", 45},
+                       {"rp", 18},
+                       {"liga", "Silver"},
+                       {"multiplicador", 1.5},
+                       {"xp", 120},
+                       {"subiuNivel", true},
+                       {"nivel", 8},
+                       {"missoes", {{{"acabouDeCompletar", true}, {"nome", "Win 3 matches"}}}}}}});
+    esperar(400);
+    guardar(online, QStringLiteral("online_fim"));
+  }
+
+  // A player who has not yet accepted the rules, and a screen still to come.
+  {
+    teste::LobbyTeste lobby;
+    json p = perfil();
+    p["termos"] = false;
+    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(p));
+    Servicos s(lobby.url());
+    auto app = janela(*s.sessao);
+    [](Sessao& x) -> QCoro::Task<void> { co_await x.iniciar(); }(*s.sessao);
+    teste::esperarAte([&] { return s.sessao->ligado(); }, 3000);
+    app->menu()->botaoOnline()->click();
+    esperar(300);
+    guardar(app.get(), QStringLiteral("menu_termos"));
+    app->menu()->findChild<kit::Dialogo*>()->dispensar();
+    esperar(100);
+    app->menu()->botaoLiga()->click();
+    esperar(200);
+    guardar(app.get(), QStringLiteral("provisorio"));
+  }
+  return 0;
+}
