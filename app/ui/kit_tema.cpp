@@ -32,7 +32,7 @@ QFont fonte(double tamanho, QFont::Weight peso, double espacamento) {
 QString folhaEstilo() {
   // Colours are written out here once; widgets pick styles by object name or the "estilo" property.
   return QStringLiteral(R"(
-QWidget { color: #FFFFFF; font-size: 14px; }
+QWidget { color: #FFFFFF; }
 QWidget#pagina, QWidget#pilhaPaginas { background: #050505; }
 QLabel { background: transparent; }
 QToolTip { color: #FFFFFF; background: #262626; border: 1px solid rgba(255,255,255,40); border-radius: 6px; padding: 4px 8px; font-size: 12px; }
