@@ -28,23 +28,31 @@ std::optional<bool> Preferencias::booleano(const QString& chave) const {
 }
 
 void Preferencias::setTexto(const QString& chave, const QString& valor) {
+  const QVariant anterior = _settings.value(chave);
   _settings.setValue(chave, valor);
-  _gravar();
+  _gravar(chave, anterior);
 }
 
 void Preferencias::setBooleano(const QString& chave, bool valor) {
+  const QVariant anterior = _settings.value(chave);
   _settings.setValue(chave, valor ? QStringLiteral("true") : QStringLiteral("false"));
-  _gravar();
+  _gravar(chave, anterior);
 }
 
 void Preferencias::remover(const QString& chave) {
+  const QVariant anterior = _settings.value(chave);
   _settings.remove(chave);
-  _gravar();
+  _gravar(chave, anterior);
 }
 
-void Preferencias::_gravar() {
+void Preferencias::_gravar(const QString& chave, const QVariant& anterior) {
   QDir().mkpath(QFileInfo(_ficheiro).absolutePath());
   _settings.sync();  // QSettings writes through a temporary file and renames it
+  if (_settings.status() == QSettings::NoError) return;
+  if (anterior.isValid())
+    _settings.setValue(chave, anterior);
+  else
+    _settings.remove(chave);
 }
 
 }  // namespace skirmara

@@ -25,7 +25,9 @@ class Preferencias {
   QString ficheiro() const { return _ficheiro; }
 
  private:
-  void _gravar();
+  // Writes through; when the file cannot be written the old value is put back, so the store
+  // never claims to hold what it could not keep.
+  void _gravar(const QString& chave, const QVariant& anterior);
   QString _ficheiro;
   QSettings _settings;
 };

@@ -293,4 +293,6 @@ TEST(Preparacao, TutorialEndsOnTheScreenEvenWhenThePreferenceCannotBeWritten) {
   EXPECT_FALSE(t.jogo()->tutorialAberto());
   t.jogo()->_fecharUmaVez();
   espera();
+  // Nothing was kept, so the next opening of the screen offers the tutorial again.
+  EXPECT_FALSE(presa.booleano(QStringLiteral("tutorial_feito")).value_or(false));
 }
