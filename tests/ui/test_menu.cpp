@@ -40,6 +40,11 @@ struct Menu {
   }
   ~Menu() {
     app.reset();
+    // Waiting screens resume from the event loop once their page is gone: let them finish.
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
     setAbridorUrl(nullptr);
   }
   EcraMenu& m() { return *app->menu(); }
