@@ -206,6 +206,37 @@ void _lampejo(QPainter& c, const PoseSoldado& pose, double s) {
   }
 }
 
+// The same shadow from an image per body scale and device scale, copied in device pixels.
+void _sombraEmImagem(QPainter& c, const QTransform& t, V2 centro, double s, double escala) {
+  static std::map<std::pair<double, double>, QImage> cache;
+  auto it = cache.find({s, escala});
+  if (it == cache.end()) {
+    if (cache.size() >= 16) cache.clear();
+    const int w = static_cast<int>(std::ceil(44 * s * escala)) + 4, h = static_cast<int>(std::ceil(36 * s * escala)) + 4;
+    QImage imagem(w, h, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    {
+      QPainter l(&imagem);
+      l.setRenderHint(QPainter::Antialiasing);
+      l.translate(w / 2.0, h / 2.0);
+      l.scale(escala, escala);
+      l.translate(-4, -6);
+      _sombra(l, s);
+    }
+    it = cache.emplace(std::pair{s, escala}, std::move(imagem)).first;
+  }
+  const QImage& imagem = it->second;
+  const QPointF p = t.map(QPointF(centro.x + 4, centro.y + 6));
+  const double dpr = c.device() ? c.device()->devicePixelRatioF() : 1.0;
+  c.save();
+  c.resetTransform();
+  if (dpr != 1) c.scale(1 / dpr, 1 / dpr);
+  c.drawImage(QPoint(static_cast<int>(std::lround(p.x() - imagem.width() / 2.0)),
+                     static_cast<int>(std::lround(p.y() - imagem.height() / 2.0))),
+              imagem);
+  c.restore();
+}
+
 // Legs up to the helmet, in the soldier's turned frame: everything but the feet, which swing.
 void _corpo(QPainter& c, const Aparencia& a, const QColor& corEq, const QColor& farda, double recuo, int variante,
             bool deitado, double s) {
@@ -301,24 +332,36 @@ double _raioCorpo(int arma) {
   }
 }
 
-const QImage& _imagemCorpo(const Aparencia& a, const QColor& corEq, const QColor& farda, int passoRecuo,
-                           int variante, double escala) {
-  static std::map<ChaveCorpo, QImage> cache;
+// How far the figure reaches behind its centre (stock under full recoil, torso of the largest body), and
+// to each side (shoulders of the largest body, the heavy gun's drum), in world units.
+constexpr double _recuoCorpo = 16;
+constexpr double _meiaLarguraCorpo = 27;
+
+struct Corpo {
+  QImage imagem;
+  QPointF centro;  // the figure's centre in the image, pixels
+};
+
+const Corpo& _imagemCorpo(const Aparencia& a, const QColor& corEq, const QColor& farda, int passoRecuo,
+                          int variante, double escala) {
+  static std::map<ChaveCorpo, Corpo> cache;
   ChaveCorpo chave{a.classe, a.arma, a.nivelArma, variante, passoRecuo, a.pecas, corEq.rgba(), farda.rgba(), escala};
   if (auto it = cache.find(chave); it != cache.end()) return it->second;
   if (cache.size() >= 192) cache.clear();
-  int lado = static_cast<int>(std::ceil(2 * _raioCorpo(a.arma) * escala)) + 4;
-  lado += lado % 2;
-  QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
-  imagem.fill(Qt::transparent);
+  // Only the tight box around the figure: turning costs per pixel, and the weapon reaches forward only.
+  const int largura = static_cast<int>(std::ceil((_recuoCorpo + _raioCorpo(a.arma)) * escala)) + 4;
+  const int altura = 2 * (static_cast<int>(std::ceil(_meiaLarguraCorpo * escala)) + 2);
+  Corpo corpo{QImage(largura, altura, QImage::Format_ARGB32_Premultiplied),
+              QPointF(_recuoCorpo * escala + 2, altura / 2.0)};
+  corpo.imagem.fill(Qt::transparent);
   {
-    QPainter l(&imagem);
+    QPainter l(&corpo.imagem);
     l.setRenderHint(QPainter::Antialiasing);
-    l.translate(lado / 2.0, lado / 2.0);
+    l.translate(corpo.centro);
     l.scale(escala, escala);
     _corpo(l, a, corEq, farda, passoRecuo / 20.0, variante, false, _escalaCorpo(a.classe));
   }
-  return cache.emplace(std::move(chave), std::move(imagem)).first->second;
+  return cache.emplace(std::move(chave), std::move(corpo)).first->second;
 }
 
 
@@ -380,16 +423,19 @@ void desenharSoldado(QPainter& canvas, const Aparencia& aparencia, const QColor&
       return;
     }
     const double s = _escalaCorpo(aparencia.classe);
-    _sombra(canvas, s);
+    const double escala = t.m11();
+    _sombraEmImagem(canvas, t, centro, s, escala);
     canvas.rotate(angulo * 180 / pi);
     _pes(canvas, aparencia, pose, s, false);
-    const double escala = t.m11();
-    const QImage& corpo = _imagemCorpo(aparencia, corEq, corFarda, static_cast<int>(std::lround(std::clamp(pose.recuo, 0.0, 1.0) * 20)),
-                                       variante, escala);
+    const Corpo& corpo = _imagemCorpo(aparencia, corEq, corFarda,
+                                      static_cast<int>(std::lround(std::clamp(pose.recuo, 0.0, 1.0) * 20)), variante,
+                                      escala);
     canvas.save();
     canvas.scale(1 / escala, 1 / escala);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.drawImage(QPointF(-corpo.width() / 2.0, -corpo.height() / 2.0), corpo);
+    // The image has a clear margin, so its turned edges need no antialiasing of their own.
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.drawImage(-corpo.centro, corpo.imagem);
     canvas.restore();
     _lampejo(canvas, pose, s);
     canvas.restore();

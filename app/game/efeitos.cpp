@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "game/desenho_soldado.h"
 
@@ -25,6 +26,7 @@ constexpr double vidaNumero = 0.8;
 constexpr double vidaCadaver = 3;
 constexpr double vidaAcerto = 0.18;
 constexpr double vidaAnuncio = 1.8;
+constexpr double opacidadeCadaver = 0.85;
 constexpr std::size_t maxTextosNumero = 200;
 
 // Text images are made at this many pixels per logical pixel, so zoom and pop-in scaling stay sharp.
@@ -357,7 +359,140 @@ void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double es
   }
 }
 
-void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa) {
+// World to device pixels under a plain scale: x' = k x + dx, y' = k y + dy.
+struct Efeitos::Dispositivo {
+  double k = 1, dx = 0, dy = 0;
+  QPointF operator()(double x, double y) const { return {k * x + dx, k * y + dy}; }
+};
+
+namespace {
+
+// The canvas's world-to-device map when it is a plain uniform scale and shift.
+std::optional<QTransform> escalaPlana(const QPainter& canvas) {
+  const QTransform t = canvas.deviceTransform();
+  if (t.type() > QTransform::TxScale || !(t.m11() > 0) || std::abs(t.m11() - t.m22()) > 1e-9) return std::nullopt;
+  return t;
+}
+
+// Leaves the canvas drawing in device pixels; undone by the caller's restore.
+void paraDispositivo(QPainter& canvas) {
+  const double dpr = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
+  canvas.resetTransform();
+  if (dpr != 1) canvas.scale(1 / dpr, 1 / dpr);
+}
+
+// Disc sizes in device pixels, finer where a step would show: 0.5 px up to 24, then 1, 2 and 4 px.
+double passoDiametro(double d) {
+  if (d <= 24) return 0.5;
+  if (d <= 64) return 1;
+  if (d <= 128) return 2;
+  return 4;
+}
+
+constexpr std::size_t maxPixeisDiscos = 6'000'000;
+
+}  // namespace
+
+const QImage& Efeitos::_spriteDisco(QRgb tinta, int quartos, double diametro) {
+  const std::uint64_t chave = (static_cast<std::uint64_t>(tinta) << 20) | static_cast<std::uint64_t>(quartos);
+  if (const auto it = _discosPx.find(chave); it != _discosPx.end()) return it->second;
+  const int lado = static_cast<int>(std::ceil(diametro)) + 2;
+  const std::size_t pixeis = static_cast<std::size_t>(lado) * static_cast<std::size_t>(lado);
+  if (_pixeisDiscos + pixeis > maxPixeisDiscos) {
+    _discosPx.clear();
+    _pixeisDiscos = 0;
+  }
+  QImage sprite(lado, lado, QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  {
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(tinta));
+    p.drawEllipse(QPointF(lado / 2.0, lado / 2.0), diametro / 2, diametro / 2);
+  }
+  _pixeisDiscos += pixeis;
+  return _discosPx.emplace(chave, std::move(sprite)).first->second;
+}
+
+void Efeitos::_discoDispositivo(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa) {
+  if (alfa < 0.002 || !(diametro > 0)) return;
+  diametro = std::min(diametro, 4000.0);
+  const double passo = passoDiametro(diametro);
+  const double d = std::max(passo, std::round(diametro / passo) * passo);
+  // Small discs carry their opacity in the sprite, in 64 steps: copying at full opacity is much cheaper
+  // per call, and most particles are small. Large ones cost by their pixels, so they keep one sprite.
+  const bool pequeno = d <= 24;
+  QRgb tinta = cor | 0xFF000000u;
+  if (pequeno) {
+    const int nivel = static_cast<int>(std::lround(std::min(alfa, 1.0) * 64));
+    if (nivel <= 0) return;
+    tinta = comAlfa(cor, nivel / 64.0);
+  }
+  const QImage& sprite = _spriteDisco(tinta, static_cast<int>(std::lround(d * 4)), d);
+  const double meio = sprite.width() / 2.0;
+  canvas.setOpacity(pequeno ? 1.0 : std::min(alfa, 1.0));
+  canvas.drawImage(QPoint(static_cast<int>(std::lround(centro.x() - meio)), static_cast<int>(std::lround(centro.y() - meio))),
+                   sprite);
+}
+
+void Efeitos::_particulaDispositivo(QPainter& canvas, const Particula& p, const Dispositivo& d) {
+  const double vida = vidaRestante(p);
+  const QRgb opaca = p.cor | 0xFF000000u;
+  switch (p.tipo) {
+    case TipoParticula::faisca: {
+      if (vida <= 0) return;
+      // Square caps keep the streak on the raster engine's fast line path; up to a few pixels wide they
+      // look the same as round ones.
+      // The fade is in the pen's colour, in 64 steps, so the canvas stays at full opacity (cheaper per call).
+      const double largura = p.tamanho * d.k;
+      const QRgb cor = comAlfa(opaca, std::lround(vida * 64) / 64.0);
+      if (qAlpha(cor) == 0) return;
+      if (_corTraco != cor || _larguraTraco != largura) {
+        _corTraco = cor;
+        _larguraTraco = largura;
+        _traco.setColor(QColor::fromRgba(cor));
+        _traco.setWidthF(largura);
+        // Wider streaks (high-density screens) would show square ends: those keep round caps.
+        _traco.setCapStyle(largura <= 4 ? Qt::SquareCap : Qt::RoundCap);
+        canvas.setPen(_traco);
+      }
+      canvas.setOpacity(1);
+      canvas.drawLine(d(p.x, p.y), d(p.x - p.vx * 0.03, p.y - p.vy * 0.03));
+      return;
+    }
+    case TipoParticula::capsula: {
+      if (vida <= 0) return;
+      const double c = std::cos(p.angulo), s = std::sin(p.angulo);
+      const double hx = 2.5, hy = 1.2;
+      const QPointF cantos[4] = {
+          d(p.x - c * hx + s * hy, p.y - s * hx - c * hy),
+          d(p.x + c * hx + s * hy, p.y + s * hx - c * hy),
+          d(p.x + c * hx - s * hy, p.y + s * hx + c * hy),
+          d(p.x - c * hx - s * hy, p.y - s * hx + c * hy),
+      };
+      if (_corTinta != opaca) {
+        _corTinta = opaca;
+        _tinta.setColor(QColor::fromRgba(opaca));
+        canvas.setBrush(_tinta);
+      }
+      canvas.setOpacity(vida);
+      canvas.drawConvexPolygon(cantos, 4);
+      return;
+    }
+    case TipoParticula::fumo:
+      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (3 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
+      return;
+    case TipoParticula::poeira:
+      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (2 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
+      return;
+    case TipoParticula::brilho:
+      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (0.5 + 0.5 * vida) * d.k, p.cor, vida);
+      return;
+  }
+}
+
+void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa, const Dispositivo* d) {
   // A lying figure fits in a 96-unit square around its centre.
   constexpr double raio = 48;
   if (c.figura.isNull() || std::abs(c.escalaFigura - escala) > 1e-6) {
@@ -370,21 +505,57 @@ void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, doub
     l.scale(escala, escala);
     desenharSoldado(l, c.aparencia, c.corEquipa, c.corFarda, V2{}, PoseSoldado{}, c.angulo + 0.15 * pi, c.variante,
                     {.alfa = 1, .deitado = true});
+    l.end();
+    // The corpse's own 0.85 opacity goes into the picture: while it is at full strength it is then
+    // copied at full canvas opacity, the cheaper path.
+    QImage solida = std::move(c.figura);
+    c.figura = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    c.figura.fill(Qt::transparent);
+    QPainter f(&c.figura);
+    f.setOpacity(opacidadeCadaver);
+    f.drawImage(0, 0, solida);
     c.escalaFigura = escala;
   }
+  canvas.setOpacity(alfa / opacidadeCadaver);
+  if (d) {
+    // At its own pixel size: a plain blended copy.
+    const QPointF centro = (*d)(c.pos.x, c.pos.y);
+    const double meioPx = c.figura.width() / 2.0;
+    canvas.drawImage(QPoint(static_cast<int>(std::lround(centro.x() - meioPx)),
+                            static_cast<int>(std::lround(centro.y() - meioPx))),
+                     c.figura);
+    return;
+  }
   const double meio = c.figura.width() / 2.0 / escala;
-  canvas.setOpacity(alfa);
   canvas.drawImage(QRectF(c.pos.x - meio, c.pos.y - meio, 2 * meio, 2 * meio), c.figura);
 }
 
 void Efeitos::desenharChao(QPainter& canvas) {
+  if (const auto t = escalaPlana(canvas)) {
+    const Dispositivo d{t->m11(), t->dx(), t->dy()};
+    canvas.save();
+    paraDispositivo(canvas);
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (Cadaver& c : cadaveres) {
+      const double f = limitar(1 - (c.idade - 1.8) / 1.2, 0, 1);
+      if (f <= 0) continue;
+      _desenharCadaver(canvas, c, d.k, opacidadeCadaver * f, &d);
+    }
+    canvas.setRenderHint(QPainter::Antialiasing);
+    canvas.setPen(Qt::NoPen);
+    _corTinta = 0;
+    for (const Particula& p : particulas)
+      if (doChao(p.tipo)) _particulaDispositivo(canvas, p, d);
+    canvas.restore();
+    return;
+  }
   canvas.save();
   const double escala = escalaDe(canvas);
   // Images at their own pixel size: no smoothing needed, and the fast blit path stays in use.
   canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
   for (Cadaver& c : cadaveres) {
     const double f = limitar(1 - (c.idade - 1.8) / 1.2, 0, 1);
-    if (f > 0) _desenharCadaver(canvas, c, escala, 0.85 * f);
+    if (f > 0) _desenharCadaver(canvas, c, escala, opacidadeCadaver * f);
   }
   canvas.setRenderHint(QPainter::Antialiasing);
   canvas.setPen(Qt::NoPen);
@@ -401,8 +572,18 @@ void Efeitos::desenharAr(QPainter& canvas) {
   canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
   _corTraco = 0;
   _larguraTraco = -1;
-  for (const Particula& p : particulas)
-    if (!doChao(p.tipo)) _desenharParticula(canvas, p, escala);
+  if (const auto t = escalaPlana(canvas)) {
+    const Dispositivo d{t->m11(), t->dx(), t->dy()};
+    canvas.save();
+    paraDispositivo(canvas);
+    for (const Particula& p : particulas)
+      if (!doChao(p.tipo)) _particulaDispositivo(canvas, p, d);
+    _traco.setCapStyle(Qt::RoundCap);
+    canvas.restore();
+  } else {
+    for (const Particula& p : particulas)
+      if (!doChao(p.tipo)) _desenharParticula(canvas, p, escala);
+  }
 
   // Muzzle flashes: a glow, the flame pointing along the shot, a white core.
   canvas.setPen(Qt::NoPen);
@@ -473,27 +654,52 @@ const QImage& Efeitos::_anuncio() {
   return _imagemAnuncio;
 }
 
+const QImage& Efeitos::_anuncioPlano(double escala) {
+  const QImage& fonte = _anuncio();
+  if (_anuncioPlanoImg.isNull() || _anuncioPlanoFonte != fonte.cacheKey() || _anuncioPlanoEscala != escala) {
+    const QSize px(std::max(1, static_cast<int>(std::lround(fonte.width() * escala / escalaTexto))),
+                   std::max(1, static_cast<int>(std::lround(fonte.height() * escala / escalaTexto))));
+    _anuncioPlanoImg = fonte.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    _anuncioPlanoImg.setDevicePixelRatio(1);
+    _anuncioPlanoFonte = fonte.cacheKey();
+    _anuncioPlanoEscala = escala;
+  }
+  return _anuncioPlanoImg;
+}
+
 void Efeitos::_vinheta(QPainter& canvas, QSizeF tamanho, double forca) {
   const QSize px(static_cast<int>(std::ceil(tamanho.width())), static_cast<int>(std::ceil(tamanho.height())));
   if (px.isEmpty()) return;
-  if (_imagemVinheta.size() != px) {
+  // The glow changes by well under one colour level per pixel, so each band of rows can repeat one row:
+  // the frame then reads a few kilobytes of picture per band instead of every pixel of a full-view image.
+  constexpr int banda = 8;
+  if (_tamanhoVinheta != px) {
     // Made once per view size at full strength; drawn at the wanted opacity.
-    _imagemVinheta = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    _imagemVinheta.fill(Qt::transparent);
-    QPainter p(&_imagemVinheta);
-    const QPointF centro(px.width() / 2.0, px.height() / 2.0);
-    QRadialGradient gradiente(centro, 0.65 * std::max(px.width(), px.height()));
-    gradiente.setColorAt(0.55, QColor::fromRgba(0x00FF0000));
-    gradiente.setColorAt(1, QColor(200, 0, 0));
-    p.fillRect(QRect(QPoint(0, 0), px), gradiente);
+    QImage inteira(px, QImage::Format_ARGB32_Premultiplied);
+    inteira.fill(Qt::transparent);
+    {
+      QPainter p(&inteira);
+      const QPointF centro(px.width() / 2.0, px.height() / 2.0);
+      QRadialGradient gradiente(centro, 0.65 * std::max(px.width(), px.height()));
+      gradiente.setColorAt(0.55, QColor::fromRgba(0x00FF0000));
+      gradiente.setColorAt(1, QColor(200, 0, 0));
+      p.fillRect(QRect(QPoint(0, 0), px), gradiente);
+    }
+    _linhasVinheta.clear();
+    for (int y0 = 0; y0 < px.height(); y0 += banda) {
+      const int meio = std::min(y0 + banda / 2, px.height() - 1);
+      _linhasVinheta.emplace_back(inteira.copy(0, meio, px.width(), 1));
+    }
+    _tamanhoVinheta = px;
   }
   // The middle of the view stays clear: per band of rows, only the parts outside the clear circle are drawn.
   const double cx = px.width() / 2.0, cy = px.height() / 2.0;
   const double raioLimpo = 0.55 * 0.65 * std::max(px.width(), px.height());
-  constexpr int banda = 16;
   canvas.save();
   canvas.setOpacity(forca);
-  for (int y0 = 0; y0 < px.height(); y0 += banda) {
+  canvas.setBrushOrigin(0, 0);
+  for (int y0 = 0, i = 0; y0 < px.height(); y0 += banda, ++i) {
+    const QBrush& linha = _linhasVinheta[static_cast<std::size_t>(i)];
     const int y1 = std::min(y0 + banda, px.height());
     // The row of the band farthest from the centre has the narrowest clear chord.
     const double dy = std::max(std::abs(y0 - cy), std::abs(y1 - cy));
@@ -501,11 +707,11 @@ void Efeitos::_vinheta(QPainter& canvas, QSizeF tamanho, double forca) {
     const int xa = std::max(0, static_cast<int>(std::floor(cx - meia)));
     const int xb = std::min(px.width(), static_cast<int>(std::ceil(cx + meia)));
     if (xb <= xa) {
-      canvas.drawImage(QPoint(0, y0), _imagemVinheta, QRect(0, y0, px.width(), y1 - y0));
+      canvas.fillRect(QRect(0, y0, px.width(), y1 - y0), linha);
       continue;
     }
-    if (xa > 0) canvas.drawImage(QPoint(0, y0), _imagemVinheta, QRect(0, y0, xa, y1 - y0));
-    if (xb < px.width()) canvas.drawImage(QPoint(xb, y0), _imagemVinheta, QRect(xb, y0, px.width() - xb, y1 - y0));
+    if (xa > 0) canvas.fillRect(QRect(0, y0, xa, y1 - y0), linha);
+    if (xb < px.width()) canvas.fillRect(QRect(xb, y0, px.width() - xb, y1 - y0), linha);
   }
   canvas.restore();
 }
@@ -523,7 +729,19 @@ void Efeitos::desenharEcra(QPainter& canvas, QSizeF tamanho, double vida) {
     else if (c < 0.3)
       d = 1.2 - (c - 0.15) / 0.15 * 0.2;
     const double o = c >= 1.4 ? limitar(1 - (c - 1.4) / 0.4, 0, 1) : 1;
-    if (o > 0) {
+    const auto plano = escalaPlana(canvas);
+    if (o > 0 && d == 1 && plano) {
+      // Settled: a copy of the picture made at this device scale.
+      const QImage& img = _anuncioPlano(plano->m11());
+      const QPointF c0 = plano->map(QPointF(tamanho.width() / 2, tamanho.height() * 0.28));
+      canvas.save();
+      paraDispositivo(canvas);
+      canvas.setOpacity(o);
+      canvas.drawImage(QPoint(static_cast<int>(std::lround(c0.x() - img.width() / 2.0)),
+                              static_cast<int>(std::lround(c0.y() - img.height() / 2.0))),
+                       img);
+      canvas.restore();
+    } else if (o > 0) {
       canvas.save();
       canvas.setRenderHint(QPainter::SmoothPixmapTransform);
       canvas.translate(tamanho.width() / 2, tamanho.height() * 0.28);

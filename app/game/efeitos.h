@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPen>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -131,11 +132,18 @@ class Efeitos {
   double _r() { return _aleatorio.nextDouble(); }
   const QImage& _numero(int valor, bool doJogador);
   const QImage& _anuncio();
+  // The announcement at its settled size for one device scale.
+  const QImage& _anuncioPlano(double escala);
   void _vinheta(QPainter& canvas, QSizeF tamanho, double forca);
   void _desenharParticula(QPainter& canvas, const Particula& p, double escala);
   // A filled disc from a pre-drawn sprite of the nearest size: far cheaper than rasterising an ellipse.
   void _disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala);
-  void _desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa);
+  struct Dispositivo;
+  void _desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa, const Dispositivo* d = nullptr);
+  // Under a plain scale the particles are drawn in device pixels, so sprites are whole-pixel copies.
+  void _particulaDispositivo(QPainter& canvas, const Particula& p, const Dispositivo& d);
+  void _discoDispositivo(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa);
+  const QImage& _spriteDisco(QRgb tinta, int quartos, double diametro);
 
   Aleatorio _aleatorio;
   QPen _traco;
@@ -151,11 +159,18 @@ class Efeitos {
   QImage _imagemAnuncio;
   QString _textoAnuncio;
   QRgb _corAnuncio = 0;
+  QImage _anuncioPlanoImg;
+  qint64 _anuncioPlanoFonte = 0;
+  double _anuncioPlanoEscala = 0;
   // The red edge glow at full strength, made once per view size.
-  QImage _imagemVinheta;
+  QSize _tamanhoVinheta;
+  std::vector<QBrush> _linhasVinheta;  // one row of the glow per band of rows
   // Disc sprites by opaque colour, one per size step of a quarter octave.
   static constexpr int niveisDisco = 29;
   std::unordered_map<QRgb, std::vector<QImage>> _discos;
+  // Disc sprites at a device-pixel size, by colour and size step; emptied when they hold too many pixels.
+  std::unordered_map<std::uint64_t, QImage> _discosPx;
+  std::size_t _pixeisDiscos = 0;
 };
 
 }  // namespace skirmara

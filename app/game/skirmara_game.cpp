@@ -195,8 +195,76 @@ void SkirmaraGame::_desenharBandeiras(QPainter& canvas) {
   }
 }
 
+// A bullet as one pre-drawn image per look and direction step, copied at the bullet's device position.
+void SkirmaraGame::_balaEmImagem(QPainter& canvas, const QTransform& t, V2 pos, V2 d, const QColor& rasto,
+                                 const QColor& base, double comprimento) {
+  const double escala = t.m11();
+  constexpr int passos = 360;
+  constexpr double pi = 3.14159265358979323846;
+  int passo = static_cast<int>(std::lround(std::atan2(d.y, d.x) / (2 * pi) * passos));
+  passo = ((passo % passos) + passos) % passos;
+  const ChaveBala chave{rasto.rgba(), base.rgba(), static_cast<int>(std::lround(comprimento)), passo, escala};
+  auto it = _imagensBalas.find(chave);
+  if (it == _imagensBalas.end()) {
+    // Bounded by pixels: a few megabytes hold every bullet of a busy fight.
+    if (_pixeisBalas > 3'000'000) {
+      _imagensBalas.clear();
+      _pixeisBalas = 0;
+    }
+    const double a = passo * 2 * pi / passos;
+    const V2 u{std::cos(a), std::sin(a)};
+    // The head at a whole pixel of the image, the tail behind it; a margin for the glow and the wide trail.
+    const double margem = 6 * escala + 2;
+    const double tx = -u.x * comprimento * escala, ty = -u.y * comprimento * escala;
+    const int esquerda = static_cast<int>(std::ceil(margem - std::min(0.0, tx)));
+    const int cima = static_cast<int>(std::ceil(margem - std::min(0.0, ty)));
+    const int w = esquerda + static_cast<int>(std::ceil(std::max(0.0, tx) + margem));
+    const int h = cima + static_cast<int>(std::ceil(std::max(0.0, ty) + margem));
+    ImagemBala nova{QImage(w, h, QImage::Format_ARGB32_Premultiplied), QPoint(esquerda, cima)};
+    nova.imagem.fill(Qt::transparent);
+    {
+      QPainter l(&nova.imagem);
+      l.setRenderHint(QPainter::Antialiasing);
+      l.translate(esquerda, cima);
+      l.scale(escala, escala);
+      const QPointF pb(0, 0), pc(-u.x * comprimento, -u.y * comprimento);
+      l.setBrush(Qt::NoBrush);
+      _tintaBalas.setColor(_comAlfa(rasto, 0.28));
+      _tintaBalas.setWidthF(8);
+      l.setPen(_tintaBalas);
+      l.drawLine(pb, pc);
+      _tintaBalas.setColor(rasto);
+      _tintaBalas.setWidthF(3);
+      l.setPen(_tintaBalas);
+      l.drawLine(pb, pc);
+      l.setPen(Qt::NoPen);
+      l.setBrush(Qt::white);
+      l.drawEllipse(pb, 2.8, 2.8);
+      l.setBrush(_comAlfa(base, 0.35));
+      l.drawEllipse(pb, 5, 5);
+    }
+    _pixeisBalas += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    it = _imagensBalas.emplace(chave, std::move(nova)).first;
+  }
+  const QPointF c = t.map(QPointF(pos.x, pos.y));
+  canvas.drawImage(QPoint(static_cast<int>(std::lround(c.x())) - it->second.cabeca.x(),
+                          static_cast<int>(std::lround(c.y())) - it->second.cabeca.y()),
+                   it->second.imagem);
+}
+
 void SkirmaraGame::_desenharBalas(QPainter& canvas) {
   const Partida& p = partida();
+  // Under a plain scale each bullet is a copied image, drawn in device pixels.
+  std::optional<QTransform> plano;
+  if (const QTransform t = canvas.deviceTransform();
+      t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9)
+    plano = t;
+  const double dpr = _dpr(canvas);
+  if (plano) {
+    canvas.save();
+    canvas.resetTransform();
+    if (dpr != 1) canvas.scale(1 / dpr, 1 / dpr);
+  }
   for (const auto& b : p.balas) {
     if (!b) continue;
     const Soldado* dono = b->dono >= 0 && static_cast<std::size_t>(b->dono) < p.soldados.size()
@@ -217,7 +285,12 @@ void SkirmaraGame::_desenharBalas(QPainter& canvas) {
         default: break;
       }
     }
-    const V2 cauda = b->pos - b->vel.norm() * comprimento;
+    const V2 d = b->vel.norm();
+    if (plano && (d.x != 0 || d.y != 0)) {
+      _balaEmImagem(canvas, *plano, b->pos, d, rasto, base, comprimento);
+      continue;
+    }
+    const V2 cauda = b->pos - d * comprimento;
     const QPointF pb(b->pos.x, b->pos.y), pc(cauda.x, cauda.y);
     canvas.setBrush(Qt::NoBrush);
     _tintaBalas.setColor(_comAlfa(rasto, 0.28));
@@ -234,6 +307,7 @@ void SkirmaraGame::_desenharBalas(QPainter& canvas) {
     canvas.setBrush(_comAlfa(base, 0.35));
     canvas.drawEllipse(pb, 5, 5);
   }
+  if (plano) canvas.restore();
 }
 
 void SkirmaraGame::_desenharAneis(QPainter& canvas, const Soldado& s) {
@@ -336,23 +410,62 @@ const SkirmaraGame::Etiqueta& SkirmaraGame::_etiqueta(const Soldado& s, double e
   return e;
 }
 
-void SkirmaraGame::_desenharEtiqueta(QPainter& canvas, const Soldado& s) {
-  const double x = s.pos.x, y = s.pos.y;
-  const QColor t = corEquipa(s.equipa);
-  const double f = s.loadout.vidaMax > 0 ? std::clamp(s.vida / s.loadout.vidaMax, 0.0, 1.0) : 0.0;
-  const QRectF fundo(x - 22, y - 36, 44, 6);
+// The health bar at a device scale, by side and fill length in quarter units: health changes in steps,
+// so a handful of pictures serve a whole match.
+const QImage& SkirmaraGame::_barra(Equipa equipa, double f, double escala) {
+  const int quartos = static_cast<int>(std::lround(f * 44 * 4));
+  // The colour follows the exact fraction, so a bar at 0.6 is never drawn green by rounding.
+  const int classe = f > 0.6 ? 2 : f > 0.3 ? 1 : 0;
+  const ChaveBarra chave{equipa == Equipa::laranja ? 0 : 1, classe, quartos, escala};
+  if (const auto it = _barras.find(chave); it != _barras.end()) return it->second;
+  if (_barras.size() >= 400) _barras.clear();
+  constexpr double margem = 2;
+  const int w = static_cast<int>(std::ceil((44 + 2 * margem) * escala)) + 1;
+  const int h = static_cast<int>(std::ceil((6 + 2 * margem) * escala)) + 1;
+  QImage imagem(w, h, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::transparent);
+  {
+    QPainter l(&imagem);
+    l.setRenderHint(QPainter::Antialiasing);
+    l.scale(escala, escala);
+    l.translate(margem, margem);
+    _desenharBarra(l, corEquipa(equipa), f, quartos / 4.0 / 44, 0, 0);
+  }
+  return _barras.emplace(chave, std::move(imagem)).first->second;
+}
+
+void SkirmaraGame::_desenharBarra(QPainter& canvas, const QColor& t, double f, double comprimento, double esquerda,
+                                  double topo) {
+  const QRectF fundo(esquerda, topo, 44, 6);
   canvas.setPen(Qt::NoPen);
   canvas.setBrush(_rgba(0xCC000000));
   canvas.drawRoundedRect(fundo, 3, 3);
   canvas.setBrush(_rgba(f > 0.6 ? 0xFF4CD964 : f > 0.3 ? 0xFFFFCC00 : 0xFFFF453A));
-  if (f > 0) canvas.drawRoundedRect(QRectF(x - 22, y - 36, 44 * f, 6), 3, 3);
+  if (comprimento > 0) canvas.drawRoundedRect(QRectF(esquerda, topo, 44 * comprimento, 6), 3, 3);
   canvas.setBrush(Qt::NoBrush);
   _traco.setColor(_comAlfa(t, 0.7));
   _traco.setWidthF(1);
   canvas.setPen(_traco);
   canvas.drawRoundedRect(fundo, 3, 3);
+}
 
+void SkirmaraGame::_desenharEtiqueta(QPainter& canvas, const Soldado& s) {
+  const double x = s.pos.x, y = s.pos.y;
+  const QColor t = corEquipa(s.equipa);
+  const double f = s.loadout.vidaMax > 0 ? std::clamp(s.vida / s.loadout.vidaMax, 0.0, 1.0) : 0.0;
   const QTransform d = canvas.deviceTransform();
+  if (d.type() <= QTransform::TxScale && d.m11() > 0 && std::abs(d.m11() - d.m22()) < 1e-9) {
+    const double escala = d.m11();
+    const QImage& barra = _barra(s.equipa, f, escala);
+    const QPointF canto = d.map(QPointF(x - 22 - 2, y - 36 - 2));
+    _copiarEmDispositivo(canvas, canto, barra);
+    const Etiqueta& e = _etiqueta(s, escala);
+    const QPointF topo = d.map(QPointF(x, y - 52));
+    _copiarEmDispositivo(canvas, QPointF(topo.x() - e.imagem.width() / 2.0, topo.y() - 6 * escala), e.imagem);
+    return;
+  }
+  _desenharBarra(canvas, t, f, f, x - 22, y - 36);
+
   if (d.type() > QTransform::TxScale) return;  // labels are only drawn upright
   const double escala = _escalaDispositivo(canvas);
   const Etiqueta& e = _etiqueta(s, escala);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPen>
+#include <QPoint>
+#include <QTransform>
 #include <QString>
 
 #include "game/desenho_soldado.h"
@@ -74,11 +77,16 @@ class SkirmaraGame : public ObjetoJogo {
 
   void _desenharBandeiras(QPainter& canvas);
   void _desenharBalas(QPainter& canvas);
+  void _balaEmImagem(QPainter& canvas, const QTransform& t, V2 pos, V2 d, const QColor& rasto, const QColor& base,
+                     double comprimento);
   void _desenharSoldado(QPainter& canvas, const Soldado& soldado);
   void _desenharAneis(QPainter& canvas, const Soldado& soldado);
   void _desenharEtiqueta(QPainter& canvas, const Soldado& soldado);
   void _desenharMira(QPainter& canvas);
   const Etiqueta& _etiqueta(const Soldado& soldado, double escala);
+  const QImage& _barra(Equipa equipa, double f, double escala);
+  // f picks the colour, comprimento the filled fraction.
+  void _desenharBarra(QPainter& canvas, const QColor& t, double f, double comprimento, double esquerda, double topo);
 
   Som& _som;
   V2 _camara{1200, 700};
@@ -101,6 +109,25 @@ class SkirmaraGame : public ObjetoJogo {
   int _contagem = 0;
   bool _fimTratado = false;
   std::array<Aneis, 4> _aneis;
+  // Bullet pictures by trail and base colour, trail length, direction step and device scale.
+  struct ChaveBala {
+    QRgb rasto, base;
+    int comprimento, passo;
+    double escala;
+    auto operator<=>(const ChaveBala&) const = default;
+  };
+  struct ImagemBala {
+    QImage imagem;
+    QPoint cabeca;  // the bullet's own position in the image
+  };
+  std::map<ChaveBala, ImagemBala> _imagensBalas;
+  std::size_t _pixeisBalas = 0;
+  struct ChaveBarra {
+    int lado, classe, quartos;
+    double escala;
+    auto operator<=>(const ChaveBarra&) const = default;
+  };
+  std::map<ChaveBarra, QImage> _barras;
   QPen _tintaBalas;
   QPen _traco;
   // Scratch sets reused every frame.
