@@ -88,7 +88,8 @@ void AnfitriaoJogo::paintEvent(QPaintEvent*) {
   } catch (...) {
   }
   ++_frames;
-  if (isVisible()) _agendar();
+  // Extra paints (an overlay above the view repainting) must not push the next frame back.
+  if (isVisible() && !_passo.isActive()) _agendar();
 }
 
 void AnfitriaoJogo::showEvent(QShowEvent* event) {
