@@ -311,6 +311,31 @@ void Efeitos::_disco(QPainter& canvas, double x, double y, double raio, QRgb cor
   canvas.drawImage(QRectF(x - raio, y - raio, 2 * raio, 2 * raio), sprite);
 }
 
+// World to device pixels under a plain scale: x' = k x + dx, y' = k y + dy.
+struct Efeitos::Dispositivo {
+  double k = 1, dx = 0, dy = 0;
+  QPointF operator()(double x, double y) const { return {k * x + dx, k * y + dy}; }
+};
+
+void Efeitos::_capsula(QPainter& canvas, const Particula& p, double vida, const Dispositivo& d) {
+  const double c = std::cos(p.angulo), s = std::sin(p.angulo);
+  const double hx = 2.5, hy = 1.2;
+  const QPointF cantos[4] = {
+      d(p.x - c * hx + s * hy, p.y - s * hx - c * hy),
+      d(p.x + c * hx + s * hy, p.y + s * hx - c * hy),
+      d(p.x + c * hx - s * hy, p.y + s * hx + c * hy),
+      d(p.x - c * hx - s * hy, p.y - s * hx + c * hy),
+  };
+  const QRgb opaca = p.cor | 0xFF000000u;
+  if (_corTinta != opaca) {
+    _corTinta = opaca;
+    _tinta.setColor(QColor::fromRgba(opaca));
+    canvas.setBrush(_tinta);
+  }
+  canvas.setOpacity(vida);
+  canvas.drawConvexPolygon(cantos, 4);
+}
+
 void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double escala) {
   const double vida = vidaRestante(p);
   const QRgb opaca = p.cor | 0xFF000000u;
@@ -330,21 +355,7 @@ void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double es
     }
     case TipoParticula::capsula: {
       if (vida <= 0) return;
-      const double c = std::cos(p.angulo), s = std::sin(p.angulo);
-      const double hx = 2.5, hy = 1.2;
-      const QPointF cantos[4] = {
-          {p.x - c * hx + s * hy, p.y - s * hx - c * hy},
-          {p.x + c * hx + s * hy, p.y + s * hx - c * hy},
-          {p.x + c * hx - s * hy, p.y + s * hx + c * hy},
-          {p.x - c * hx - s * hy, p.y - s * hx + c * hy},
-      };
-      if (_corTinta != opaca) {
-        _corTinta = opaca;
-        _tinta.setColor(QColor::fromRgba(opaca));
-        canvas.setBrush(_tinta);
-      }
-      canvas.setOpacity(vida);
-      canvas.drawConvexPolygon(cantos, 4);
+      _capsula(canvas, p, vida, Dispositivo{});
       return;
     }
     case TipoParticula::fumo:
@@ -358,12 +369,6 @@ void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double es
       return;
   }
 }
-
-// World to device pixels under a plain scale: x' = k x + dx, y' = k y + dy.
-struct Efeitos::Dispositivo {
-  double k = 1, dx = 0, dy = 0;
-  QPointF operator()(double x, double y) const { return {k * x + dx, k * y + dy}; }
-};
 
 namespace {
 
@@ -463,21 +468,7 @@ void Efeitos::_particulaDispositivo(QPainter& canvas, const Particula& p, const 
     }
     case TipoParticula::capsula: {
       if (vida <= 0) return;
-      const double c = std::cos(p.angulo), s = std::sin(p.angulo);
-      const double hx = 2.5, hy = 1.2;
-      const QPointF cantos[4] = {
-          d(p.x - c * hx + s * hy, p.y - s * hx - c * hy),
-          d(p.x + c * hx + s * hy, p.y + s * hx - c * hy),
-          d(p.x + c * hx - s * hy, p.y + s * hx + c * hy),
-          d(p.x - c * hx - s * hy, p.y - s * hx + c * hy),
-      };
-      if (_corTinta != opaca) {
-        _corTinta = opaca;
-        _tinta.setColor(QColor::fromRgba(opaca));
-        canvas.setBrush(_tinta);
-      }
-      canvas.setOpacity(vida);
-      canvas.drawConvexPolygon(cantos, 4);
+      _capsula(canvas, p, vida, d);
       return;
     }
     case TipoParticula::fumo:

@@ -135,10 +135,11 @@ class Efeitos {
   // The announcement at its settled size for one device scale.
   const QImage& _anuncioPlano(double escala);
   void _vinheta(QPainter& canvas, QSizeF tamanho, double forca);
+  struct Dispositivo;
   void _desenharParticula(QPainter& canvas, const Particula& p, double escala);
+  void _capsula(QPainter& canvas, const Particula& p, double vida, const Dispositivo& d);
   // A filled disc from a pre-drawn sprite of the nearest size: far cheaper than rasterising an ellipse.
   void _disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala);
-  struct Dispositivo;
   void _desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa, const Dispositivo* d = nullptr);
   // Under a plain scale the particles are drawn in device pixels, so sprites are whole-pixel copies.
   void _particulaDispositivo(QPainter& canvas, const Particula& p, const Dispositivo& d);

@@ -63,6 +63,28 @@ QLabel* iconeLabel(kit::Icone i, const QColor& cor, int tamanho, QWidget* pai) {
   return l;
 }
 
+// A page that scrolls vertically around one centred column at most `largura` wide. The column is
+// returned; the scroll area takes ownership of it.
+QWidget* colunaCentrada(QWidget* pagina, int largura) {
+  auto* fora = new QVBoxLayout(pagina);
+  fora->setContentsMargins(16, 16, 16, 16);
+  auto* rolar = new QScrollArea(pagina);
+  rolar->setWidgetResizable(true);
+  rolar->setFrameShape(QFrame::NoFrame);
+  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fora->addWidget(rolar);
+  auto* centro = new QWidget;
+  auto* ch = new QHBoxLayout(centro);
+  ch->setContentsMargins(0, 0, 0, 0);
+  auto* coluna = new QWidget(centro);
+  coluna->setMaximumWidth(largura);
+  ch->addStretch(1);
+  ch->addWidget(coluna, 100);
+  ch->addStretch(1);
+  rolar->setWidget(centro);
+  return coluna;
+}
+
 }  // namespace
 
 QString relogioPartida(double segundos) {
@@ -198,22 +220,7 @@ QString _Placar::textoEstatisticas() const { return _stats->isHidden() ? QString
 
 _Tutorial::_Tutorial(bool toque, QWidget* pai) : QWidget(pai) {
   setObjectName(QStringLiteral("tutorial"));
-  auto* fora = new QVBoxLayout(this);
-  fora->setContentsMargins(16, 16, 16, 16);
-  auto* rolar = new QScrollArea(this);
-  rolar->setWidgetResizable(true);
-  rolar->setFrameShape(QFrame::NoFrame);
-  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  fora->addWidget(rolar);
-
-  auto* centro = new QWidget;
-  auto* ch = new QHBoxLayout(centro);
-  ch->setContentsMargins(0, 0, 0, 0);
-  auto* cartao = new QWidget(centro);
-  cartao->setMaximumWidth(480);
-  ch->addStretch(1);
-  ch->addWidget(cartao, 100);
-  ch->addStretch(1);
+  auto* cartao = colunaCentrada(this, 480);
   auto* v = new QVBoxLayout(cartao);
   v->setContentsMargins(8, 8, 8, 8);
   v->setSpacing(14);
@@ -257,7 +264,6 @@ _Tutorial::_Tutorial(bool toque, QWidget* pai) : QWidget(pai) {
   _botao->setStyleSheet(QStringLiteral("font-size: 18px; min-height: 50px;"));
   v->addWidget(_botao, 0, Qt::AlignHCenter);
   v->addStretch(1);
-  rolar->setWidget(centro);
   connect(_botao, &QPushButton::clicked, this, &_Tutorial::fechado);
 }
 
@@ -407,21 +413,7 @@ void _ProgressoCaixas::paintEvent(QPaintEvent*) {
 
 _FimPartida::_FimPartida(const Partida& partida, const FonteOnline* online, QWidget* pai) : QWidget(pai) {
   setObjectName(QStringLiteral("fimPartida"));
-  auto* fora = new QVBoxLayout(this);
-  fora->setContentsMargins(16, 16, 16, 16);
-  auto* rolar = new QScrollArea(this);
-  rolar->setWidgetResizable(true);
-  rolar->setFrameShape(QFrame::NoFrame);
-  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  fora->addWidget(rolar);
-  auto* centro = new QWidget;
-  auto* ch = new QHBoxLayout(centro);
-  ch->setContentsMargins(0, 0, 0, 0);
-  auto* col = new QWidget(centro);
-  col->setMaximumWidth(520);
-  ch->addStretch(1);
-  ch->addWidget(col, 100);
-  ch->addStretch(1);
+  auto* col = colunaCentrada(this, 520);
   auto* v = new QVBoxLayout(col);
   v->setSpacing(8);
   v->addStretch(1);
@@ -515,7 +507,6 @@ _FimPartida::_FimPartida(const Partida& partida, const FonteOnline* online, QWid
   botoes->addStretch(1);
   v->addLayout(botoes);
   v->addStretch(1);
-  rolar->setWidget(centro);
 
   connect(_outraVez, &QPushButton::clicked, this, &_FimPartida::outra);
   connect(_menu, &QPushButton::clicked, this, &_FimPartida::paraMenu);
