@@ -147,13 +147,19 @@ _Placar::_Placar(QWidget* ecra) : QObject(ecra) {
     lh->setContentsMargins(0, 0, 0, 0);
     lh->setSpacing(0);
     lh->addStretch(1);
-    auto* autor = etiqueta(linha, 13, QFont::Bold, Qt::white);
-    auto* x = etiqueta(linha, 13, QFont::Normal, kit::branco(0.5));
+    // A dim backing keeps the team colours readable on the bright desert floor.
+    auto* fundo = new kit::Superficie(linha, 0x8C0C0C0C, 6);
+    auto* fh = new QHBoxLayout(fundo);
+    fh->setContentsMargins(8, 1, 8, 2);
+    fh->setSpacing(0);
+    auto* autor = etiqueta(fundo, 13, QFont::Bold, Qt::white);
+    auto* x = etiqueta(fundo, 13, QFont::Normal, kit::branco(0.5));
     x->setText(QStringLiteral("  ✕  "));
-    auto* vitima = etiqueta(linha, 13, QFont::Bold, Qt::white);
-    lh->addWidget(autor);
-    lh->addWidget(x);
-    lh->addWidget(vitima);
+    auto* vitima = etiqueta(fundo, 13, QFont::Bold, Qt::white);
+    fh->addWidget(autor);
+    fh->addWidget(x);
+    fh->addWidget(vitima);
+    lh->addWidget(fundo);
     v->addWidget(linha);
     linha->hide();
     _linhas.push_back({linha, autor, vitima});
