@@ -1,14 +1,17 @@
 // Qt Multimedia back end: QSoundEffect copies per effect, QMediaPlayer with QAudioOutput for music.
 #include "platform/audio.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace skirmara {
@@ -79,11 +82,23 @@ class LeitorQt final : public LeitorMusica {
 class AudioQt final : public Audio {
  public:
   std::unique_ptr<PoolEfeito> carregarEfeito(const QString& ficheiro, int copias) override {
+    if (!_haSaida()) return nullptr;
     const QFileInfo info(ficheiro);
     if (!info.isFile() || !info.isReadable() || info.size() <= 44) return nullptr;
     return std::make_unique<PoolQt>(QUrl::fromLocalFile(info.absoluteFilePath()), copias);
   }
-  std::unique_ptr<LeitorMusica> criarLeitor() override { return std::make_unique<LeitorQt>(); }
+  std::unique_ptr<LeitorMusica> criarLeitor() override {
+    if (!_haSaida()) return nullptr;
+    return std::make_unique<LeitorQt>();
+  }
+
+ private:
+  // A machine without an audio output stays silent without building players that would each complain.
+  bool _haSaida() {
+    if (!_saida) _saida = !QMediaDevices::audioOutputs().isEmpty();
+    return *_saida;
+  }
+  std::optional<bool> _saida;
 };
 
 }  // namespace
