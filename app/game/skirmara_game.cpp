@@ -228,20 +228,7 @@ void SkirmaraGame::_balaEmImagem(QPainter& canvas, const QTransform& t, V2 pos, 
       l.translate(esquerda, cima);
       l.scale(escala, escala);
       const QPointF pb(0, 0), pc(-u.x * comprimento, -u.y * comprimento);
-      l.setBrush(Qt::NoBrush);
-      _tintaBalas.setColor(_comAlfa(rasto, 0.28));
-      _tintaBalas.setWidthF(8);
-      l.setPen(_tintaBalas);
-      l.drawLine(pb, pc);
-      _tintaBalas.setColor(rasto);
-      _tintaBalas.setWidthF(3);
-      l.setPen(_tintaBalas);
-      l.drawLine(pb, pc);
-      l.setPen(Qt::NoPen);
-      l.setBrush(Qt::white);
-      l.drawEllipse(pb, 2.8, 2.8);
-      l.setBrush(_comAlfa(base, 0.35));
-      l.drawEllipse(pb, 5, 5);
+      _tracoBala(l, pb, pc, rasto, base);
     }
     _pixeisBalas += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     it = _imagensBalas.emplace(chave, std::move(nova)).first;
@@ -250,6 +237,24 @@ void SkirmaraGame::_balaEmImagem(QPainter& canvas, const QTransform& t, V2 pos, 
   canvas.drawImage(QPoint(static_cast<int>(std::lround(c.x())) - it->second.cabeca.x(),
                           static_cast<int>(std::lround(c.y())) - it->second.cabeca.y()),
                    it->second.imagem);
+}
+
+// A bullet: a soft wide trail, the trail's core, a white head and its glow.
+void SkirmaraGame::_tracoBala(QPainter& canvas, QPointF cabeca, QPointF cauda, const QColor& rasto, const QColor& base) {
+  canvas.setBrush(Qt::NoBrush);
+  _tintaBalas.setColor(_comAlfa(rasto, 0.28));
+  _tintaBalas.setWidthF(8);
+  canvas.setPen(_tintaBalas);
+  canvas.drawLine(cabeca, cauda);
+  _tintaBalas.setColor(rasto);
+  _tintaBalas.setWidthF(3);
+  canvas.setPen(_tintaBalas);
+  canvas.drawLine(cabeca, cauda);
+  canvas.setPen(Qt::NoPen);
+  canvas.setBrush(Qt::white);
+  canvas.drawEllipse(cabeca, 2.8, 2.8);
+  canvas.setBrush(_comAlfa(base, 0.35));
+  canvas.drawEllipse(cabeca, 5, 5);
 }
 
 void SkirmaraGame::_desenharBalas(QPainter& canvas) {
@@ -292,20 +297,7 @@ void SkirmaraGame::_desenharBalas(QPainter& canvas) {
     }
     const V2 cauda = b->pos - d * comprimento;
     const QPointF pb(b->pos.x, b->pos.y), pc(cauda.x, cauda.y);
-    canvas.setBrush(Qt::NoBrush);
-    _tintaBalas.setColor(_comAlfa(rasto, 0.28));
-    _tintaBalas.setWidthF(8);
-    canvas.setPen(_tintaBalas);
-    canvas.drawLine(pb, pc);
-    _tintaBalas.setColor(rasto);
-    _tintaBalas.setWidthF(3);
-    canvas.setPen(_tintaBalas);
-    canvas.drawLine(pb, pc);
-    canvas.setPen(Qt::NoPen);
-    canvas.setBrush(Qt::white);
-    canvas.drawEllipse(pb, 2.8, 2.8);
-    canvas.setBrush(_comAlfa(base, 0.35));
-    canvas.drawEllipse(pb, 5, 5);
+    _tracoBala(canvas, pb, pc, rasto, base);
   }
   if (plano) canvas.restore();
 }

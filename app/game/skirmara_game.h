@@ -77,6 +77,7 @@ class SkirmaraGame : public ObjetoJogo {
 
   void _desenharBandeiras(QPainter& canvas);
   void _desenharBalas(QPainter& canvas);
+  void _tracoBala(QPainter& canvas, QPointF cabeca, QPointF cauda, const QColor& rasto, const QColor& base);
   void _balaEmImagem(QPainter& canvas, const QTransform& t, V2 pos, V2 d, const QColor& rasto, const QColor& base,
                      double comprimento);
   void _desenharSoldado(QPainter& canvas, const Soldado& soldado);
