@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "game/som.h"
+#include "platform/tarefas.h"
 #include "logic/catalogo.h"
 #include "logic/treino.h"
 #include "modulo.h"
@@ -80,19 +81,11 @@ void prepararPastaDados() {
 
 // Sound first (the menu music follows when the bank is loaded), then the session; neither is awaited.
 void arrancarServicos() {
-  []() -> QCoro::Task<void> {
-    try {
-      co_await Som::eu().iniciar();
-      Som::eu().musica(QStringLiteral("musica_menu"));
-    } catch (...) {
-    }
-  }();
-  []() -> QCoro::Task<void> {
-    try {
-      co_await Sessao::eu().iniciar();
-    } catch (...) {
-    }
-  }();
+  emFundo([]() -> QCoro::Task<void> {
+    co_await Som::eu().iniciar();
+    Som::eu().musica(QStringLiteral("musica_menu"));
+  }());
+  emFundo(Sessao::eu().iniciar());
 }
 
 QApplication* criarAplicacao() {

@@ -17,7 +17,7 @@
 
 #include "game/desenho_soldado.h"
 #include "game/efeitos.h"
-#include "game/fonte.h"
+#include "logic/fonte.h"
 #include "game/som.h"
 #include "logic/partida.h"
 #include "platform/anfitriao_jogo.h"

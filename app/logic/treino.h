@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "game/fonte.h"
+#include "logic/fonte.h"
 #include "logic/catalogo.h"
 #include "logic/cosmeticos.h"
 #include "logic/partida.h"

@@ -4,6 +4,7 @@
 
 #include <QWebSocket>
 
+#include "platform/tarefas.h"
 #include "logic/leitura_json.h"
 #include "platform/relogio.h"
 #include "rede/sessao.h"
@@ -65,7 +66,7 @@ QCoro::Task<void> Sessao::_ligarLobby() {
   }
   if (!self) co_return;
   if (contaRejeitada) {
-    _fundo(iniciar());
+    emFundo(iniciar());
     co_return;
   }
   // Banned or deleted meanwhile: this ticket is no longer wanted.

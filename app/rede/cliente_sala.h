@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/fonte.h"
+#include "logic/fonte.h"
 #include "logic/partida.h"
 #include "platform/relogio.h"
 

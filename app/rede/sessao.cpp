@@ -1,5 +1,6 @@
 // The session's account, profile and REST side; the lobby channel lives in canal_lobby.cpp.
 #include "rede/sessao.h"
+#include "platform/tarefas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +82,9 @@ Sessao::Sessao(Opcoes opcoes, Relogio& relogio, Preferencias& preferencias, Segr
   if (!_opcoes.caFile.isEmpty()) _ssl.addCaCertificates(QSslCertificate::fromPath(_opcoes.caFile, QSsl::Pem));
   connect(_temporizador, &Temporizador::disparou, this, [this] {
     if (_temporizadorLigaLobby)
-      _fundo(_ligarLobby());
+      emFundo(_ligarLobby());
     else
-      _fundo(iniciar());
+      emFundo(iniciar());
   });
   connect(_ping, &Temporizador::disparou, this, [this] { _enviar(Json{{"t", "ping"}, {"c", 0}}); });
 }
@@ -265,10 +266,10 @@ QCoro::Task<void> Sessao::iniciar() {
       if (!self) co_return;
     }
     const Json* cosServidor = _perfil ? json::campo(*_perfil, "cos") : nullptr;
-    if ((!cosServidor || cosServidor->is_null()) && aceitouTermos()) _fundo(guardarCos(_cos));
+    if ((!cosServidor || cosServidor->is_null()) && aceitouTermos()) emFundo(guardarCos(_cos));
     _erro.reset();
     _falhas = 0;
-    _fundo(_ligarLobby());
+    emFundo(_ligarLobby());
   } catch (const ErroApi& e) {
     codigoFalha = e.codigo;
     mensagemFalha = e.mensagem;
@@ -309,7 +310,7 @@ QCoro::Task<void> Sessao::aceitarTermos() {
   co_await atualizarPerfil();
   if (!self) co_return;
   const Json* c = _perfil ? json::campo(*_perfil, "cos") : nullptr;
-  if (!c || c->is_null()) _fundo(guardarCos(_cos));
+  if (!c || c->is_null()) emFundo(guardarCos(_cos));
 }
 
 QCoro::Task<void> Sessao::mudarNome(QString nome) {
@@ -335,7 +336,7 @@ QCoro::Task<void> Sessao::apagarConta() {
   if (!self) co_return;
   _preferencias.remover(chaveToken);
   emit mudou();
-  _fundo(iniciar());
+  emFundo(iniciar());
 }
 
 QCoro::Task<void> Sessao::guardarCos(Cosmetico cos) {
@@ -490,18 +491,9 @@ qint64 Sessao::retryMs() const {
   return _temporizador->ativo() ? _temporizador->intervalo() : -1;
 }
 
-void Sessao::_fundo(QCoro::Task<void> tarefa) {
-  // Detached: the coroutine runs on by itself; its failure is swallowed here.
-  [](QCoro::Task<void> t) -> QCoro::Task<void> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(tarefa));
-}
 
 void Sessao::_atualizarFundo() {
-  _fundo(atualizarPerfil());
+  emFundo(atualizarPerfil());
 }
 
 // ---------------------------------------------------------------- addresses

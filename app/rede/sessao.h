@@ -136,7 +136,6 @@ class Sessao : public QObject {
   void _aplicarMissoes(const nlohmann::json& resposta);
   qint64 _espera();
   void _armar(qint64 ms, bool ligarLobby);
-  void _fundo(QCoro::Task<void> tarefa);  // background task, failure swallowed
   void _atualizarFundo();
 
   QCoro::Task<void> _ligarLobby();

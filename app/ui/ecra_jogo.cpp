@@ -1,5 +1,6 @@
 // The game screen: hosts the match view and lays the match overlays over it.
 #include "ui/ecra_jogo.h"
+#include "platform/tarefas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -726,14 +727,7 @@ bool EcraJogo::eventFilter(QObject* o, QEvent* e) {
   return kit::Pagina::eventFilter(o, e);
 }
 
-void EcraJogo::_sairFundo() {
-  [](EcraJogo* ecra) -> QCoro::Task<void> {
-    try {
-      co_await ecra->_sair();
-    } catch (...) {
-    }
-  }(this);
-}
+void EcraJogo::_sairFundo() { emFundo(_sair()); }
 
 QCoro::Task<void> EcraJogo::_sair() {
   QPointer<EcraJogo> self(this);

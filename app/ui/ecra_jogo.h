@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
-#include "game/fonte.h"
+#include "logic/fonte.h"
 #include "game/skirmara_game.h"
 #include "logic/partida.h"
 #include "platform/anfitriao_jogo.h"

@@ -1,5 +1,6 @@
 // The main menu: follows the session, opens every screen, gates the online ones behind the rules.
 #include "ui/ecra_menu.h"
+#include "platform/tarefas.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -157,23 +158,23 @@ void EcraMenu::_construir() {
   // Every screen opens as a page on top of the menu.
   Sessao* s = &_sessao;
   connect(_online, &QPushButton::clicked, this,
-          [this, s] { _fundo(_irOnline([s] { return new EcraPreparacao(true, *s); })); });
-  connect(_treino, &QPushButton::clicked, this, [this, s] { _fundo(_ir(new EcraPreparacao(false, *s))); });
+          [this, s] { emFundo(_irOnline([s] { return new EcraPreparacao(true, *s); })); });
+  connect(_treino, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraPreparacao(false, *s))); });
   connect(_inventario, &QPushButton::clicked, this,
-          [this] { _fundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Inventory")); })); });
+          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Inventory")); })); });
   connect(_mercado, &QPushButton::clicked, this,
-          [this] { _fundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Market")); })); });
+          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Market")); })); });
   connect(_liga, &QPushButton::clicked, this,
-          [this] { _fundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
+          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
   connect(_missoes, &QPushButton::clicked, this,
-          [this] { _fundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
-  connect(_caixas, &QPushButton::clicked, this, [this] { _fundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
+          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
+  connect(_caixas, &QPushButton::clicked, this, [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
   connect(_editor, &QPushButton::clicked, this,
-          [this] { _fundo(_ir(new EcraProvisorio(QStringLiteral("Customize")))); });
+          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Customize")))); });
   connect(_cla, &QPushButton::clicked, this,
-          [this] { _fundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
+          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
   connect(_conta, &QPushButton::clicked, this,
-          [this] { _fundo(_ir(new EcraProvisorio(QStringLiteral("Account")))); });
+          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Account")))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
 }
 
@@ -222,14 +223,6 @@ void EcraMenu::_atualizar() {
   }
 }
 
-void EcraMenu::_fundo(QCoro::Task<void> tarefa) {
-  [](QCoro::Task<void> t) -> QCoro::Task<void> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(tarefa));
-}
 
 QCoro::Task<void> EcraMenu::_ir(kit::Pagina* ecra) {
   co_await kit::abrirPagina(this, ecra);

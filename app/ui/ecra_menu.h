@@ -68,7 +68,6 @@ class EcraMenu : public kit::Pagina {
   void _construir();
   void _atualizar();
   // Runs a task nobody awaits, with nothing escaping into the event loop.
-  void _fundo(QCoro::Task<void> tarefa);
 
   Sessao& _sessao;
   QLabel* _jogador = nullptr;

@@ -1,5 +1,6 @@
 // Match preparation: the mode, the active loadout and its worth, training or the online queue.
 #include "ui/ecra_preparacao.h"
+#include "platform/tarefas.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
   }
   // 3. Online: rooms, lobby errors and the queue clock.
   if (_online) {
-    connect(&_sessao, &Sessao::sala, this, [this](const nlohmann::json& sala) { _fundo(_entrarSala(sala)); });
+    connect(&_sessao, &Sessao::sala, this, [this](const nlohmann::json& sala) { emFundo(_entrarSala(sala)); });
     connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& texto) {
       if (mostrada()) aviso(this, texto);
     });
@@ -195,7 +196,7 @@ void EcraPreparacao::_construir() {
   _editar = kit::botao(QStringLiteral("Edit"), kit::EstiloBotao::texto, c);
   _editar->setObjectName(QStringLiteral("editarLoadout"));
   _editar->setIcon(kit::icone(kit::Icone::lapis, kit::cor(kit::cores::primario), 18));
-  connect(_editar, &QPushButton::clicked, this, [this] { _fundo(_editarLoadout()); });
+  connect(_editar, &QPushButton::clicked, this, [this] { emFundo(_editarLoadout()); });
   cabecalho->addWidget(_editar);
   v->addLayout(cabecalho);
 
@@ -229,7 +230,7 @@ void EcraPreparacao::_construir() {
   } else {
     _acao = kit::botao(QStringLiteral("Play"), kit::EstiloBotao::cheio, c);
     _acao->setIcon(kit::icone(kit::Icone::play, Qt::black, 20));
-    connect(_acao, &QPushButton::clicked, this, [this] { _fundo(_jogar()); });
+    connect(_acao, &QPushButton::clicked, this, [this] { emFundo(_jogar()); });
   }
   _acao->setObjectName(QStringLiteral("acaoPreparacao"));
   _acao->setMinimumHeight(52);
@@ -378,7 +379,7 @@ QCoro::Task<void> EcraPreparacao::_entrarSala(nlohmann::json sala) {
   if (!self) co_return;
   _aEntrar = false;
   if (!mostrada() || _encerrado) co_return;
-  _fundo(_sessao.atualizarPerfil());
+  emFundo(_sessao.atualizarPerfil());
   if (resultado == QStringLiteral("outra")) _procurar();
   _atualizar();
 }
@@ -391,16 +392,8 @@ QCoro::Task<void> EcraPreparacao::_editarLoadout() {
 }
 
 void EcraPreparacao::_recarregarInventario() {
-  _fundo([](Sessao& s) -> QCoro::Task<void> { co_await s.carregarInventario(); }(_sessao));
+  emFundo([](Sessao& s) -> QCoro::Task<void> { co_await s.carregarInventario(); }(_sessao));
 }
 
-void EcraPreparacao::_fundo(QCoro::Task<void> tarefa) {
-  [](QCoro::Task<void> t) -> QCoro::Task<void> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(tarefa));
-}
 
 }  // namespace skirmara

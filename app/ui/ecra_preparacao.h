@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
-#include "game/fonte.h"
+#include "logic/fonte.h"
 #include "logic/catalogo.h"
 #include "logic/treino.h"
 #include "ui/kit_paginas.h"
@@ -107,7 +107,6 @@ class EcraPreparacao : public kit::Pagina {
   QCoro::Task<void> _jogar();
   QCoro::Task<void> _editarLoadout();
   void _recarregarInventario();
-  void _fundo(QCoro::Task<void> tarefa);
 
   bool _online;
   Sessao& _sessao;
