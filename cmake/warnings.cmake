@@ -7,7 +7,7 @@ target_compile_options(skirmara_warnings INTERFACE
 
 # Creates a static module library from every .cpp in DIR (a module may still be empty).
 function(skirmara_module name dir)
-  file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/app")
