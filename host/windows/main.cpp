@@ -17,8 +17,9 @@ bool saidaValida(FILE* f) {
   return fd >= 0 && _get_osfhandle(fd) != -1;
 }
 
-void reabrir(FILE* f, int fdPadrao) {
-  if (!std::freopen("CONOUT$", "w", f)) _dup2(_fileno(stdout), fdPadrao);
+// The error stream falls back to a copy of the output when the console device cannot be opened for it.
+void reabrir(FILE* f, int fd) {
+  if (!std::freopen("CONOUT$", "w", f) && fd == 2 && saidaValida(stdout)) _dup2(_fileno(stdout), 2);
   std::setvbuf(f, nullptr, _IONBF, 0);
 }
 
