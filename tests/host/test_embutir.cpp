@@ -1,0 +1,96 @@
+// The module's embedding path on Linux: its view inside a native X11 window of the host's, as the Windows
+// host embeds it in an HWND. The embedding runs in a child process on a private X server (xcb platform),
+// since the test program itself runs offscreen.
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "modulo.h"
+
+namespace {
+
+const char* const kFilho = "SKIRMARA_EMBUTIR_FILHO";
+
+TEST(Embutir, TheModulesViewLivesInAnX11WindowOfTheHost) {
+  if (qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the parent";
+  if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "no Xvfb";
+  QProcess xvfb;
+  xvfb.start(
+      QStringLiteral("Xvfb"),
+      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+       QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  QByteArray ecra;
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!ecra.contains('\n') && relogio.elapsed() < 10000) {
+    xvfb.waitForReadyRead(100);
+    ecra += xvfb.readAllStandardOutput();
+  }
+  ASSERT_TRUE(ecra.contains('\n')) << "Xvfb gave no display";
+
+  QTemporaryDir casa;
+  QProcess filho;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kFilho), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(ecra.trimmed()));
+  env.insert(QStringLiteral("HOME"), casa.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), casa.path() + QStringLiteral("/data"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/config"));
+  filho.setProcessEnvironment(env);
+  filho.setProcessChannelMode(QProcess::MergedChannels);
+  filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EmbutirFilho.*")});
+  const bool acabou = filho.waitForFinished(60000);
+  const QString saida = QString::fromUtf8(filho.readAll());
+  xvfb.terminate();
+  xvfb.waitForFinished(5000);
+  ASSERT_TRUE(acabou) << saida.toStdString();
+  EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+  EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
+}
+
+// In the child: a plain native window stands for the host's; the real module embeds its view in it.
+TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
+  if (!qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the child process";
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  const QString caminho = QStringLiteral(SKIRMARA_DATA_DIR "/app.so");
+  ASSERT_TRUE(QFileInfo::exists(caminho));
+  void* biblioteca = dlopen(caminho.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(biblioteca, nullptr) << dlerror();
+  auto entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
+  ASSERT_NE(entrada, nullptr);
+  const SkirmaraModulo* m = entrada(SKIRMARA_MODULO_VERSAO);
+  ASSERT_NE(m, nullptr);
+
+  QWindow pai;
+  pai.resize(640, 360);
+  pai.create();
+  ASSERT_NE(pai.winId(), 0u);
+
+  SkirmaraVista* vista = m->criarVista(reinterpret_cast<void*>(pai.winId()), 640, 360, 0, nullptr);
+  ASSERT_NE(vista, nullptr);
+  bool primeiro = false;
+  m->aoPrimeiroQuadro(
+      vista, [](void* c) { *static_cast<bool*>(c) = true; }, &primeiro);
+  // The host shows its window when the view reports; it may do so only once the parent is visible.
+  pai.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return primeiro; }, 20000)) << "no first frame";
+
+  intptr_t resultado = 0;
+  EXPECT_EQ(m->mensagem(vista, 0, 0, 0, &resultado), 0) << "no native messages to handle on X11";
+  pai.resize(800, 450);
+  m->redimensionar(vista, 800, 450);
+  QTest::qWait(50);
+  m->libertar(vista);
+  QTest::qWait(50);
+}
+
+}  // namespace
