@@ -1,24 +1,21 @@
-// The session's lobby channel: ticket, socket, keep-alive, server frames, close codes, queue and clan chat.
+// The lobby channel: ticket, socket, keep-alive, server frames, close codes, queue and clan chat.
+#include "rede/canal_lobby.h"
+
 #include <algorithm>
 #include <limits>
 
 #include <QWebSocket>
 
-#include "platform/tarefas.h"
 #include "logic/leitura_json.h"
 #include "platform/relogio.h"
-#include "rede/sessao.h"
+#include "rede/cliente_pedidos.h"
+#include "rede/textos_lobby.h"
 
 namespace skirmara {
 
 using Json = nlohmann::json;
 
 namespace {
-
-constexpr qint64 pingMs = 25'000;
-constexpr qint64 esperaLotadoMs = 30'000;
-constexpr std::size_t maximoChat = 200;
-constexpr quint64 maximoFrame = 1024 * 1024;  // lobby frames are small; anything bigger is refused
 
 QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
@@ -29,6 +26,50 @@ std::optional<QString> valorTexto(const Json* v) {
   if (!v) return std::nullopt;
   if (v->is_string()) return qtexto(v->get<std::string>());
   if (auto i = json::inteiro(*v)) return QString::number(*i);
+  return std::nullopt;
+}
+
+// --- Reading of the server's frames, one function per kind ---
+
+// "ola": the players online, none when absent or unusable.
+std::optional<int> lerOla(const Json& v) {
+  const Json* o = json::campo(v, "online");
+  if (!o || !o->is_number()) return std::nullopt;
+  if (auto i = json::inteiro(*o))
+    return static_cast<int>(std::clamp<std::int64_t>(*i, 0, std::numeric_limits<int>::max()));
+  if (const double d = o->get<double>(); d >= 0 && d < std::numeric_limits<int>::max())
+    return static_cast<int>(d);
+  return std::nullopt;
+}
+
+// "fila": the queue state named by the server.
+std::optional<QString> lerFila(const Json& v) {
+  if (auto e = json::texto(v, "estado")) return qtexto(*e);
+  return std::nullopt;
+}
+
+// "sala": usable only when the room URL can be built from it and it names a mode.
+bool lerSala(const Json& v, const QUrl& url) {
+  return !url.isEmpty() && json::texto(v, "modo").has_value();
+}
+
+// "chat": one message under "m".
+std::optional<MensagemChat> lerChat(const Json& v) {
+  if (const Json* m = json::campo(v, "m")) return MensagemChat::de(*m);
+  return std::nullopt;
+}
+
+// "vendido": the coins received, as text.
+std::optional<QString> lerVendido(const Json& v) {
+  const Json* r = json::campo(v, "recebido");
+  std::optional<QString> valor = valorTexto(r);
+  if (!valor && r && r->is_number_float()) valor = QString::number(r->get<double>());
+  return valor;
+}
+
+// "erro": the text to show.
+std::optional<QString> lerErro(const Json& v) {
+  if (auto e = json::texto(v, "erro")) return qtexto(*e);
   return std::nullopt;
 }
 
@@ -52,127 +93,128 @@ std::optional<MensagemChat> MensagemChat::de(const Json& valor) {
   return m;
 }
 
-QCoro::Task<void> Sessao::_ligarLobby() {
-  if (!_token || _canal || _banido) co_return;
-  QPointer<Sessao> self(this);
-  std::optional<QString> bilhete;
-  bool contaRejeitada = false;
-  try {
-    const Json r = co_await post(QStringLiteral("/api/ws"));
-    if (auto b = json::texto(r, "bilhete"); b && !b->empty()) bilhete = qtexto(*b);
-  } catch (const ErroApi& e) {
-    contaRejeitada = e.codigo == 401;
-  } catch (...) {
-  }
-  if (!self) co_return;
-  if (contaRejeitada) {
-    emFundo(iniciar());
-    co_return;
-  }
-  // Banned or deleted meanwhile: this ticket is no longer wanted.
-  if (_banido || !_token) co_return;
-  if (!bilhete) {
-    _armar(_espera(), true);
-    co_return;
-  }
-  if (_canal) co_return;
+// ---------------------------------------------------------------- construction
 
-  auto* canal = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  canal->setMaxAllowedIncomingMessageSize(maximoFrame);
-  canal->setMaxAllowedIncomingFrameSize(maximoFrame);
-  canal->setSslConfiguration(_ssl);
-  _canal = canal;
-  connect(canal, &QWebSocket::connected, this, [this, canal] {
-    if (canal != _canal) return;
+CanalLobby::CanalLobby(ClientePedidos& pedidos, QString servidorWs, Relogio& relogio, QObject* parent)
+    : QObject(parent),
+      _pedidos(pedidos),
+      _servidorWs(std::move(servidorWs)),
+      _relogio(relogio),
+      _ping(new Temporizador(this, relogio)) {
+  connect(_ping, &Temporizador::disparou, this, [this] { _enviar(Json{{"t", "ping"}, {"c", 0}}); });
+}
+
+CanalLobby::~CanalLobby() {
+  if (_socket) {
+    QWebSocket* s = _socket;
+    _socket = nullptr;
+    s->disconnect(this);
+    s->abort();
+  }
+}
+
+CanalLobby::Fim CanalLobby::fimPara(int codigoFecho) {
+  switch (codigoFecho) {
+    case fecho::ocupado:
+      return Fim::ocupado;
+    case fecho::banido:
+      return Fim::banido;
+    case fecho::semVolta:
+      return Fim::semVolta;
+    default:
+      return Fim::voltar;
+  }
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+QCoro::Task<std::optional<QString>> CanalLobby::pedirBilhete() {
+  const Json r = co_await _pedidos.post(QStringLiteral("/api/ws"));
+  if (auto b = json::texto(r, "bilhete"); b && !b->empty()) co_return qtexto(*b);
+  co_return std::nullopt;
+}
+
+void CanalLobby::abrir(const QString& bilhete) {
+  if (_socket) return;
+  auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  socket->setMaxAllowedIncomingMessageSize(maximoFrame);
+  socket->setMaxAllowedIncomingFrameSize(maximoFrame);
+  socket->setSslConfiguration(_pedidos.ssl());
+  _socket = socket;
+  // Every handler first checks that its socket is still the current one: a replaced socket changes nothing.
+  connect(socket, &QWebSocket::connected, this, [this, socket] {
+    if (socket != _socket) return;
     _ligado = true;
-    _erro.reset();
-    _falhas = 0;
-    emit mudou();
+    emit aberto();
   });
-  connect(canal, &QWebSocket::textMessageReceived, this, [this, canal](const QString& texto) {
-    if (canal == _canal) _mensagem(texto);
+  connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& texto) {
+    if (socket == _socket) tratarFrame(texto);
   });
-  connect(canal, &QWebSocket::disconnected, this, [this, canal] { _fechou(canal); });
-  connect(canal, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-          [this, canal](QAbstractSocket::SocketError) {
+  connect(socket, &QWebSocket::disconnected, this, [this, socket] { _fechou(socket); });
+  connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+          [this, socket](QAbstractSocket::SocketError) {
             // Errors before the handshake completes end the channel; later ones are followed by
             // disconnected().
-            if (canal->state() != QAbstractSocket::ConnectedState) _fechou(canal);
+            if (socket->state() != QAbstractSocket::ConnectedState) _fechou(socket);
           });
 
   _ping->parar();
   _ping->iniciar(pingMs, true);
-  canal->open(
-      QUrl(servidorWs() + QStringLiteral("/ws?b=") + QString::fromLatin1(QUrl::toPercentEncoding(*bilhete)),
+  socket->open(
+      QUrl(_servidorWs + QStringLiteral("/ws?b=") + QString::fromLatin1(QUrl::toPercentEncoding(bilhete)),
            QUrl::StrictMode));
 }
 
-void Sessao::_enviar(const Json& objeto) {
-  if (!_canal) return;
-  _canal->sendTextMessage(qtexto(objeto.dump(-1, ' ', false, Json::error_handler_t::replace)));
-}
-
-void Sessao::_fechou(QWebSocket* canal) {
-  if (!canal || canal != _canal) return;
-  const int codigo = static_cast<int>(canal->closeCode());
-  _canal = nullptr;
-  canal->disconnect(this);
-  canal->deleteLater();
+void CanalLobby::_fechou(QWebSocket* socket) {
+  if (!socket || socket != _socket) return;
+  const int codigo = static_cast<int>(socket->closeCode());
+  _socket = nullptr;
+  socket->disconnect(this);
+  socket->deleteLater();
   _ping->parar();
   _ligado = false;
   _estado = QStringLiteral("fora");
   _filaDesde.reset();
-  switch (codigo) {
-    case 4003:
-      _banido = true;
-      _erro = QStringLiteral("This account is banned.");
-      _temporizador->parar();
-      emit mudou();
-      return;
-    case 4004:
-      emit mudou();
-      return;
-    case 4001:
-      emit mudou();
-      _armar(esperaLotadoMs, true);
-      return;
-    default:
-      emit mudou();
-      _armar(_espera(), true);
-      return;
-  }
+  emit fechado(fimPara(codigo));
 }
 
-void Sessao::_fecharLobby() {
-  QWebSocket* canal = _canal;
-  _canal = nullptr;
+void CanalLobby::fechar() {
+  QWebSocket* socket = _socket;
+  _socket = nullptr;
   _ping->parar();
-  _temporizador->parar();
   _ligado = false;
-  if (canal) {
-    canal->disconnect(this);
-    canal->close();
-    canal->deleteLater();
+  if (socket) {
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
   }
 }
 
-void Sessao::_mensagem(const QString& texto) {
+void CanalLobby::repor() {
+  _chat.clear();
+  _estado = QStringLiteral("fora");
+  _filaDesde.reset();
+}
+
+void CanalLobby::_enviar(const Json& objeto) {
+  if (!_socket) return;
+  _socket->sendTextMessage(qtexto(objeto.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+// ---------------------------------------------------------------- received frames
+
+void CanalLobby::tratarFrame(const QString& texto) {
   const QByteArray bytes = texto.toUtf8();
-  Json v = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const Json v = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (v.is_discarded() || !v.is_object()) return;
-  QPointer<Sessao> self(this);
+  QPointer<CanalLobby> self(this);
   const std::string tipo = json::texto(v, "t").value_or(std::string());
 
   if (tipo == "ola") {
-    if (const Json* o = json::campo(v, "online"); o && o->is_number()) {
-      if (auto i = json::inteiro(*o))
-        _online = static_cast<int>(std::clamp<std::int64_t>(*i, 0, std::numeric_limits<int>::max()));
-      else if (const double d = o->get<double>(); d >= 0 && d < std::numeric_limits<int>::max())
-        _online = static_cast<int>(d);
-    }
+    if (auto n = lerOla(v)) _online = *n;
   } else if (tipo == "fila") {
-    if (auto e = json::texto(v, "estado")) {
-      _estado = qtexto(*e);
+    if (auto e = lerFila(v)) {
+      _estado = *e;
       if (_estado == QLatin1String("dentro")) {
         if (!_filaDesde) _filaDesde = _relogio.paredeMs();
       } else {
@@ -181,43 +223,44 @@ void Sessao::_mensagem(const QString& texto) {
     }
   } else if (tipo == "sala") {
     // An assignment the room URL cannot be built from is dropped.
-    if (!urlSala(v).isEmpty() && json::texto(v, "modo")) {
+    if (lerSala(v, urlSala(v))) {
       _estado = QStringLiteral("fora");
       _filaDesde.reset();
       emit sala(v);
       if (!self) return;
     }
   } else if (tipo == "chat") {
-    if (const Json* m = json::campo(v, "m"))
-      if (auto msg = MensagemChat::de(*m)) {
-        _chat.push_back(std::move(*msg));
-        if (_chat.size() > maximoChat)
-          _chat.erase(_chat.begin(), _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
-      }
+    if (auto msg = lerChat(v)) {
+      _chat.push_back(std::move(*msg));
+      if (_chat.size() > maximoChat)
+        _chat.erase(_chat.begin(), _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
+    }
   } else if (tipo == "perfil") {
-    _atualizarFundo();
+    emit perfilMudou();
+    if (!self) return;
   } else if (tipo == "vendido") {
-    const Json* r = json::campo(v, "recebido");
-    std::optional<QString> valor = valorTexto(r);
-    if (!valor && r && r->is_number_float()) valor = QString::number(r->get<double>());
-    if (valor) {
-      emit aviso(QStringLiteral("Your item sold! +") + *valor + QStringLiteral(" coins."));
+    if (auto valor = lerVendido(v)) {
+      emit aviso(textos::vendido(*valor));
       if (!self) return;
     }
-    _atualizarFundo();
+    emit perfilMudou();
+    if (!self) return;
   } else if (tipo == "cla") {
     _chat.clear();
-    _atualizarFundo();
+    emit perfilMudou();
+    if (!self) return;
   } else if (tipo == "erro") {
-    if (auto e = json::texto(v, "erro")) {
-      emit erro(qtexto(*e));
+    if (auto e = lerErro(v)) {
+      emit erro(*e);
       if (!self) return;
     }
   }
   emit mudou();
 }
 
-bool Sessao::entrarFila(const QString& modo) {
+// ---------------------------------------------------------------- queue, rooms and chat
+
+bool CanalLobby::entrarFila(const QString& modo) {
   if (!_ligado) return false;
   _filaDesde = _relogio.paredeMs();
   _enviar(Json{{"t", "fila"}, {"modo", modo.toStdString()}});
@@ -225,28 +268,28 @@ bool Sessao::entrarFila(const QString& modo) {
   return true;
 }
 
-void Sessao::sairFila() {
+void CanalLobby::sairFila() {
   _enviar(Json{{"t", "sair_fila"}});
   _estado = QStringLiteral("fora");
   _filaDesde.reset();
   emit mudou();
 }
 
-void Sessao::enviarChat(const QString& texto) {
+void CanalLobby::enviarChat(const QString& texto) {
   _enviar(Json{{"t", "chat"}, {"texto", texto.toStdString()}});
 }
 
-QCoro::Task<void> Sessao::carregarChat() {
-  QPointer<Sessao> self(this);
-  const Json r = co_await get(QStringLiteral("/api/cla/mensagens"));
+QCoro::Task<void> CanalLobby::carregarChat() {
+  QPointer<CanalLobby> self(this);
+  const Json r = co_await _pedidos.get(QStringLiteral("/api/cla/mensagens"));
   if (!self) co_return;
   std::vector<MensagemChat> lista;
   if (const Json* ms = json::campo(r, "mensagens"); ms && !ms->is_null()) {
-    if (!ms->is_array()) throw json::ErroForma("Unexpected answer from the server (mensagens).");
+    if (!ms->is_array()) throw json::ErroForma(textos::respostaInesperada("mensagens"));
     lista.reserve(ms->size());
     for (const Json& m : *ms) {
       auto msg = MensagemChat::de(m);
-      if (!msg) throw json::ErroForma("Unexpected answer from the server (mensagens).");
+      if (!msg) throw json::ErroForma(textos::respostaInesperada("mensagens"));
       lista.push_back(std::move(*msg));
     }
   }
@@ -254,12 +297,12 @@ QCoro::Task<void> Sessao::carregarChat() {
   emit mudou();
 }
 
-QUrl Sessao::urlSala(const Json& sala) const {
+QUrl CanalLobby::urlSala(const Json& sala) const {
   const auto id = valorTexto(json::campo(sala, "sala"));
   const auto bilhete = json::texto(sala, "bilhete");
   if (!id || id->isEmpty() || !bilhete) return {};
   // Both come from the server: the id is one encoded path segment, the ticket an encoded query value.
-  return QUrl(servidorWs() + QStringLiteral("/sala/") + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
+  return QUrl(_servidorWs + QStringLiteral("/sala/") + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
                   QStringLiteral("?b=") + QString::fromLatin1(QUrl::toPercentEncoding(qtexto(*bilhete))),
               QUrl::StrictMode);
 }

@@ -1,24 +1,22 @@
-// The session's account, profile and REST side; the lobby channel lives in canal_lobby.cpp.
+// The session façade: account, token, profile, start-up and the single retry timer, over the request client
+// and the lobby channel.
 #include "rede/sessao.h"
-#include "platform/tarefas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <qcoro/qcoronetworkreply.h>
-#include <qcoro/qcorosignal.h>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QWebSocket>
 
 #include "logic/leitura_json.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
 #include "platform/segredos.h"
+#include "platform/tarefas.h"
+#include "rede/cliente_pedidos.h"
+#include "rede/textos_lobby.h"
 
 namespace skirmara {
 
@@ -26,15 +24,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr qint64 prazoPedidoMs = 12'000;
-constexpr qint64 maximoRespostaBytes = 32LL * 1024 * 1024;
 const QString chaveToken = QStringLiteral("token");
 const QString chaveCos = QStringLiteral("cos");
-
-const QString textoSemResposta = QStringLiteral("The server is not answering. Check your internet.");
-const QString textoSemLigacao = QStringLiteral("No connection to the server. Check your internet.");
-const QString textoOffline = QStringLiteral("Server offline. Training still works.");
-const QString textoBanido = QStringLiteral("This account is banned.");
 
 // Any JSON number as an int, clamped; the default for anything else.
 int paraInt(const Json* v, int padrao) {
@@ -55,12 +46,6 @@ QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-// A token goes into a header: printable ASCII only.
-bool tokenValido(const std::string& t) {
-  if (t.empty() || t.size() > 4096) return false;
-  return std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -73,30 +58,25 @@ Sessao::Sessao(Opcoes opcoes, Relogio& relogio, Preferencias& preferencias, Segr
       _preferencias(preferencias),
       _segredos(segredos),
       _aleatorio(std::move(aleatorio)),
-      _rede(new QNetworkAccessManager(this)),
-      _temporizador(new Temporizador(this, relogio)),
-      _ping(new Temporizador(this, relogio)) {
-  _rede->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);  // the bearer token goes to the lobby only
-  // Verification always stays on; a test or private CA is only added to the trusted ones.
-  _ssl = QSslConfiguration::defaultConfiguration();
-  if (!_opcoes.caFile.isEmpty()) _ssl.addCaCertificates(QSslCertificate::fromPath(_opcoes.caFile, QSsl::Pem));
+      _pedidos(new ClientePedidos(_opcoes.lobbyUrl, _opcoes.caFile, relogio, this)),
+      _canal(new CanalLobby(*_pedidos, servidorWs(_opcoes.lobbyUrl), relogio, this)),
+      _temporizador(new Temporizador(this, relogio)) {
   connect(_temporizador, &Temporizador::disparou, this, [this] {
     if (_temporizadorLigaLobby)
       emFundo(_ligarLobby());
     else
       emFundo(iniciar());
   });
-  connect(_ping, &Temporizador::disparou, this, [this] { _enviar(Json{{"t", "ping"}, {"c", 0}}); });
+  connect(_canal, &CanalLobby::aberto, this, &Sessao::_canalAberto);
+  connect(_canal, &CanalLobby::fechado, this, &Sessao::_canalFechado);
+  connect(_canal, &CanalLobby::perfilMudou, this, &Sessao::_atualizarFundo);
+  connect(_canal, &CanalLobby::mudou, this, &Sessao::mudou);
+  connect(_canal, &CanalLobby::sala, this, &Sessao::sala);
+  connect(_canal, &CanalLobby::erro, this, qOverload<const QString&>(&Sessao::erro));
+  connect(_canal, &CanalLobby::aviso, this, &Sessao::aviso);
 }
 
-Sessao::~Sessao() {
-  if (_canal) {
-    QWebSocket* c = _canal;
-    _canal = nullptr;
-    c->disconnect(this);
-    c->abort();
-  }
-}
+Sessao::~Sessao() = default;
 
 Sessao& Sessao::eu() {
   static Sessao* sessao = [] {
@@ -114,90 +94,16 @@ Sessao& Sessao::eu() {
 
 // ---------------------------------------------------------------- requests
 
-QCoro::Task<Json> Sessao::_pedido(QString metodo, QString caminho, bool autenticar,
-                                  std::optional<Json> corpo) {
-  QPointer<Sessao> self(this);
-  if (!Opcoes::urlLobbyAceite(_opcoes.lobbyUrl))
-    throw ErroApi(0, QStringLiteral("The lobby server address must use https."));
-  QString base = _opcoes.lobbyUrl.toString(QUrl::FullyEncoded);
-  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  const QUrl url(base + caminho, QUrl::StrictMode);
-  // The path is appended as text: it must not be able to move the request (and the token) elsewhere.
-  if (!url.isValid() || url.host() != _opcoes.lobbyUrl.host() || url.scheme() != _opcoes.lobbyUrl.scheme() ||
-      url.port() != _opcoes.lobbyUrl.port())
-    throw ErroApi(0, textoSemLigacao);
-
-  QNetworkRequest pedido(url);
-  pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-  if (autenticar && _token) pedido.setRawHeader("authorization", "Bearer " + _token->toUtf8());
-  pedido.setSslConfiguration(_ssl);
-
-  // Guarded: the reply dies with the session's network manager if the session goes first.
-  struct Resposta {
-    QPointer<QNetworkReply> r;
-    ~Resposta() {
-      if (r) r->deleteLater();
-    }
-    QNetworkReply* operator->() const { return r.data(); }
-  } resposta{
-      metodo == QLatin1String("GET")
-          ? _rede->get(pedido)
-          : _rede->post(
-                pedido,
-                QByteArray::fromStdString(
-                    (corpo ? *corpo : Json::object()).dump(-1, ' ', false, Json::error_handler_t::replace)))};
-
-  // One timer is the deadline and the wake-up: the answer's end raises its signal early.
-  Temporizador prazo(nullptr, _relogio);
-  bool acabou = false;
-  // Waking early: take the timer off the clock first, then raise its signal by hand.
-  auto acordar = [&prazo] {
-    prazo.parar();
-    emit prazo.disparou();
-  };
-  connect(resposta.r.data(), &QNetworkReply::finished, &prazo, [&acabou, acordar] {
-    acabou = true;
-    acordar();
-  });
-  // Lobby answers are small; a runaway body is cut off instead of filling memory.
-  bool grande = false;
-  connect(resposta.r.data(), &QNetworkReply::downloadProgress, &prazo,
-          [&grande, r = resposta.r](qint64 n, qint64 total) {
-            if (grande || (n <= maximoRespostaBytes && total <= maximoRespostaBytes)) return;
-            grande = true;
-            if (r) r->abort();
-          });
-  // A reply destroyed with the session must still wake this coroutine, or its frame would leak.
-  connect(resposta.r.data(), &QObject::destroyed, &prazo, acordar);
-  prazo.iniciar(prazoPedidoMs);
-  if (!resposta->isFinished()) co_await qCoro(&prazo, &Temporizador::disparou);
-  if (!self || !resposta.r) throw ErroApi(0, textoSemLigacao);
-  if (resposta->isFinished()) acabou = true;
-  if (!acabou) {
-    resposta->disconnect(&prazo);
-    resposta->abort();
-    throw ErroApi(0, textoSemResposta);
-  }
-
-  const QVariant estado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const int codigo = estado.isValid() ? estado.toInt() : 0;
-  if (grande) throw ErroApi(codigo, QStringLiteral("Server error (%1).").arg(codigo));
-  if (!estado.isValid()) throw ErroApi(0, textoSemLigacao);
-  const QByteArray dados = resposta->readAll();
-  Json v = Json::parse(dados.begin(), dados.end(), nullptr, false);
-  if (v.is_discarded() || !v.is_object())
-    throw ErroApi(codigo, QStringLiteral("Server error (%1).").arg(codigo));
-  if (codigo < 400) co_return v;
-  if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, qtexto(*e));
-  throw ErroApi(codigo, QStringLiteral("Error %1.").arg(codigo));
-}
-
 QCoro::Task<Json> Sessao::get(QString caminho) {
-  return _pedido(QStringLiteral("GET"), std::move(caminho));
+  return _pedidos->get(std::move(caminho));
 }
 
 QCoro::Task<Json> Sessao::post(QString caminho, Json corpo) {
-  return _pedido(QStringLiteral("POST"), std::move(caminho), true, std::move(corpo));
+  return _pedidos->post(std::move(caminho), std::move(corpo));
+}
+
+bool Sessao::temToken() const {
+  return _pedidos->temToken();
 }
 
 // ---------------------------------------------------------------- account and profile
@@ -217,19 +123,20 @@ QCoro::Task<void> Sessao::_carregarToken() {
     }
     if (guardado) _preferencias.remover(chaveToken);
   }
-  if (t && !tokenValido(t->toStdString())) t.reset();
-  _token = t;
+  if (t && !ClientePedidos::tokenAceite(*t)) t.reset();
+  _pedidos->setToken(std::move(t));
 }
 
 QCoro::Task<void> Sessao::_novaConta() {
   QPointer<Sessao> self(this);
   const Json r =
-      co_await _pedido(QStringLiteral("POST"), QStringLiteral("/api/conta"), false, Json::object());
+      co_await _pedidos->pedido(QStringLiteral("POST"), QStringLiteral("/api/conta"), false, Json::object());
   if (!self) co_return;
   const auto t = json::texto(r, "token");
-  if (!t || !tokenValido(*t)) throw json::ErroForma("Unexpected answer from the server (token).");
-  _token = qtexto(*t);
-  co_await _segredos.gravar(chaveToken, *_token);
+  const QString token = t ? qtexto(*t) : QString();
+  if (!ClientePedidos::tokenAceite(token)) throw json::ErroForma(textos::respostaInesperada("token"));
+  _pedidos->setToken(token);
+  co_await _segredos.gravar(chaveToken, token);
 }
 
 QCoro::Task<void> Sessao::iniciar() {
@@ -246,7 +153,7 @@ QCoro::Task<void> Sessao::iniciar() {
       const auto lido = v ? Cosmetico::fromJson(*v) : std::nullopt;
       _cos = lido ? *lido : Cosmetico::padrao;
     }
-    if (!_token) {
+    if (!temToken()) {
       co_await _novaConta();
       if (!self) co_return;
     }
@@ -280,10 +187,10 @@ QCoro::Task<void> Sessao::iniciar() {
   if (codigoFalha) {
     if (*codigoFalha == 403) {
       _banido = true;
-      _erro = textoBanido;
+      _erro = textos::banido;
       _temporizador->parar();
     } else {
-      _erro = *codigoFalha != 0 ? mensagemFalha : textoOffline;
+      _erro = *codigoFalha != 0 ? mensagemFalha : textos::offline;
       _armar(_espera(), false);
     }
   }
@@ -326,12 +233,10 @@ QCoro::Task<void> Sessao::apagarConta() {
   co_await post(QStringLiteral("/api/conta/apagar"));
   if (!self) co_return;
   _fecharLobby();
-  _token.reset();
+  _pedidos->setToken(std::nullopt);
   _perfil.reset();
   _inventario.reset();  // it belonged to the deleted account
-  _chat.clear();
-  _estado = QStringLiteral("fora");
-  _filaDesde.reset();
+  _canal->repor();
   co_await _segredos.apagar(chaveToken);
   if (!self) co_return;
   _preferencias.remover(chaveToken);
@@ -347,7 +252,7 @@ QCoro::Task<void> Sessao::guardarCos(Cosmetico cos) {
   const Json j = cos.toJson();
   _preferencias.setTexto(chaveCos, qtexto(j.dump()));
   Json corpo = Json{{"cos", j}};
-  if (_token && aceitouTermos()) co_await post(QStringLiteral("/api/cos"), std::move(corpo));
+  if (temToken() && aceitouTermos()) co_await post(QStringLiteral("/api/cos"), std::move(corpo));
 }
 
 // ---------------------------------------------------------------- inventory and missions
@@ -491,9 +396,88 @@ qint64 Sessao::retryMs() const {
   return _temporizador->ativo() ? _temporizador->intervalo() : -1;
 }
 
-
 void Sessao::_atualizarFundo() {
   emFundo(atualizarPerfil());
+}
+
+// ---------------------------------------------------------------- lobby channel
+
+QCoro::Task<void> Sessao::_ligarLobby() {
+  if (!temToken() || _canal->existe() || _banido) co_return;
+  QPointer<Sessao> self(this);
+  std::optional<QString> bilhete;
+  bool contaRejeitada = false;
+  try {
+    bilhete = co_await _canal->pedirBilhete();
+  } catch (const ErroApi& e) {
+    contaRejeitada = e.codigo == 401;
+  } catch (...) {
+  }
+  if (!self) co_return;
+  if (contaRejeitada) {
+    emFundo(iniciar());
+    co_return;
+  }
+  // Banned or deleted meanwhile: this ticket is no longer wanted.
+  if (_banido || !temToken()) co_return;
+  if (!bilhete) {
+    _armar(_espera(), true);
+    co_return;
+  }
+  _canal->abrir(*bilhete);  // nothing when a channel was opened while the ticket was on its way
+}
+
+void Sessao::_canalAberto() {
+  _erro.reset();
+  _falhas = 0;
+  emit mudou();
+}
+
+void Sessao::_canalFechado(CanalLobby::Fim fim) {
+  switch (fim) {
+    case CanalLobby::Fim::banido:
+      _banido = true;
+      _erro = textos::banido;
+      _temporizador->parar();
+      emit mudou();
+      return;
+    case CanalLobby::Fim::semVolta:
+      emit mudou();
+      return;
+    case CanalLobby::Fim::ocupado:
+      emit mudou();
+      _armar(fecho::esperaOcupadoMs, true);
+      return;
+    case CanalLobby::Fim::voltar:
+      emit mudou();
+      _armar(_espera(), true);
+      return;
+  }
+}
+
+void Sessao::_fecharLobby() {
+  _canal->fechar();
+  _temporizador->parar();
+}
+
+bool Sessao::entrarFila(const QString& modo) {
+  return _canal->entrarFila(modo);
+}
+
+void Sessao::sairFila() {
+  _canal->sairFila();
+}
+
+void Sessao::enviarChat(const QString& texto) {
+  _canal->enviarChat(texto);
+}
+
+QCoro::Task<void> Sessao::carregarChat() {
+  return _canal->carregarChat();
+}
+
+QUrl Sessao::urlSala(const Json& sala) const {
+  return _canal->urlSala(sala);
 }
 
 // ---------------------------------------------------------------- addresses

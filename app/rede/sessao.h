@@ -1,4 +1,5 @@
-// The one session with the lobby server: account, profile, REST requests, lobby channel, queue and clan chat.
+// The one session with the lobby server: account, token, profile, start-up and retry, and the operations
+// screens call. Requests go through ClientePedidos, the live channel through CanalLobby.
 #pragma once
 
 #include <map>
@@ -8,8 +9,6 @@
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
-#include <QPointer>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <nlohmann/json.hpp>
@@ -17,28 +16,16 @@
 #include "logic/aleatorio.h"
 #include "logic/cosmeticos.h"
 #include "platform/opcoes.h"
+#include "rede/canal_lobby.h"
 #include "rede/erro_api.h"
-
-class QNetworkAccessManager;
-class QWebSocket;
 
 namespace skirmara {
 
+class ClientePedidos;
 class Preferencias;
 class Relogio;
 class Segredos;
 class Temporizador;
-
-// One clan chat message.
-struct MensagemChat {
-  qint64 id = 0;
-  qint64 jogador = 0;
-  std::optional<QString> nome;
-  QString texto;
-
-  // None unless "id", "jogador", "ts" are integers, "texto" a string and "nome" a string or null/absent.
-  static std::optional<MensagemChat> de(const nlohmann::json& valor);
-};
 
 // Observable: mudou() after every change. Streams without replay: sala(), erro(QString), aviso().
 // erro is both a getter and a signal; connect with qOverload<const QString&>(&Sessao::erro).
@@ -53,17 +40,17 @@ class Sessao : public QObject {
   static Sessao& eu();
 
   // --- Fields (read only) ---
-  bool temToken() const { return _token.has_value(); }  // the token itself never leaves the session
+  bool temToken() const;  // the token itself never leaves the request client
   const std::optional<nlohmann::json>& perfil() const { return _perfil; }
   const Cosmetico& cos() const { return _cos; }
-  bool ligado() const { return _ligado; }
+  bool ligado() const { return _canal->ligado(); }
   bool banido() const { return _banido; }
   const std::optional<QString>& erro() const { return _erro; }
-  int online() const { return _online; }
-  const QString& estado() const { return _estado; }
+  int online() const { return _canal->online(); }
+  const QString& estado() const { return _canal->estado(); }
   // Wall-clock milliseconds (of relogio()) when the player entered the queue.
-  std::optional<qint64> filaDesde() const { return _filaDesde; }
-  const std::vector<MensagemChat>& chat() const { return _chat; }
+  std::optional<qint64> filaDesde() const { return _canal->filaDesde(); }
+  const std::vector<MensagemChat>& chat() const { return _canal->chat(); }
   const std::optional<nlohmann::json>& inventario() const { return _inventario; }
   bool aIniciar() const { return _aIniciar; }
   Relogio& relogio() const { return _relogio; }
@@ -115,7 +102,7 @@ class Sessao : public QObject {
   static bool urlDeConfianca(const QString& url, const QUrl& web);
 
   // The lobby frame handler, reachable for tests and fuzzing: the text of one frame.
-  void tratarMensagem(const QString& texto) { _mensagem(texto); }
+  void tratarMensagem(const QString& texto) { _canal->tratarFrame(texto); }
   // The retry delay of the next attempt (advances the failure count), for tests.
   qint64 proximaEspera() { return _espera(); }
   // Whether a retry or reconnection is armed, and its delay.
@@ -129,8 +116,6 @@ class Sessao : public QObject {
   void aviso(const QString& texto);
 
  private:
-  QCoro::Task<nlohmann::json> _pedido(QString metodo, QString caminho, bool autenticar = true,
-                                      std::optional<nlohmann::json> corpo = std::nullopt);
   QCoro::Task<void> _novaConta();
   QCoro::Task<void> _carregarToken();
   void _aplicarMissoes(const nlohmann::json& resposta);
@@ -139,9 +124,8 @@ class Sessao : public QObject {
   void _atualizarFundo();
 
   QCoro::Task<void> _ligarLobby();
-  void _mensagem(const QString& texto);
-  void _enviar(const nlohmann::json& objeto);
-  void _fechou(QWebSocket* canal);
+  void _canalAberto();
+  void _canalFechado(CanalLobby::Fim fim);
   void _fecharLobby();
 
   Opcoes _opcoes;
@@ -149,25 +133,19 @@ class Sessao : public QObject {
   Preferencias& _preferencias;
   Segredos& _segredos;
   Aleatorio _aleatorio;
-  QNetworkAccessManager* _rede = nullptr;
-  QSslConfiguration _ssl;  // the default CAs plus the options' extra one
+  // Children, so they outlive every member: their end wakes pending requests only after the session's own
+  // guard is cleared.
+  ClientePedidos* _pedidos;
+  CanalLobby* _canal;
 
-  std::optional<QString> _token;
   std::optional<nlohmann::json> _perfil;
   Cosmetico _cos;
-  bool _ligado = false;
   bool _banido = false;
   std::optional<QString> _erro;
-  int _online = 0;
-  QString _estado = QStringLiteral("fora");
-  std::optional<qint64> _filaDesde;
-  std::vector<MensagemChat> _chat;
   std::optional<nlohmann::json> _inventario;
 
-  QPointer<QWebSocket> _canal;
-  Temporizador* _temporizador = nullptr;
+  Temporizador* _temporizador;
   bool _temporizadorLigaLobby = false;
-  Temporizador* _ping = nullptr;
   bool _aIniciar = false;
   int _falhas = 0;
 };

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QWebSocket>
 
+#include "rede/canal_lobby.h"
+#include "rede/cliente_pedidos.h"
+#include "rede/textos_lobby.h"
 #include "support/sessao_teste.h"
 
 using namespace skirmara;
@@ -17,7 +21,87 @@ QString mensagemChat(int id, const char* texto = "oi") {
                                     .dump());
 }
 
+// The channel alone on its own request client: what it reports, without the session's retry policy.
+struct AmbienteCanal {
+  RelogioFalso relogio;
+  LobbyTeste lobby;
+  ClientePedidos pedidos{lobby.url(), QString(), relogio};
+  CanalLobby canal{pedidos, Sessao::servidorWs(lobby.url()), relogio};
+  std::vector<CanalLobby::Fim> fins;
+  int aberturas = 0;
+  int notificacoes = 0;
+
+  AmbienteCanal() {
+    QObject::connect(&canal, &CanalLobby::fechado, [this](CanalLobby::Fim f) { fins.push_back(f); });
+    QObject::connect(&canal, &CanalLobby::aberto, [this] { ++aberturas; });
+    QObject::connect(&canal, &CanalLobby::mudou, [this] { ++notificacoes; });
+  }
+
+  // Fetches a ticket and waits until both ends see the socket open.
+  bool abrir() {
+    auto b = correr(canal.pedirBilhete());
+    if (!esperarAte([&] { return b->pronta; }) || !b->valor || !*b->valor) return false;
+    canal.abrir(**b->valor);
+    return esperarAte([&] { return canal.ligado() && lobby.canal(); });
+  }
+};
+
 }  // namespace
+
+TEST(CanalLobby, OnItsOwnReportsWhatEachCloseCodeMeans) {
+  const std::pair<int, CanalLobby::Fim> casos[] = {
+      {1000, CanalLobby::Fim::voltar},
+      {4000, CanalLobby::Fim::voltar},
+      {fecho::ocupado, CanalLobby::Fim::ocupado},
+      {fecho::banido, CanalLobby::Fim::banido},
+      {fecho::semVolta, CanalLobby::Fim::semVolta},
+  };
+  for (const auto& [codigo, fim] : casos) {
+    AmbienteCanal a;
+    ASSERT_TRUE(a.abrir()) << codigo;
+    EXPECT_EQ(a.aberturas, 1);
+    EXPECT_EQ(a.lobby.bilhetesWs().at(0), QStringLiteral("bilhete 1/+&"));
+    a.canal.tratarFrame(QStringLiteral(R"({"t":"fila","estado":"dentro"})"));
+    a.lobby.fechar(codigo);
+    ASSERT_TRUE(esperarAte([&] { return !a.fins.empty(); })) << codigo;
+    EXPECT_EQ(a.fins, std::vector<CanalLobby::Fim>{fim}) << codigo;
+    EXPECT_FALSE(a.canal.ligado());
+    EXPECT_FALSE(a.canal.existe());
+    EXPECT_EQ(a.canal.estado(), QStringLiteral("fora"));
+    EXPECT_FALSE(a.canal.filaDesde());
+  }
+
+  // A refused handshake ends the same way, as a plain close.
+  AmbienteCanal a;
+  a.lobby.setRecusarWs(true);
+  a.canal.abrir(QStringLiteral("b"));
+  ASSERT_TRUE(esperarAte([&] { return !a.fins.empty(); }));
+  EXPECT_EQ(a.fins, std::vector<CanalLobby::Fim>{CanalLobby::Fim::voltar});
+  EXPECT_EQ(a.aberturas, 0);
+}
+
+TEST(CanalLobby, ClosedForGoodItsOldSocketChangesNothing) {
+  AmbienteCanal a;
+  ASSERT_TRUE(a.abrir());
+  QWebSocket* servidor = a.lobby.canal();
+  a.canal.fechar();
+  EXPECT_FALSE(a.canal.ligado());
+  const int notificacoes = a.notificacoes;
+  servidor->sendTextMessage(QStringLiteral(R"({"t":"ola","online":9})"));
+  servidor->close(static_cast<QWebSocketProtocol::CloseCode>(fecho::banido));
+  esperarAte([] { return false; }, 50);
+  EXPECT_EQ(a.canal.online(), 0);
+  EXPECT_EQ(a.notificacoes, notificacoes);
+  EXPECT_TRUE(a.fins.empty());
+  // No more pings either.
+  a.relogio.avancar(CanalLobby::pingMs * 3);
+  esperarAte([] { return false; }, 30);
+  EXPECT_TRUE(a.lobby.framesDoTipo("ping").empty());
+
+  // It can open again, and only the new socket counts.
+  ASSERT_TRUE(a.abrir());
+  EXPECT_EQ(a.lobby.ligacoesWs(), 2);
+}
 
 TEST(CanalLobby, OpensWithEncodedTicketAndPingsEveryTwentyFiveSeconds) {
   AmbienteSessao a;
@@ -43,8 +127,11 @@ TEST(CanalLobby, CloseCodesDecideReconnection) {
     qint64 minimoMs, maximoMs;  // -1: no reconnection
     bool banido;
   } casos[] = {
-      {4000, 1500, 2500, false}, {1000, 1500, 2500, false}, {4001, 30'000, 30'000, false},
-      {4003, -1, -1, true},      {4004, -1, -1, false},
+      {4000, 1500, 2500, false},
+      {1000, 1500, 2500, false},
+      {fecho::ocupado, 30'000, 30'000, false},
+      {fecho::banido, -1, -1, true},
+      {fecho::semVolta, -1, -1, false},
   };
   for (const auto& c : casos) {
     AmbienteSessao a;
@@ -55,7 +142,7 @@ TEST(CanalLobby, CloseCodesDecideReconnection) {
     EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
     EXPECT_EQ(a.sessao->banido(), c.banido);
     if (c.banido) {
-      EXPECT_EQ(a.sessao->erro(), QStringLiteral("This account is banned."));
+      EXPECT_EQ(a.sessao->erro(), textos::banido);
     }
     if (c.minimoMs < 0) {
       EXPECT_FALSE(a.sessao->retryArmado()) << c.codigo;
@@ -78,7 +165,7 @@ TEST(CanalLobby, CloseCodesDecideReconnection) {
 TEST(CanalLobby, BanByCloseCodeStopsStartUpToo) {
   AmbienteSessao a;
   ASSERT_TRUE(a.arrancarLigado());
-  a.lobby.fechar(4003);
+  a.lobby.fechar(fecho::banido);
   ASSERT_TRUE(esperarAte([&] { return a.sessao->banido(); }));
   const auto antes = a.lobby.pedidos().size();
   correr(a.sessao->iniciar());
@@ -258,7 +345,7 @@ TEST(CanalLobby, ChatAndEventFramesReachTheRightPlaces) {
   const int perfis = a.lobby.contar(QStringLiteral("/api/eu"));
   a.lobby.enviar(Json{{"t", "vendido"}, {"recebido", 45}});
   ASSERT_TRUE(esperarAte([&] { return avisos.count() == 1; }));
-  EXPECT_EQ(avisos[0][0].toString(), QStringLiteral("Your item sold! +45 coins."));
+  EXPECT_EQ(avisos[0][0].toString(), textos::vendido(QStringLiteral("45")));
   ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 1; }));
 
   a.lobby.enviar(Json{{"t", "erro"}, {"erro", "Queue is closed."}});

@@ -1,10 +1,10 @@
-// Session start-up, account handling, the request routine and profile reading, over real sockets.
+// Session start-up, account handling, profile reading and the operations, over real sockets.
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "rede/textos_lobby.h"
 #include "support/sessao_teste.h"
 
 using namespace skirmara;
@@ -12,15 +12,6 @@ using namespace skirmara::teste;
 using Json = nlohmann::json;
 
 namespace {
-
-// A loopback port with nothing listening on it.
-QUrl urlSemServidor() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  const quint16 p = s.serverPort();
-  s.close();
-  return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(p));
-}
 
 template <class T>
 bool acabar(const std::shared_ptr<Execucao<T>>& e) {
@@ -79,7 +70,7 @@ TEST(Sessao, BannedAccountStopsForGood) {
   auto e = correr(a.sessao->iniciar());
   ASSERT_TRUE(acabar(e));
   EXPECT_TRUE(a.sessao->banido());
-  EXPECT_EQ(a.sessao->erro(), QStringLiteral("This account is banned."));
+  EXPECT_EQ(a.sessao->erro(), textos::banido);
   EXPECT_FALSE(a.sessao->retryArmado());
 
   const auto antes = a.lobby.pedidos().size();
@@ -94,7 +85,7 @@ TEST(Sessao, UnreachableServerRetriesWithGrowingJitteredDelays) {
   a.criar(urlSemServidor(), 7);
   auto e = correr(a.sessao->iniciar());
   ASSERT_TRUE(acabar(e));
-  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_EQ(a.sessao->erro(), textos::offline);
   EXPECT_FALSE(a.sessao->perfil());
 
   for (const qint64 base : {2, 4, 8, 16, 32, 60, 60, 60}) {
@@ -132,7 +123,7 @@ TEST(Sessao, StartUpServerErrorShowsItsMessageAndRetries) {
   a.criar();
   auto e = correr(a.sessao->iniciar());
   ASSERT_TRUE(acabar(e));
-  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server error (200)."));
+  EXPECT_EQ(a.sessao->erro(), textos::erroServidor(200));
   EXPECT_TRUE(a.sessao->retryArmado());
 
   // The server recovers: the retry loads the profile and clears the error.
@@ -149,41 +140,9 @@ TEST(Sessao, AccountAnswerWithoutTokenFailsStartUpWithoutCrashing) {
   auto e = correr(a.sessao->iniciar());
   ASSERT_TRUE(acabar(e));
   EXPECT_FALSE(a.sessao->temToken());
-  EXPECT_EQ(a.sessao->erro(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_EQ(a.sessao->erro(), textos::offline);
   EXPECT_TRUE(a.sessao->retryArmado());
   EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), 0);
-}
-
-TEST(Sessao, RequestFailuresCarryStatusAndReadableText) {
-  struct Caso {
-    Resposta resposta;
-    int codigo;
-    const char* texto;
-  };
-  const Caso casos[] = {
-      {{200, "[1]"}, 200, "Server error (200)."},
-      {{200, "not json"}, 200, "Server error (200)."},
-      {{200, ""}, 200, "Server error (200)."},
-      {{409, R"({"erro":"That name is taken."})"}, 409, "That name is taken."},
-      {{409, R"({"erro":5})"}, 409, "Error 409."},
-      {{500, "{}"}, 500, "Error 500."},
-      {{502, "<html>bad gateway</html>"}, 502, "Server error (502)."},
-      {{302, "{}"}, -2, nullptr},  // below 400 with an object: success
-  };
-  AmbienteSessao a;
-  a.criar();
-  for (const auto& c : casos) {
-    a.lobby.rota("GET", QStringLiteral("/api/x"), c.resposta);
-    auto e = correr(a.sessao->get(QStringLiteral("/api/x")));
-    ASSERT_TRUE(acabar(e));
-    if (!c.texto) {
-      EXPECT_FALSE(e->falhou);
-      continue;
-    }
-    EXPECT_TRUE(e->falhou);
-    EXPECT_EQ(e->codigo, c.codigo) << c.texto;
-    EXPECT_EQ(e->erro, QString::fromUtf8(c.texto));
-  }
 }
 
 TEST(Sessao, PostSendsBodyAndQueryReachesServer) {
@@ -204,54 +163,6 @@ TEST(Sessao, PostSendsBodyAndQueryReachesServer) {
   ASSERT_TRUE(acabar(f));
   EXPECT_EQ(a.lobby.pedidos().back().caminho, "/api/eu");
   EXPECT_EQ(a.lobby.pedidos().back().consulta, "atualizar=1");
-}
-
-TEST(Sessao, SilentServerTimesOutAfterTwelveSeconds) {
-  AmbienteSessao a;
-  a.lobby.rota("GET", QStringLiteral("/api/lento"), Resposta{.semResposta = true});
-  a.criar();
-  auto e = correr(a.sessao->get(QStringLiteral("/api/lento")));
-  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/lento")) == 1; }));
-  a.relogio.avancar(11'999);
-  esperarAte([] { return false; }, 50);
-  EXPECT_FALSE(e->pronta);
-  a.relogio.avancar(1);
-  ASSERT_TRUE(acabar(e));
-  EXPECT_EQ(e->codigo, 0);
-  EXPECT_EQ(e->erro, QStringLiteral("The server is not answering. Check your internet."));
-}
-
-TEST(Sessao, TransportFailureHasCodeZero) {
-  AmbienteSessao a;
-  a.criar(urlSemServidor());
-  auto e = correr(a.sessao->get(QStringLiteral("/api/eu")));
-  ASSERT_TRUE(acabar(e));
-  EXPECT_EQ(e->codigo, 0);
-  EXPECT_EQ(e->erro, QStringLiteral("No connection to the server. Check your internet."));
-}
-
-TEST(Sessao, PlainHttpIsRefusedForNonLoopbackHosts) {
-  AmbienteSessao a;
-  a.criar(QUrl(QStringLiteral("http://example.com")));
-  auto e = correr(a.sessao->get(QStringLiteral("/api/eu")));
-  ASSERT_TRUE(acabar(e));
-  EXPECT_TRUE(e->falhou);
-  EXPECT_EQ(e->codigo, 0);
-  EXPECT_EQ(e->erro, QStringLiteral("The lobby server address must use https."));
-  EXPECT_FALSE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://10.0.0.1"))));
-  EXPECT_TRUE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://127.0.0.5:80"))));
-}
-
-TEST(Sessao, PathCannotRedirectRequestToAnotherHost) {
-  AmbienteSessao a;
-  a.criar();
-  a.segredos.valores[QStringLiteral("token")] = QStringLiteral("t");
-  for (const char* caminho : {"@example.com/api", ":1/api/eu"}) {
-    auto e = correr(a.sessao->get(QString::fromUtf8(caminho)));
-    ASSERT_TRUE(acabar(e));
-    EXPECT_TRUE(e->falhou) << caminho;
-  }
-  EXPECT_EQ(a.lobby.pedidos().size(), 0u);
 }
 
 TEST(Sessao, PlainTokenPreferenceMovesIntoSecretStore) {
@@ -501,40 +412,4 @@ TEST(Sessao, WebSocketAddressFollowsBaseScheme) {
             QStringLiteral("wss://lobby.skirmara.gg"));
   EXPECT_EQ(Sessao::servidorWs(QUrl(QStringLiteral("http://127.0.0.1:8080"))),
             QStringLiteral("ws://127.0.0.1:8080"));
-}
-
-TEST(Sessao, TlsLobbyIsTrustedOnlyThroughTheExtraCa) {
-  QTemporaryDir pasta;
-  const auto cert = CertificadoTeste::gerar(pasta.path());
-  if (!cert) GTEST_SKIP() << "openssl is not available";
-  LobbyTeste tls(cert->configuracaoServidor());
-  tls.rota("GET", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
-
-  for (const bool comCa : {false, true}) {
-    AmbienteSessao a;
-    Opcoes o = AmbienteSessao::opcoesPara(tls.url(), a.pasta.path());
-    if (comCa) o.caFile = cert->certificado;
-    Sessao s(o, a.relogio, a.preferencias, a.segredos, Aleatorio(1));
-    auto e = correr(s.get(QStringLiteral("/api/x")));
-    ASSERT_TRUE(acabar(e));
-    EXPECT_EQ(e->falhou, !comCa) << e->erro.toStdString();
-    if (!comCa) {
-      EXPECT_EQ(e->codigo, 0);
-      EXPECT_EQ(e->erro, QStringLiteral("No connection to the server. Check your internet."));
-    }
-  }
-  EXPECT_EQ(tls.contar(QStringLiteral("/api/x")), 1);
-}
-
-TEST(Sessao, RunawayAnswerIsCutOffWithServerError) {
-  AmbienteSessao a;
-  a.criar();
-  QByteArray enorme = "{\"x\":\"";
-  enorme += QByteArray(40 * 1024 * 1024, 'a');
-  enorme += "\"}";
-  a.lobby.rota("GET", QStringLiteral("/api/enorme"), Resposta{200, enorme});
-  auto e = correr(a.sessao->get(QStringLiteral("/api/enorme")));
-  ASSERT_TRUE(esperarAte([&] { return e->pronta; }, 20'000));
-  EXPECT_TRUE(e->falhou);
-  EXPECT_EQ(e->erro, QStringLiteral("Server error (200)."));
 }

@@ -1,18 +1,43 @@
-// A session wired to the test lobby, a hand-moved clock, fresh preferences and an in-memory secret store.
+// A session (or its request client alone) wired to the test lobby, a hand-moved clock, fresh preferences and
+// an in-memory secret store.
 #pragma once
 
 #include <memory>
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "platform/opcoes.h"
 #include "platform/preferencias.h"
+#include "rede/cliente_pedidos.h"
 #include "rede/sessao.h"
 #include "support/lobby_teste.h"
 #include "support/relogio_falso.h"
 #include "support/segredos_falsos.h"
 
 namespace skirmara::teste {
+
+// A loopback address with nothing listening on it.
+inline QUrl urlSemServidor() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  const quint16 p = s.serverPort();
+  s.close();
+  return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(p));
+}
+
+// The request client alone, on the test lobby by default.
+struct AmbientePedidos {
+  RelogioFalso relogio;
+  LobbyTeste lobby;
+  std::unique_ptr<ClientePedidos> cliente;
+
+  ClientePedidos& criar() { return criar(lobby.url()); }
+  ClientePedidos& criar(const QUrl& base, const QString& caFile = {}) {
+    cliente = std::make_unique<ClientePedidos>(base, caFile, relogio);
+    return *cliente;
+  }
+};
 
 struct AmbienteSessao {
   QTemporaryDir pasta;

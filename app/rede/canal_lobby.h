@@ -1,0 +1,110 @@
+// The lobby channel: one WebSocket with its ticket, keep-alive and close codes, the queue state and the clan
+// chat feed. It reports what happens through signals; the session decides retries and reloads.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+
+class QWebSocket;
+
+namespace skirmara {
+
+class ClientePedidos;
+class Relogio;
+class Temporizador;
+
+// One clan chat message.
+struct MensagemChat {
+  qint64 id = 0;
+  qint64 jogador = 0;
+  std::optional<QString> nome;
+  QString texto;
+
+  // None unless "id", "jogador", "ts" are integers, "texto" a string and "nome" a string or null/absent.
+  static std::optional<MensagemChat> de(const nlohmann::json& valor);
+};
+
+class CanalLobby : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 pingMs = 25'000;
+  static constexpr std::size_t maximoChat = 200;
+  static constexpr quint64 maximoFrame = 1024 * 1024;  // lobby frames are small; anything bigger is refused
+
+  // What a close means for the next attempt, read from the close code.
+  enum class Fim {
+    voltar,    // reconnect with the growing delay
+    ocupado,   // reconnect after fecho::esperaOcupadoMs
+    banido,    // the account is banned
+    semVolta,  // do not reconnect during this run
+  };
+  Q_ENUM(Fim)
+  static Fim fimPara(int codigoFecho);
+
+  // `servidorWs`: the WebSocket form of the lobby's base URL, without trailing slash.
+  CanalLobby(ClientePedidos& pedidos, QString servidorWs, Relogio& relogio, QObject* parent = nullptr);
+  ~CanalLobby() override;
+
+  // --- State (read only) ---
+  bool existe() const { return !_socket.isNull(); }  // opening or open
+  bool ligado() const { return _ligado; }            // the opening handshake completed
+  int online() const { return _online; }
+  const QString& estado() const { return _estado; }
+  std::optional<qint64> filaDesde() const { return _filaDesde; }  // wall-clock ms of the clock
+  const std::vector<MensagemChat>& chat() const { return _chat; }
+
+  // --- Opening and closing ---
+  // POST "/api/ws": the one-time ticket, or none when the answer carries no usable one. Fails with ErroApi.
+  QCoro::Task<std::optional<QString>> pedirBilhete();
+  // The handshake with a ticket; does nothing while a socket exists. Ends in aberto() or fechado().
+  void abrir(const QString& bilhete);
+  // Closes for good: no fechado(), no mudou(); later events of the old socket change nothing.
+  void fechar();
+  // Queue and chat back to empty (the account is gone).
+  void repor();
+
+  // One received frame's text: parsed, bounded and applied. Public for tests and fuzzing.
+  void tratarFrame(const QString& texto);
+
+  // --- Queue, rooms and chat ---
+  bool entrarFila(const QString& modo);  // false (nothing sent) while not ligado
+  void sairFila();
+  void enviarChat(const QString& texto);
+  QCoro::Task<void> carregarChat();  // GET "/api/cla/mensagens"; replaces the feed only on success
+  QUrl urlSala(const nlohmann::json& sala) const;  // empty when the id or the ticket is unusable
+
+ signals:
+  void mudou();
+  void aberto();
+  void fechado(skirmara::CanalLobby::Fim fim);
+  void sala(const nlohmann::json& sala);
+  void erro(const QString& texto);
+  void aviso(const QString& texto);
+  void perfilMudou();  // the server says the profile changed: reload it
+
+ private:
+  void _enviar(const nlohmann::json& objeto);
+  void _fechou(QWebSocket* socket);
+
+  ClientePedidos& _pedidos;
+  QString _servidorWs;
+  Relogio& _relogio;
+  Temporizador* _ping;
+  QPointer<QWebSocket> _socket;
+
+  bool _ligado = false;
+  int _online = 0;
+  QString _estado = QStringLiteral("fora");
+  std::optional<qint64> _filaDesde;
+  std::vector<MensagemChat> _chat;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,121 @@
+// The lobby's REST client: one request routine with its deadline, errors and answer limit.
+#include "rede/cliente_pedidos.h"
+
+#include <algorithm>
+
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+
+#include "logic/leitura_json.h"
+#include "platform/opcoes.h"
+#include "platform/relogio.h"
+#include "rede/textos_lobby.h"
+
+namespace skirmara {
+
+using Json = nlohmann::json;
+
+ClientePedidos::ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent)
+    : QObject(parent), _base(std::move(base)), _relogio(relogio), _rede(new QNetworkAccessManager(this)) {
+  _rede->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);  // the bearer token goes to the lobby only
+  // Verification always stays on; a test or private CA is only added to the trusted ones.
+  _ssl = QSslConfiguration::defaultConfiguration();
+  if (!caFile.isEmpty()) _ssl.addCaCertificates(QSslCertificate::fromPath(caFile, QSsl::Pem));
+}
+
+bool ClientePedidos::tokenAceite(const QString& token) {
+  if (token.isEmpty() || token.size() > 4096) return false;
+  return std::all_of(token.begin(), token.end(),
+                     [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool autenticar,
+                                         std::optional<Json> corpo) {
+  QPointer<ClientePedidos> self(this);
+  if (!Opcoes::urlLobbyAceite(_base)) throw ErroApi(0, textos::lobbySemHttps);
+  QString base = _base.toString(QUrl::FullyEncoded);
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  const QUrl url(base + caminho, QUrl::StrictMode);
+  // The path is appended as text: it must not be able to move the request (and the token) elsewhere.
+  if (!url.isValid() || url.host() != _base.host() || url.scheme() != _base.scheme() ||
+      url.port() != _base.port())
+    throw ErroApi(0, textos::semLigacao);
+
+  QNetworkRequest pedido(url);
+  pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  if (autenticar && _token) pedido.setRawHeader("authorization", "Bearer " + _token->toUtf8());
+  pedido.setSslConfiguration(_ssl);
+
+  // Guarded: the reply dies with the network manager if this client goes first.
+  struct Resposta {
+    QPointer<QNetworkReply> r;
+    ~Resposta() {
+      if (r) r->deleteLater();
+    }
+    QNetworkReply* operator->() const { return r.data(); }
+  } resposta{
+      metodo == QLatin1String("GET")
+          ? _rede->get(pedido)
+          : _rede->post(
+                pedido,
+                QByteArray::fromStdString(
+                    (corpo ? *corpo : Json::object()).dump(-1, ' ', false, Json::error_handler_t::replace)))};
+
+  // One timer is the deadline and the wake-up: the answer's end raises its signal early.
+  Temporizador prazo(nullptr, _relogio);
+  bool acabou = false;
+  // Waking early: take the timer off the clock first, then raise its signal by hand.
+  auto acordar = [&prazo] {
+    prazo.parar();
+    emit prazo.disparou();
+  };
+  connect(resposta.r.data(), &QNetworkReply::finished, &prazo, [&acabou, acordar] {
+    acabou = true;
+    acordar();
+  });
+  // A runaway body is cut off instead of filling memory.
+  bool grande = false;
+  connect(resposta.r.data(), &QNetworkReply::downloadProgress, &prazo,
+          [&grande, r = resposta.r](qint64 n, qint64 total) {
+            if (grande || (n <= maximoRespostaBytes && total <= maximoRespostaBytes)) return;
+            grande = true;
+            if (r) r->abort();
+          });
+  // A reply destroyed with this client must still wake this coroutine, or its frame would leak.
+  connect(resposta.r.data(), &QObject::destroyed, &prazo, acordar);
+  prazo.iniciar(prazoMs);
+  if (!resposta->isFinished()) co_await qCoro(&prazo, &Temporizador::disparou);
+  if (!self || !resposta.r) throw ErroApi(0, textos::semLigacao);
+  if (resposta->isFinished()) acabou = true;
+  if (!acabou) {
+    resposta->disconnect(&prazo);
+    resposta->abort();
+    throw ErroApi(0, textos::semResposta);
+  }
+
+  const QVariant estado = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int codigo = estado.isValid() ? estado.toInt() : 0;
+  if (grande) throw ErroApi(codigo, textos::erroServidor(codigo));
+  if (!estado.isValid()) throw ErroApi(0, textos::semLigacao);
+  const QByteArray dados = resposta->readAll();
+  Json v = Json::parse(dados.begin(), dados.end(), nullptr, false);
+  if (v.is_discarded() || !v.is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
+  if (codigo < 400) co_return v;
+  if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
+  throw ErroApi(codigo, textos::erroEstado(codigo));
+}
+
+QCoro::Task<Json> ClientePedidos::get(QString caminho) {
+  return pedido(QStringLiteral("GET"), std::move(caminho));
+}
+
+QCoro::Task<Json> ClientePedidos::post(QString caminho, Json corpo) {
+  return pedido(QStringLiteral("POST"), std::move(caminho), true, std::move(corpo));
+}
+
+}  // namespace skirmara

@@ -1,0 +1,57 @@
+// The lobby's REST client: JSON requests under the base URL with the bearer token, a deadline and a size
+// limit.
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+
+#include "rede/erro_api.h"
+
+class QNetworkAccessManager;
+
+namespace skirmara {
+
+class Relogio;
+
+class ClientePedidos : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 prazoMs = 12'000;  // the whole request: connect, send, receive
+  static constexpr qint64 maximoRespostaBytes = 32LL * 1024 * 1024;  // lobby answers are small
+
+  // `caFile`: an extra trusted CA (PEM), added to the system ones; verification always stays on.
+  ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent = nullptr);
+
+  // The bearer token sent with authenticated requests; it never leaves this object.
+  void setToken(std::optional<QString> token) { _token = std::move(token); }
+  bool temToken() const { return _token.has_value(); }
+  // A token goes into a header: printable ASCII only, and not absurdly long.
+  static bool tokenAceite(const QString& token);
+
+  // The answer object of METHOD base+caminho ("GET", anything else is POST with `corpo`, "{}" when none).
+  // Fails with ErroApi: code 0 without a usable answer, else the status with the server's text or a fixed
+  // one.
+  QCoro::Task<nlohmann::json> pedido(QString metodo, QString caminho, bool autenticar = true,
+                                     std::optional<nlohmann::json> corpo = std::nullopt);
+  QCoro::Task<nlohmann::json> get(QString caminho);
+  QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
+
+  const QUrl& base() const { return _base; }
+  // The TLS configuration of every lobby connection (the channel's socket uses it too).
+  const QSslConfiguration& ssl() const { return _ssl; }
+
+ private:
+  QUrl _base;
+  Relogio& _relogio;
+  QNetworkAccessManager* _rede;
+  QSslConfiguration _ssl;
+  std::optional<QString> _token;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,185 @@
+// The lobby's request client on its own, over real sockets: headers, bodies, deadline, errors and limits.
+#include <gtest/gtest.h>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include "rede/textos_lobby.h"
+#include "support/sessao_teste.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+template <class T>
+bool acabar(const std::shared_ptr<Execucao<T>>& e, int msReal = 5000) {
+  return esperarAte([&] { return e->pronta; }, msReal);
+}
+
+}  // namespace
+
+TEST(ClientePedidos, BearerTokenGoesOnlyWithAuthenticatedRequests) {
+  AmbientePedidos a;
+  ClientePedidos& c = a.criar();
+  a.lobby.rota("GET", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
+  a.lobby.rota("POST", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
+  ASSERT_TRUE(acabar(correr(c.get(QStringLiteral("/api/x")))));
+  EXPECT_FALSE(a.lobby.pedidos().back().cabecalho("authorization"));  // no token: the request still goes
+
+  c.setToken(QStringLiteral("abc"));
+  ASSERT_TRUE(acabar(correr(c.get(QStringLiteral("/api/x")))));
+  EXPECT_EQ(a.lobby.pedidos().back().cabecalho("authorization"), QByteArray("Bearer abc"));
+  EXPECT_EQ(a.lobby.pedidos().back().cabecalho("content-type"), QByteArray("application/json"));
+  EXPECT_TRUE(a.lobby.pedidos().back().corpo.isEmpty());
+
+  ASSERT_TRUE(acabar(correr(c.pedido(QStringLiteral("POST"), QStringLiteral("/api/x"), false))));
+  EXPECT_FALSE(a.lobby.pedidos().back().cabecalho("authorization"));
+  EXPECT_EQ(a.lobby.pedidos().back().corpo, "{}");
+
+  EXPECT_FALSE(ClientePedidos::tokenAceite(QStringLiteral("a b")));
+  EXPECT_FALSE(ClientePedidos::tokenAceite(QStringLiteral("a\r\nX-Evil: 1")));
+  EXPECT_FALSE(ClientePedidos::tokenAceite(QString()));
+  EXPECT_TRUE(ClientePedidos::tokenAceite(QStringLiteral("token-1")));
+}
+
+TEST(ClientePedidos, FailuresCarryStatusAndReadableText) {
+  struct Caso {
+    Resposta resposta;
+    int codigo;
+    std::optional<QString> texto;  // none: success
+  };
+  const Caso casos[] = {
+      {{200, "[1]"}, 200, textos::erroServidor(200)},
+      {{200, "not json"}, 200, textos::erroServidor(200)},
+      {{200, ""}, 200, textos::erroServidor(200)},
+      {{409, R"({"erro":"That name is taken."})"}, 409, QStringLiteral("That name is taken.")},
+      {{409, R"({"erro":5})"}, 409, textos::erroEstado(409)},
+      {{500, "{}"}, 500, textos::erroEstado(500)},
+      {{502, "<html>bad gateway</html>"}, 502, textos::erroServidor(502)},
+      {{302, "{}"},
+       0,
+       std::nullopt},  // below 400 with an object is a success, and redirects are not followed
+  };
+  AmbientePedidos a;
+  ClientePedidos& c = a.criar();
+  for (const auto& caso : casos) {
+    a.lobby.rota("GET", QStringLiteral("/api/x"), caso.resposta);
+    auto e = correr(c.get(QStringLiteral("/api/x")));
+    ASSERT_TRUE(acabar(e));
+    EXPECT_EQ(e->falhou, caso.texto.has_value()) << caso.resposta.corpo.toStdString();
+    if (!caso.texto) continue;
+    EXPECT_EQ(e->codigo, caso.codigo);
+    EXPECT_EQ(e->erro, *caso.texto);
+  }
+}
+
+TEST(ClientePedidos, FixedTextsReadExactly) {
+  const std::pair<QString, const char*> casos[] = {
+      {textos::semResposta, "The server is not answering. Check your internet."},
+      {textos::semLigacao, "No connection to the server. Check your internet."},
+      {textos::offline, "Server offline. Training still works."},
+      {textos::banido, "This account is banned."},
+      {textos::erroServidor(200), "Server error (200)."},
+      {textos::erroEstado(500), "Error 500."},
+      {textos::vendido(QStringLiteral("45")), "Your item sold! +45 coins."},
+  };
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(texto, QString::fromUtf8(esperado));
+}
+
+TEST(ClientePedidos, SilentServerTimesOutAfterTwelveSeconds) {
+  AmbientePedidos a;
+  a.lobby.rota("GET", QStringLiteral("/api/lento"), Resposta{.semResposta = true});
+  auto e = correr(a.criar().get(QStringLiteral("/api/lento")));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/lento")) == 1; }));
+  a.relogio.avancar(11'999);
+  esperarAte([] { return false; }, 50);
+  EXPECT_FALSE(e->pronta);
+  a.relogio.avancar(1);
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, textos::semResposta);
+}
+
+TEST(ClientePedidos, TransportFailureHasCodeZero) {
+  AmbientePedidos a;
+  auto e = correr(a.criar(urlSemServidor()).get(QStringLiteral("/api/eu")));
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, textos::semLigacao);
+}
+
+TEST(ClientePedidos, ClientGoneWakesItsPendingRequest) {
+  AmbientePedidos a;
+  a.lobby.rota("GET", QStringLiteral("/api/lento"), Resposta{.semResposta = true});
+  auto e = correr(a.criar().get(QStringLiteral("/api/lento")));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/lento")) == 1; }));
+  a.cliente.reset();
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, textos::semLigacao);
+}
+
+TEST(ClientePedidos, PlainHttpIsRefusedForNonLoopbackHosts) {
+  AmbientePedidos a;
+  auto e = correr(a.criar(QUrl(QStringLiteral("http://example.com"))).get(QStringLiteral("/api/eu")));
+  ASSERT_TRUE(acabar(e));
+  EXPECT_TRUE(e->falhou);
+  EXPECT_EQ(e->codigo, 0);
+  EXPECT_EQ(e->erro, textos::lobbySemHttps);
+  EXPECT_FALSE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://10.0.0.1"))));
+  EXPECT_TRUE(Opcoes::urlLobbyAceite(QUrl(QStringLiteral("http://127.0.0.5:80"))));
+}
+
+TEST(ClientePedidos, PathCannotMoveRequestToAnotherHost) {
+  AmbientePedidos a;
+  ClientePedidos& c = a.criar();
+  c.setToken(QStringLiteral("t"));
+  for (const char* caminho : {"@example.com/api", ":1/api/eu"}) {
+    auto e = correr(c.get(QString::fromUtf8(caminho)));
+    ASSERT_TRUE(acabar(e));
+    EXPECT_TRUE(e->falhou) << caminho;
+  }
+  EXPECT_EQ(a.lobby.pedidos().size(), 0u);
+}
+
+TEST(ClientePedidos, TlsLobbyIsTrustedOnlyThroughTheExtraCa) {
+  QTemporaryDir pasta;
+  const auto cert = CertificadoTeste::gerar(pasta.path());
+  if (!cert) GTEST_SKIP() << "openssl is not available";
+  LobbyTeste tls(cert->configuracaoServidor());
+  tls.rota("GET", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
+
+  for (const bool comCa : {false, true}) {
+    AmbientePedidos a;
+    auto e = correr(a.criar(tls.url(), comCa ? cert->certificado : QString()).get(QStringLiteral("/api/x")));
+    ASSERT_TRUE(acabar(e));
+    EXPECT_EQ(e->falhou, !comCa) << e->erro.toStdString();
+    if (!comCa) {
+      EXPECT_EQ(e->codigo, 0);
+      EXPECT_EQ(e->erro, textos::semLigacao);
+    }
+  }
+  EXPECT_EQ(tls.contar(QStringLiteral("/api/x")), 1);
+
+  // The session hands its options' CA to its client.
+  AmbienteSessao a;
+  Opcoes o = AmbienteSessao::opcoesPara(tls.url(), a.pasta.path());
+  o.caFile = cert->certificado;
+  Sessao s(o, a.relogio, a.preferencias, a.segredos, Aleatorio(1));
+  auto e = correr(s.get(QStringLiteral("/api/x")));
+  ASSERT_TRUE(acabar(e));
+  EXPECT_FALSE(e->falhou) << e->erro.toStdString();
+}
+
+TEST(ClientePedidos, RunawayAnswerIsCutOffWithServerError) {
+  AmbientePedidos a;
+  QByteArray enorme = "{\"x\":\"";
+  enorme += QByteArray(40 * 1024 * 1024, 'a');
+  enorme += "\"}";
+  a.lobby.rota("GET", QStringLiteral("/api/enorme"), Resposta{200, enorme});
+  auto e = correr(a.criar().get(QStringLiteral("/api/enorme")));
+  ASSERT_TRUE(acabar(e, 20'000));
+  EXPECT_TRUE(e->falhou);
+  EXPECT_EQ(e->erro, textos::erroServidor(200));
+}
