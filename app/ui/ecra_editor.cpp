@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,12 +56,14 @@ namespace detalhe {
 
 void PintorBandeira::pintar(QPainter& p, double largura) const {
   const double celula = largura / colunas;
+  // Cell edges on whole pixels, so neighbouring cells meet without a seam at any width.
+  auto borda = [celula](int i) { return static_cast<int>(std::lround(i * celula)); };
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   const QPen grelha(kit::branco(0.10), 0);  // a hairline whatever the scale
   for (int y = 0; y < linhas; ++y) {
     for (int x = 0; x < colunas; ++x) {
-      const QRectF r(x * celula, y * celula, celula, celula);
+      const QRect r(QPoint(borda(x), borda(y)), QPoint(borda(x + 1) - 1, borda(y + 1) - 1));
       p.fillRect(r, corPaleta(cos.pixel(x, y)));
       p.setPen(grelha);
       p.setBrush(Qt::NoBrush);
@@ -122,8 +125,17 @@ void Paleta::setSelecionada(int i) {
   update();
 }
 
+namespace {
+// As many per row as fit, spread evenly over the rows they need (8 + 8 rather than 14 + 2).
+int amostrasPorLinha(int largura) {
+  const int cabem = std::clamp((largura + Paleta::espaco) / (Paleta::lado + Paleta::espaco), 1, 16);
+  const int filas = (16 + cabem - 1) / cabem;
+  return (16 + filas - 1) / filas;
+}
+}  // namespace
+
 int Paleta::porLinha() const {
-  return std::max(1, (width() + espaco) / (lado + espaco));
+  return amostrasPorLinha(width());
 }
 
 QRect Paleta::areaAmostra(int i) const {
@@ -133,7 +145,7 @@ QRect Paleta::areaAmostra(int i) const {
 }
 
 int Paleta::heightForWidth(int largura) const {
-  const int n = std::max(1, (largura + espaco) / (lado + espaco));
+  const int n = amostrasPorLinha(largura);
   const int filas = (16 + n - 1) / n;
   return filas * lado + (filas - 1) * espaco;
 }
@@ -141,8 +153,10 @@ int Paleta::heightForWidth(int largura) const {
 QSize Paleta::sizeHint() const {
   return {8 * lado + 7 * espaco, heightForWidth(8 * lado + 7 * espaco)};
 }
+// The real height comes from heightForWidth; a minimum of one column's height would make the page scroll
+// for nothing.
 QSize Paleta::minimumSizeHint() const {
-  return {lado, heightForWidth(lado)};
+  return {lado, sizeHint().height()};
 }
 
 void Paleta::paintEvent(QPaintEvent*) {
@@ -334,8 +348,18 @@ void TelaPrevia::setCos(const Cosmetico& cos) {
 }
 
 void TelaPrevia::paintEvent(QPaintEvent*) {
+  // Painted into an image of its own first: the flag's fast path places it by device coordinates,
+  // which inside a window include this widget's offset.
+  const qreal dpr = devicePixelRatioF();
+  QImage imagem((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  imagem.setDevicePixelRatio(dpr);
+  imagem.fill(Qt::transparent);
+  {
+    QPainter ip(&imagem);
+    _pintor.pintar(ip, size());
+  }
   QPainter p(this);
-  _pintor.pintar(p, size());
+  p.drawImage(QPoint(0, 0), imagem);
 }
 
 // ------------------------------------------------------------------------------------------ ChipFerramenta

@@ -292,3 +292,31 @@ TEST(Editor, SideBySideAbove700AndStackedAt700) {
     EXPECT_NEAR(tela.height(), tela.width() * 2.0 / 3.0, 1.0);
   }
 }
+
+TEST(Editor, PreviewShowsBodyClothesRingTrailAndFlagWhereTheyBelong) {
+  Editor t({1000, 900});
+  EcraEditor& e = *t.ecra;
+  const int cores[] = {9, 11, 13};
+  for (int k = 0; k < 3; ++k) {
+    emit e.seletorZona()->escolhido(k);
+    e._tocarCor(cores[k]);
+  }
+  QCoreApplication::processEvents();
+  // From the whole window, so the preview's place in it counts.
+  const QImage janela = t.app->grab().toImage();
+  const QPoint origem = e.previa()->mapTo(t.app.get(), QPoint(0, 0));
+  const double w = e.previa()->width();
+  auto cor = [&](double x, double y) {
+    return janela.pixelColor(origem + QPoint(int(x), int(y))).rgb() & 0xFFFFFF;
+  };
+  auto paleta_ = [](int i) { return paleta()[static_cast<std::size_t>(i)] & 0xFFFFFF; };
+  const double cx = 0.3 * w, cy = 110;
+  EXPECT_EQ(cor(cx, cy), paleta_(11));               // clothes
+  EXPECT_EQ(cor(cx, cy + 24), paleta_(9));           // body between clothes and ring
+  EXPECT_EQ(cor(cx, cy - 34), 0xF7931Au);            // ring
+  EXPECT_EQ(cor(cx + 104, cy), paleta_(13));         // trail
+  EXPECT_EQ(cor(cx + 124, cy), 0xFFC266u);           // bullet
+  EXPECT_EQ(cor(w - 100 + 3, 20 + 3), paleta_(4));   // flag, gold top row
+  EXPECT_EQ(cor(w - 100 + 3, 20 + 10), paleta_(3));  // orange second row
+  EXPECT_EQ(cor(12, 100), 0x121212u);                // the dark panel
+}
