@@ -2,6 +2,8 @@
 #include "logic/cosmeticos.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "logic/leitura_json.h"
 
@@ -95,5 +97,39 @@ std::optional<Cosmetico> Cosmetico::fromJson(const nlohmann::json& valor) {
   cos.bandeira = *f;
   return cos;
 }
+
+namespace cosmeticos {
+
+std::optional<Cosmetico> encher(const Cosmetico& cos, int x, int y, int cor) {
+  if (!dentro(x, y) || cor < 0 || cor > 15) return std::nullopt;
+  const int alvo = cos.pixel(x, y);
+  if (alvo == cor) return std::nullopt;
+  // Work on the flag as it reads: a malformed one (possible through copyWith) shows colour 0 there.
+  Cosmetico c = cos;
+  c.bandeira.assign(static_cast<std::size_t>(pixeis), '0');
+  for (int py = 0; py < Cosmetico::alturaBandeira; ++py)
+    for (int px = 0; px < Cosmetico::larguraBandeira; ++px)
+      c.bandeira[static_cast<std::size_t>(py * Cosmetico::larguraBandeira + px)] = digitos[cos.pixel(px, py)];
+  // Each pixel turns from `alvo` to `cor` at most once, so the stack stays small and the fill ends.
+  std::vector<std::pair<int, int>> pilha{{x, y}};
+  while (!pilha.empty()) {
+    const auto [px, py] = pilha.back();
+    pilha.pop_back();
+    if (!dentro(px, py) || c.pixel(px, py) != alvo) continue;
+    c.bandeira[static_cast<std::size_t>(py * Cosmetico::larguraBandeira + px)] = digitos[cor];
+    pilha.emplace_back(px + 1, py);
+    pilha.emplace_back(px - 1, py);
+    pilha.emplace_back(px, py + 1);
+    pilha.emplace_back(px, py - 1);
+  }
+  return c;
+}
+
+Cosmetico limpar(const Cosmetico& cos, int cor) {
+  if (cor < 0 || cor > 15) return cos;
+  return cos.copyWith({.bandeira = std::string(static_cast<std::size_t>(pixeis), digitos[cor])});
+}
+
+}  // namespace cosmeticos
 
 }  // namespace skirmara

@@ -43,4 +43,16 @@ struct Cosmetico {
   static std::optional<Cosmetico> fromJson(const nlohmann::json& valor);
 };
 
+// Edits of the flag, as the editor makes them; each gives a new value.
+namespace cosmeticos {
+
+// 4-connected flood fill from pixel (x, y) with colour `cor`; none when (x, y) lies outside the flag or
+// already has that colour (nothing to change).
+std::optional<Cosmetico> encher(const Cosmetico& cos, int x, int y, int cor);
+
+// The whole flag in one colour 0..15.
+Cosmetico limpar(const Cosmetico& cos, int cor);
+
+}  // namespace cosmeticos
+
 }  // namespace skirmara

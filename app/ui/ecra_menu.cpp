@@ -14,6 +14,7 @@
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_comum.h"
+#include "ui/ecra_editor.h"
 #include "ui/ecra_preparacao.h"
 #include "ui/ecra_provisorio.h"
 #include "ui/kit_controles.h"
@@ -169,8 +170,7 @@ void EcraMenu::_construir() {
   connect(_missoes, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
   connect(_caixas, &QPushButton::clicked, this, [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
-  connect(_editor, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Customize")))); });
+  connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
   connect(_conta, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 // Saves pictures of the play screens in their main states, for people to look at:
 //   capturas <output folder>
+//   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -24,6 +25,7 @@
 #include "support/sala_teste.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
+#include "ui/ecra_editor.h"
 #include "ui/ecra_jogo.h"
 #include "ui/ecra_menu.h"
 #include "ui/ecra_preparacao.h"
@@ -120,6 +122,85 @@ void fim(EcraJogo* ecra, std::optional<Equipa> vencedor, const QString& nome) {
   guardar(ecra, nome);
 }
 
+// The editor in each zone, a painted flag and its preview, then a training match with the saved look.
+// At a device scale above 1 the files get an "@2x" style suffix.
+void capturarEditor(const json& perfilServidor) {
+  teste::LobbyTeste lobby;
+  lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfilServidor));
+  Servicos s(lobby.url());
+  s.prefs->setBooleano(QStringLiteral("tutorial_feito"), true);
+  const qreal dpr = qApp->devicePixelRatio();
+  const QString sufixo = dpr > 1 ? QStringLiteral("@%1x").arg(dpr) : QString();
+  auto app = janela(*s.sessao);
+  [](Sessao& x) -> QCoro::Task<void> { co_await x.iniciar(); }(*s.sessao);
+  teste::esperarAte([&] { return s.sessao->ligado(); }, 3000);
+
+  for (const QSize tamanho : {QSize(800, 600), QSize(1920, 1080)}) {
+    app->resize(tamanho);
+    const QString t = tamanho.width() < 1000 ? QStringLiteral("_estreito") : QStringLiteral("_largo");
+    auto* ed = new EcraEditor(*s.sessao);
+    app->pilha()->empurrar(ed);
+    esperar(150);
+    guardar(app.get(), QStringLiteral("editor_bandeira") + t + sufixo);
+    const std::pair<EcraEditor::Zona, const char*> zonas[] = {{EcraEditor::Zona::corpo, "editor_corpo"},
+                                                              {EcraEditor::Zona::roupa, "editor_roupa"},
+                                                              {EcraEditor::Zona::rasto, "editor_rasto"}};
+    const int cores[] = {9, 11, 13};
+    for (int k = 0; k < 3; ++k) {
+      ed->seletorZona()->setSelecionado(static_cast<int>(zonas[k].first));
+      emit ed->seletorZona()->escolhido(static_cast<int>(zonas[k].first));
+      ed->_tocarCor(cores[k]);
+      esperar(60);
+      guardar(app.get(), QString::fromLatin1(zonas[k].second) + t + sufixo);
+    }
+    // A white flag with a red cross, a gold corner and the fill tool chosen.
+    ed->setZona(EcraEditor::Zona::bandeira);
+    ed->_tocarCor(1);
+    ed->limpar()->click();
+    ed->_tocarCor(5);
+    const QSizeF g(120, 80);
+    auto celula = [&](int x, int y) { ed->_pintar(QPointF(x * 10 + 5, y * 10 + 5), g); };
+    for (int x = 0; x < 12; ++x) celula(x, 3), celula(x, 4);
+    for (int y = 0; y < 8; ++y) celula(3, y), celula(4, y);
+    ed->_tocarCor(4);
+    ed->encher()->click();
+    ed->_encher(0, 0);
+    ed->telaBandeira()->setFocus();
+    esperar(60);
+    guardar(app.get(), QStringLiteral("editor_pintada") + t + sufixo);
+    const QString fp =
+        QDir(pasta).filePath(QStringLiteral("editor_previa") + t + sufixo + QStringLiteral(".png"));
+    ed->previa()->grab().save(fp);
+    std::printf("%s\n", qPrintable(fp));
+    if (tamanho.width() > 1000) {
+      ed->guardar()->click();
+      esperar(300);
+      guardar(app.get(), QStringLiteral("editor_guardado") + sufixo);
+    }
+    ed->fechar();
+    esperar(100);
+  }
+
+  // The saved look on the player's soldier in a training match, near the orange flags.
+  app->resize(1280, 720);
+  auto* prep = new EcraPreparacao(false, *s.sessao, Relogio::eu(), *s.prefs);
+  app->pilha()->empurrar(prep);
+  esperar(100);
+  prep->acao()->click();
+  esperar(1500);
+  if (auto* jogo = qobject_cast<EcraJogo*>(app->pilha()->topo())) {
+    if (Soldado* eu = jogo->fonte().partida().jogador()) {
+      eu->pos = V2{150, 260};
+      eu->dir = V2{1, 0};
+    }
+    jogo->atualizar();
+    esperar(200);
+    guardar(jogo, QStringLiteral("editor_partida") + sufixo);
+    jogo->fechar();
+    esperar(100);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +219,10 @@ int main(int argc, char** argv) {
   pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
+  if (argc > 2 && QByteArray(argv[2]) == "--editor") {
+    capturarEditor(perfil());
+    return 0;
+  }
 
   // Offline: nothing listens on this port.
   {
@@ -211,7 +296,8 @@ int main(int argc, char** argv) {
                            {"poder", 4.5},
                            {"jid", i < 2 || i == 4 ? json(100 + i) : json(nullptr)},
                            {"cla", i == 1 ? json("XYZ") : json(nullptr)}});
-    sala.roteiro = {json{{"t", "ini"}, {"eu", 0}, {"mapa", 1}, {"jogadores", jogadores}, {"fase", "espera"}}.dump()};
+    sala.roteiro = {
+        json{{"t", "ini"}, {"eu", 0}, {"mapa", 1}, {"jogadores", jogadores}, {"fase", "espera"}}.dump()};
     auto* online = new EcraJogo(std::make_unique<FonteOnline>(sala.url(), QStringLiteral("casual")));
     app->pilha()->empurrar(online);
     esperar(400);
