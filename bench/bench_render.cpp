@@ -38,8 +38,14 @@ void BM_FrameOcupado(benchmark::State& state) {
   state.counters["particulas"] = static_cast<double>(jogo.efeitos().particulas.size());
   state.counters["balas"] = static_cast<double>(jogo.partida().balas.size());
 }
-BENCHMARK(BM_FrameOcupado)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameOcupado)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Where a busy frame's time goes, layer by layer (arena 1): 0 arena, 1 ground effects, 2 air effects,
 // 3 screen effects, 4 the six figures alone, 5 six flags, 6 the whole frame without effects.
@@ -70,6 +76,8 @@ void BM_Camada(benchmark::State& state) {
     e.vermelho = 0;
     e.tremor = 0;
   }
+  CacheMapa mapa;
+  CacheSoldado figuras;
   for (auto _ : state) {
     QPainter canvas(&imagem);
     canvas.setRenderHint(QPainter::Antialiasing);
@@ -85,18 +93,24 @@ void BM_Camada(benchmark::State& state) {
     canvas.scale(z, z);
     canvas.translate(-c.x, -c.y);
     switch (state.range(0)) {
-      case 0: desenharMapa(canvas, jogo.partida()); break;
-      case 1: jogo.efeitos().desenharChao(canvas); break;
+      case 0:
+        mapa.desenhar(canvas, jogo.partida());
+        break;
+      case 1:
+        jogo.efeitos().desenharChao(canvas);
+        break;
       case 4:
         for (const Soldado& s : jogo.partida().soldados)
-          desenharSoldado(canvas, s.aparencia, corEquipa(s.equipa), QColor(Qt::darkGreen), s.pos, PoseSoldado{},
-                          std::atan2(s.dir.y, s.dir.x), 0);
+          desenharSoldado(canvas, figuras, s.aparencia, corEquipa(s.equipa), QColor(Qt::darkGreen), s.pos,
+                          PoseSoldado{}, std::atan2(s.dir.y, s.dir.x), 0);
         break;
       case 5:
         for (const Soldado& s : jogo.partida().soldados)
-          if (s.cos) desenharBandeira(canvas, *s.cos, s.pos, 6);
+          if (s.cos) desenharBandeira(canvas, figuras, *s.cos, s.pos, 6);
         break;
-      default: jogo.efeitos().desenharAr(canvas); break;
+      default:
+        jogo.efeitos().desenharAr(canvas);
+        break;
     }
   }
 }

@@ -1,10 +1,11 @@
 // The three arena themes, recorded once per arena id and shown from a cached raster while zoom and DPR hold.
 #include "game/desenho_mapa.h"
 
+#include "game/desenho_comum.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 #include <QImage>
 #include <QPainter>
@@ -15,23 +16,17 @@ namespace skirmara {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
-QColor _rgba(std::uint32_t v) { return QColor::fromRgba(v); }
+using desenho::anguloQt;
+using desenho::pi;
+using desenho::rgba;
 
 QColor _comAlfa(std::uint32_t v, double a) {
-  QColor c = QColor::fromRgba(v);
-  c.setAlphaF(static_cast<float>(a));
-  return c;
+  return desenho::comAlfa(rgba(v), a);
 }
 
 QColor _mistura(std::uint32_t a, std::uint32_t b, double t) {
-  const QColor x = _rgba(a), y = _rgba(b);
-  auto m = [t](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * t)); };
-  return QColor(m(x.red(), y.red()), m(x.green(), y.green()), m(x.blue(), y.blue()), m(x.alpha(), y.alpha()));
+  return desenho::mistura(rgba(a), rgba(b), t);
 }
-
-int _anguloQt(double radianos) { return static_cast<int>(std::lround(-radianos * 180 / pi * 16)); }
 
 // One recording's shared state: the generator and the single fill and stroke paints.
 struct Gravacao {
@@ -56,7 +51,9 @@ struct Gravacao {
   }
 };
 
-QRectF _ret(const Parede& p) { return {p.x, p.y, p.largura, p.altura}; }
+QRectF _ret(const Parede& p) {
+  return {p.x, p.y, p.largura, p.altura};
+}
 
 double _razao(const Parede& p) {
   const double curto = std::min(p.largura, p.altura);
@@ -97,7 +94,7 @@ void _entradas(Gravacao& g) {
 }
 
 void _chaoArmazem(Gravacao& g) {
-  g.cor(_rgba(0xFF3A3D40));
+  g.cor(rgba(0xFF3A3D40));
   g.c.drawRect(QRectF(0, 0, larguraArena, alturaArena));
   for (double x = 0; x <= 2200; x += 200) {
     for (double y = 0; y <= 1200; y += 200) {
@@ -105,13 +102,13 @@ void _chaoArmazem(Gravacao& g) {
       g.c.drawRect(QRectF(x + 2, y + 2, 196, 196));
     }
   }
-  g.linha(_rgba(0xFF26282A), 3);
+  g.linha(rgba(0xFF26282A), 3);
   for (double x = 0; x <= larguraArena; x += 200) g.c.drawLine(QPointF(x, 0), QPointF(x, alturaArena));
   for (double y = 0; y <= alturaArena; y += 200) g.c.drawLine(QPointF(0, y), QPointF(larguraArena, y));
   for (int i = 0; i < 26; ++i) {
     const double cx = larguraArena * g.r(), cy = alturaArena * g.r();
     const double w = 30 + 70 * g.r(), h = 20 + 40 * g.r();
-    g.cor(_rgba(0x22000000));
+    g.cor(rgba(0x22000000));
     g.c.drawEllipse(QRectF(cx - w / 2, cy - h / 2, w, h));
   }
   for (int i = 0; i < 30; ++i) {
@@ -123,34 +120,34 @@ void _chaoArmazem(Gravacao& g) {
       y += (g.r() - 0.5) * 40;
       fenda.lineTo(x, y);
     }
-    g.linha(_rgba(0x55202224), 1.5);
+    g.linha(rgba(0x55202224), 1.5);
     g.c.drawPath(fenda);
   }
-  g.cor(_rgba(0x88E3B23C));
+  g.cor(rgba(0x88E3B23C));
   for (double y = 40; y < alturaArena; y += 120) g.c.drawRect(QRectF(1196, y, 8, 60));
 }
 
 void _chaoDeserto(Gravacao& g) {
-  g.cor(_rgba(0xFFC9A66B));
+  g.cor(rgba(0xFFC9A66B));
   g.c.drawRect(QRectF(0, 0, larguraArena, alturaArena));
   for (int i = 0; i < 60; ++i) {
     const double cx = larguraArena * g.r(), cy = alturaArena * g.r();
     const double w = 120 + 260 * g.r(), h = 60 + 120 * g.r();
-    g.cor(_rgba(g.aleatorio.nextBool() ? 0x1A5A3A10 : 0x22FFF3D0));
+    g.cor(rgba(g.aleatorio.nextBool() ? 0x1A5A3A10 : 0x22FFF3D0));
     g.c.drawEllipse(QRectF(cx - w / 2, cy - h / 2, w, h));
   }
-  g.linha(_rgba(0x22704A18), 2);
+  g.linha(rgba(0x22704A18), 2);
   for (int i = 0; i < 90; ++i) {
     const double cx = larguraArena * g.r(), cy = alturaArena * g.r();
-    g.c.drawArc(QRectF(cx - 30, cy - 9, 60, 18), _anguloQt(1.1 * pi), _anguloQt(0.8 * pi));
+    g.c.drawArc(QRectF(cx - 30, cy - 9, 60, 18), anguloQt(1.1 * pi), anguloQt(0.8 * pi));
   }
   for (int i = 0; i < 260; ++i) {
     const double cx = larguraArena * g.r(), cy = alturaArena * g.r();
     const double raio = 1 + 2.5 * g.r();
-    g.cor(_rgba(0x667A6040));
+    g.cor(rgba(0x667A6040));
     g.c.drawEllipse(QPointF(cx, cy), raio, raio);
   }
-  g.linha(_rgba(0x22000000), 8);
+  g.linha(rgba(0x22000000), 8);
   for (double dy : {0.0, 22.0}) {
     QPainterPath rasto;
     rasto.moveTo(0, 300 + dy);
@@ -160,48 +157,48 @@ void _chaoDeserto(Gravacao& g) {
 }
 
 void _chaoCidade(Gravacao& g) {
-  g.cor(_rgba(0xFF2B2D31));
+  g.cor(rgba(0xFF2B2D31));
   g.c.drawRect(QRectF(0, 0, larguraArena, alturaArena));
   for (int i = 0; i < 2500; ++i) {
     const double x = larguraArena * g.r(), y = alturaArena * g.r();
-    g.cor(_rgba(g.aleatorio.nextBool() ? 0x22000000 : 0x18FFFFFF));
+    g.cor(rgba(g.aleatorio.nextBool() ? 0x22000000 : 0x18FFFFFF));
     g.c.drawRect(QRectF(x, y, 2, 2));
   }
   for (double y : {0.0, 1330.0}) {
-    g.cor(_rgba(0xFF55585E));
+    g.cor(rgba(0xFF55585E));
     g.c.drawRect(QRectF(0, y, larguraArena, 70));
-    g.cor(_rgba(0xFF60636A));
+    g.cor(rgba(0xFF60636A));
     for (double x = 0; x < larguraArena; x += 70) g.c.drawRect(QRectF(x + 2, y + 2, 66, 66));
   }
-  g.cor(_rgba(0xCCE8E8E8));
+  g.cor(rgba(0xCCE8E8E8));
   for (double x = 300; x < 2100; x += 110) g.c.drawRect(QRectF(x, 697, 60, 6));
-  g.cor(_rgba(0x99E6C24A));
+  g.cor(rgba(0x99E6C24A));
   for (double y : {360.0, 1034.0}) g.c.drawRect(QRectF(300, y, 1800, 4));
-  g.cor(_rgba(0x66E8E8E8));
+  g.cor(rgba(0x66E8E8E8));
   for (double x : {600.0, 1760.0})
     for (double y = 420; y < 980; y += 34) g.c.drawRect(QRectF(x, y, 40, 18));
   for (int i = 0; i < 8; ++i) {
     const double x = 320 + 1760 * g.r(), y = 120 + 1160 * g.r();
-    g.cor(_rgba(0xFF1E2023));
+    g.cor(rgba(0xFF1E2023));
     g.c.drawEllipse(QPointF(x, y), 16, 16);
-    g.cor(_rgba(0xFF34373B));
+    g.cor(rgba(0xFF34373B));
     g.c.drawEllipse(QPointF(x, y), 13, 13);
   }
 }
 
 void _blocoArmazem(Gravacao& g, const Parede& p) {
   if (_razao(p) > 2.2) {
-    _volume(g, p, _rgba(0xFF9EA2A6), _rgba(0xFF5E6266));
+    _volume(g, p, rgba(0xFF9EA2A6), rgba(0xFF5E6266));
     const QRectF painel(QPointF(p.x + 6, p.y + 6), QPointF(p.x + p.largura - 6, p.y + p.altura - 16));
     if (painel.width() <= 0 || painel.height() <= 0) return;
     g.c.save();
     g.c.setClipRect(painel);
-    g.linha(_rgba(0xCCE3B23C), 8);
+    g.linha(rgba(0xCCE3B23C), 8);
     for (double t = -p.altura; t < p.largura + p.altura; t += 26)
       g.c.drawLine(QPointF(painel.left() + t, painel.top()),
                    QPointF(painel.left() + t - painel.height(), painel.bottom()));
     g.c.restore();
-    g.linha(_rgba(0x55000000), 2);
+    g.linha(rgba(0x55000000), 2);
     g.c.drawRect(painel);
     return;
   }
@@ -209,13 +206,14 @@ void _blocoArmazem(Gravacao& g, const Parede& p) {
     const double cw = std::min(50.0, p.x + p.largura - cx);
     for (double cy = p.y; cy < p.y + p.altura - 1; cy += 50) {
       const double ch = std::min(50.0, p.y + p.altura - cy);
-      _volume(g, Parede{cx, cy, cw, ch}, _mistura(0xFFB07A44, 0xFF7A4F28, 0.15 * g.r()), _rgba(0xFF5A3A1C), 7, 3);
+      _volume(g, Parede{cx, cy, cw, ch}, _mistura(0xFFB07A44, 0xFF7A4F28, 0.15 * g.r()), rgba(0xFF5A3A1C), 7,
+              3);
       const QRectF face(QPointF(cx + 4, cy + 4), QPointF(cx + cw - 4, cy + ch - 11));
       if (face.width() <= 0 || face.height() <= 0) continue;  // too thin a crate for its frame
-      g.linha(_rgba(0xFF6B4523), 3);
+      g.linha(rgba(0xFF6B4523), 3);
       g.c.drawRect(face);
       g.c.drawLine(face.topLeft(), face.bottomRight());
-      g.linha(_rgba(0xFF6B4523), 2);
+      g.linha(rgba(0xFF6B4523), 2);
       g.c.drawLine(face.bottomLeft(), face.topRight());
     }
   }
@@ -235,12 +233,13 @@ void _blocoDeserto(Gravacao& g, const Parede& p) {
         if (inicio + 15.6 > longo) continue;
         const QRectF saco = deitada ? QRectF(p.x + inicio + 1, p.y + faixa * i + 1, 24, faixa - 2)
                                     : QRectF(p.x + faixa * i + 1, p.y + inicio + 1, faixa - 2, 24);
-        g.cor(_rgba(0xFF7D6440));
+        g.cor(rgba(0xFF7D6440));
         g.c.drawRoundedRect(saco.translated(0, 3), 7, 7);
         g.cor(_mistura(0xFFD8C08E, 0xFFB89B66, g.r()));
         g.c.drawRoundedRect(saco, 7, 7);
-        g.linha(_rgba(0x55705A38), 1.5);
-        g.c.drawLine(QPointF(saco.center().x(), saco.top() + 4), QPointF(saco.center().x(), saco.bottom() - 4));
+        g.linha(rgba(0x55705A38), 1.5);
+        g.c.drawLine(QPointF(saco.center().x(), saco.top() + 4),
+                     QPointF(saco.center().x(), saco.bottom() - 4));
       }
     }
     return;
@@ -257,23 +256,23 @@ void _blocoDeserto(Gravacao& g, const Parede& p) {
       rocha.lineTo(q);
   }
   rocha.closeSubpath();
-  g.cor(_rgba(0xFF5E4A36));
+  g.cor(rgba(0xFF5E4A36));
   g.c.drawPath(rocha.translated(0, 6));
-  g.cor(_rgba(0xFF8C7558));
+  g.cor(rgba(0xFF8C7558));
   g.c.drawPath(rocha);
   const auto m = Matrix4Simples::escala(cx, cy - 4);
   const QTransform t(m[0], m[1], m[4], m[5], m[12], m[13]);
-  g.cor(_rgba(0xFFA48B6B));
+  g.cor(rgba(0xFFA48B6B));
   g.c.drawPath(t.map(rocha));
 }
 
 void _blocoCidade(Gravacao& g, const Parede& p) {
   if (_razao(p) > 2.2) {
-    _volume(g, p, _rgba(0xFFA0533D), _rgba(0xFF5E2C20), 10, 3);
+    _volume(g, p, rgba(0xFFA0533D), rgba(0xFF5E2C20), 10, 3);
     const double fundo = p.y + p.altura - 10;
     g.c.save();
     g.c.setClipRect(QRectF(QPointF(p.x, p.y), QPointF(p.x + p.largura, fundo)));
-    g.linha(_rgba(0xFF6E3628), 1.5);
+    g.linha(rgba(0xFF6E3628), 1.5);
     for (int k = 0;; ++k) {
       const double yk = p.y + 10.0 * k;
       if (yk >= fundo) break;
@@ -284,26 +283,22 @@ void _blocoCidade(Gravacao& g, const Parede& p) {
     g.c.restore();
     return;
   }
-  _volume(g, p, _rgba(0xFF6B6F78), _rgba(0xFF3B3E45), 12, 4);
+  _volume(g, p, rgba(0xFF6B6F78), rgba(0xFF3B3E45), 12, 4);
   const QRectF painel(QPointF(p.x + 8, p.y + 8), QPointF(p.x + p.largura - 8, p.y + p.altura - 20));
   if (painel.width() <= 0 || painel.height() <= 0) return;
-  g.cor(_rgba(0xFF555963));
+  g.cor(rgba(0xFF555963));
   g.c.drawRect(painel);
   if (painel.width() > 40 && painel.height() > 40) {
-    g.cor(_rgba(0xFFB9BDC4));
+    g.cor(rgba(0xFFB9BDC4));
     g.c.drawRect(QRectF(p.x + 16, p.y + 16, 24, 18));
-    g.cor(_rgba(0xFF7D828B));
+    g.cor(rgba(0xFF7D828B));
     g.c.drawEllipse(QPointF(p.x + 28, p.y + 25), 6, 6);
-    g.cor(_rgba(0xFF2E3137));
+    g.cor(rgba(0xFF2E3137));
     g.c.drawRect(QRectF(painel.right() - 26, painel.bottom() - 22, 18, 14));
   }
 }
 
-int _gravacoes = 0;
-int _rasterizacoes = 0;
-
 void _gravar(QPainter& canvas, int id, const std::vector<Parede>& paredes) {
-  ++_gravacoes;
   canvas.setRenderHint(QPainter::Antialiasing);
   Gravacao g(canvas, id);
   const auto tema = desenho_mapa::tema(id);
@@ -314,7 +309,7 @@ void _gravar(QPainter& canvas, int id, const std::vector<Parede>& paredes) {
   else
     _chaoArmazem(g);
   _entradas(g);
-  g.cor(_rgba(0x66000000));
+  g.cor(rgba(0x66000000));
   for (const Parede& p : paredes) g.c.drawRoundedRect(_ret(p).translated(10, 14), 6, 6);
   for (const Parede& p : paredes) {
     if (tema == desenho_mapa::Tema::cidade)
@@ -328,34 +323,53 @@ void _gravar(QPainter& canvas, int id, const std::vector<Parede>& paredes) {
   g.c.drawRect(QRectF(0, 0, larguraArena, alturaArena));
 }
 
-std::map<int, QPicture>& _cache() {
-  static std::map<int, QPicture> cache;
-  return cache;
-}
-
-// The arena at one device scale, with a margin for the border; one entry, rebuilt when arena or scale changes.
-struct Raster {
-  int id = -1;
-  double escala = 0;
-  QImage imagem;
-};
 constexpr double margem = 8;
 
-Raster& _raster() {
-  static Raster r;
-  return r;
+}  // namespace
+
+// The recordings by arena id, and the arena at one device scale with a margin for the border (one entry,
+// rebuilt when arena or scale changes).
+struct CacheMapa::Dados {
+  std::map<int, QPicture> gravacoes;
+  int id = -1;
+  double escala = 0;
+  QImage raster;
+};
+
+CacheMapa::CacheMapa() : _d(std::make_unique<Dados>()) {}
+CacheMapa::~CacheMapa() = default;
+
+std::size_t CacheMapa::bytes() const {
+  std::size_t n = static_cast<std::size_t>(_d->raster.sizeInBytes());
+  for (const auto& [id, p] : _d->gravacoes) n += p.size();
+  return n;
 }
 
-const QImage& _rasterizar(int id, const QPicture& imagem, double escala) {
-  Raster& r = _raster();
-  if (r.id == id && std::abs(r.escala - escala) < 1e-9 && !r.imagem.isNull()) return r.imagem;
+const QPicture& CacheMapa::imagem(int id, const std::vector<Parede>& paredes) {
+  auto& cache = _d->gravacoes;
+  auto it = cache.find(id);
+  if (it == cache.end()) {
+    ++_gravacoes;
+    QPicture nova;
+    {
+      QPainter p(&nova);
+      _gravar(p, id, paredes);
+    }
+    it = cache.emplace(id, std::move(nova)).first;
+  }
+  return it->second;
+}
+
+const QImage& CacheMapa::_rasterizar(int id, const QPicture& imagem, double escala) {
+  Dados& r = *_d;
+  if (r.id == id && std::abs(r.escala - escala) < 1e-9 && !r.raster.isNull()) return r.raster;
   ++_rasterizacoes;
   const int w = static_cast<int>(std::ceil((larguraArena + 2 * margem) * escala));
   const int h = static_cast<int>(std::ceil((alturaArena + 2 * margem) * escala));
-  r.imagem = QImage(w, h, QImage::Format_RGB32);
-  r.imagem.fill(QColor::fromRgba(0xFF141518));
+  r.raster = QImage(w, h, QImage::Format_RGB32);
+  r.raster.fill(rgba(desenho::corForaArena));
   {
-    QPainter p(&r.imagem);
+    QPainter p(&r.raster);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(escala, escala);
     p.translate(margem, margem);
@@ -363,10 +377,10 @@ const QImage& _rasterizar(int id, const QPicture& imagem, double escala) {
   }
   r.id = id;
   r.escala = escala;
-  return r.imagem;
+  return r.raster;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 std::array<double, 16> Matrix4Simples::escala(double cx, double cy) {
   return {0.6, 0, 0, 0, 0, 0.6, 0, 0, 0, 0, 1, 0, cx - 0.6 * cx, cy - 0.6 * cy, 0, 1};
@@ -380,43 +394,24 @@ Tema tema(int id) {
   return Tema::armazem;
 }
 
-const QPicture& imagem(int id, const std::vector<Parede>& paredes) {
-  auto& cache = _cache();
-  auto it = cache.find(id);
-  if (it == cache.end()) {
-    QPicture nova;
-    {
-      QPainter p(&nova);
-      _gravar(p, id, paredes);
-    }
-    it = cache.emplace(id, std::move(nova)).first;
-  }
-  return it->second;
-}
-
-int gravacoes() { return _gravacoes; }
-int rasterizacoes() { return _rasterizacoes; }
-
 }  // namespace desenho_mapa
 
-void desenharMapa(QPainter& canvas, const Partida& partida) {
+void CacheMapa::desenhar(QPainter& canvas, const Partida& partida) {
   const int id = partida.mapa();
-  const QPicture& imagem = desenho_mapa::imagem(id, partida.paredes);
-  const QTransform t = canvas.deviceTransform();
-  const bool soEscala = t.type() <= QTransform::TxScale && std::abs(t.m11() - t.m22()) < 1e-9 && t.m11() > 0;
-  if (!soEscala) {
-    canvas.drawPicture(0, 0, imagem);
+  const QPicture& gravacao = imagem(id, partida.paredes);
+  const auto plano = desenho::escalaPlana(canvas);
+  if (!plano) {
+    canvas.drawPicture(0, 0, gravacao);
     return;
   }
+  const QTransform& t = *plano;
   const double escala = t.m11();
-  const QImage& raster = _rasterizar(id, imagem, escala);
+  const QImage& raster = _rasterizar(id, gravacao, escala);
   // Blit in device pixels, snapped to whole pixels so the copy stays a plain copy.
   const QPointF origem = t.map(QPointF(-margem, -margem));
-  const double dpr = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
   const double ox = std::round(origem.x()), oy = std::round(origem.y());
   canvas.save();
-  canvas.resetTransform();
-  if (dpr != 1) canvas.scale(1 / dpr, 1 / dpr);
+  desenho::paraDispositivo(canvas);
   // The raster is opaque: a plain copy, no blending.
   canvas.setCompositionMode(QPainter::CompositionMode_Source);
   canvas.drawImage(QPointF(ox, oy), raster);

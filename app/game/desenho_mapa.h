@@ -2,18 +2,45 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "logic/partida.h"
 
 class QPainter;
+class QImage;
 class QPicture;
 
 namespace skirmara {
 
-// Draws the match's arena inside the camera transform. The recording is made once per arena id;
-// under a plain scale it is shown from an image rasterised at that scale.
-void desenharMapa(QPainter& canvas, const Partida& partida);
+// The arena art of one view: each arena recorded once, and under a plain scale shown from an image
+// rasterised at that scale. Owned by the view and released with it.
+class CacheMapa {
+ public:
+  CacheMapa();
+  ~CacheMapa();
+  CacheMapa(const CacheMapa&) = delete;
+  CacheMapa& operator=(const CacheMapa&) = delete;
+
+  // Draws the match's arena inside the camera transform.
+  void desenhar(QPainter& canvas, const Partida& partida);
+  // The recorded picture of an arena id, recording it first when missing.
+  const QPicture& imagem(int id, const std::vector<Parede>& paredes);
+
+  // How many arenas this cache recorded and how many rasterisations it made, and the memory it holds.
+  int gravacoes() const { return _gravacoes; }
+  int rasterizacoes() const { return _rasterizacoes; }
+  std::size_t bytes() const;
+
+ private:
+  const QImage& _rasterizar(int id, const QPicture& imagem, double escala);
+
+  struct Dados;
+  std::unique_ptr<Dados> _d;
+  int _gravacoes = 0;
+  int _rasterizacoes = 0;
+};
 
 // 4 x 4 column-major transform that scales by 0.6 about (cx, cy).
 struct Matrix4Simples {
@@ -23,11 +50,6 @@ struct Matrix4Simples {
 namespace desenho_mapa {
 enum class Tema { armazem, cidade, deserto };
 Tema tema(int id);
-// The recorded picture of an arena id, recording it first when missing.
-const QPicture& imagem(int id, const std::vector<Parede>& paredes);
-// How many arenas have been recorded by this process, and how many rasterisations were made.
-int gravacoes();
-int rasterizacoes();
 }  // namespace desenho_mapa
 
 }  // namespace skirmara

@@ -1,62 +1,75 @@
-// Event detection: compares the freshly advanced match with the previous frame and turns
-// what changed into effects, sounds and announcements.
+// Event detection: phase and countdown, new and vanished bullets, soldiers' animation, deaths, respawns and
+// damage, the local player's kill chains, and the end.
+#include "game/deteccao.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "game/skirmara_game.h"
+#include "game/desenho_comum.h"
+#include "game/efeitos.h"
+#include "game/nomes_sons.h"
+#include "game/som.h"
+#include "game/visual_armas.h"
 
 namespace skirmara {
 
 namespace {
 
-const char* _somTiro(int arma) {
-  static const char* const nomes[] = {"tiro_pistol", "tiro_smg", "tiro_shotgun",
-                                      "tiro_rifle",  "tiro_sniper", "tiro_heavy"};
-  return nomes[std::clamp(arma, 1, 6) - 1];
-}
-
-double _tremorTiro(int arma) {
-  switch (arma) {
-    case 5: return 7;
-    case 3: return 6;
-    case 6: return 1.6;
-    case 4: return 1.4;
-    default: return 1;
-  }
-}
-
 bool _naParede(V2 p, const std::vector<Parede>& paredes) {
   for (const Parede& w : paredes)
-    if (p.x >= w.x - 8 && p.x <= w.x + w.largura + 8 && p.y >= w.y - 8 && p.y <= w.y + w.altura + 8) return true;
+    if (p.x >= w.x - 8 && p.x <= w.x + w.largura + 8 && p.y >= w.y - 8 && p.y <= w.y + w.altura + 8)
+      return true;
   return false;
 }
 
-double _dist(V2 a, V2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double _dist(V2 a, V2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-void _subir(double& x, double v) { x = std::max(x, v); }
+void _subir(double& x, double v) {
+  x = std::max(x, v);
+}
+
+QString _nome(const char* som) {
+  return QString::fromLatin1(som);
+}
+
+// Volume factor of a sound at p heard from the camera.
+double _atenuacao(V2 p, V2 camara) {
+  return std::clamp(1 - _dist(p, camara) / 1500, 0.08, 1.0);
+}
 
 }  // namespace
 
-double SkirmaraGame::_atenuacao(V2 p) const { return std::clamp(1 - _dist(p, _camara) / 1500, 0.08, 1.0); }
-
-void SkirmaraGame::_detetarMudancas(double dt) {
-  Partida& p = partida();
-  const Soldado* jogador = p.jogador();
+void Deteccao::detetar(const Quadro& q, double dt) {
+  const Soldado* jogador = q.partida.jogador();
   const int idJogador = jogador ? jogador->id : -1;
-  auto valido = [&p](int id) { return id >= 0 && static_cast<std::size_t>(id) < p.soldados.size(); };
+  _fase(q);
+  _balas(q, idJogador);
+  _soldados(q, idJogador, dt);
+  _abates(q, idJogador);
+  _fim(q);
+}
 
-  // Phase and countdown.
-  const std::string fase = fonte.fase();
-  if (fase != _fase) {
+void Deteccao::_fase(const Quadro& q) {
+  const std::string fase = q.fonte.fase();
+  if (fase != _faseVista) {
     if (fase == "jogo") {
-      _som.tocar(QStringLiteral("comeca"), 0.8);
-      _som.musica(QStringLiteral("musica_jogo"));
+      q.som.tocar(_nome(sons::comeca), 0.8);
+      q.som.musica(_nome(sons::musicaJogo));
     }
-    _fase = fase;
+    _faseVista = fase;
   }
-  const int contagem = fonte.contagem();
-  if (contagem != _contagem && contagem > 0) _som.tocar(QStringLiteral("contagem"), 0.7);
+  const int contagem = q.fonte.contagem();
+  if (contagem != _contagem && contagem > 0) q.som.tocar(_nome(sons::contagem), 0.7);
   _contagem = contagem;
+}
+
+void Deteccao::_balas(const Quadro& q, int idJogador) {
+  Partida& p = q.partida;
+  Efeitos& efeitos = q.efeitos;
+  auto valido = [&p](int id) { return id >= 0 && static_cast<std::size_t>(id) < p.soldados.size(); };
 
   // New bullets: one shot per shooter per frame, however many pellets.
   std::vector<int> atiradores;
@@ -75,11 +88,12 @@ void SkirmaraGame::_detetarMudancas(double dt) {
     if (!valido(id)) continue;
     const Soldado& s = p.soldados[static_cast<std::size_t>(id)];
     if (s.vida <= 0) continue;
-    _efeitos.tiro(pontaArma(s), s.dir, s.aparencia.arma);
-    _pose(id).recuo = 1;
+    const VisualArma& arma = visualArma(s.aparencia.arma);
+    efeitos.tiro(pontaArma(s), s.dir, s.aparencia.arma);
+    q.poses[id].recuo = 1;
     const bool eu = id == idJogador;
-    _som.tocar(QString::fromLatin1(_somTiro(s.aparencia.arma)), eu ? 0.55 : _atenuacao(s.pos) * 0.4);
-    if (eu) _subir(_efeitos.tremor, _tremorTiro(s.aparencia.arma));
+    q.som.tocar(_nome(arma.som), eu ? 0.55 : _atenuacao(s.pos, q.camara) * 0.4);
+    if (eu) _subir(efeitos.tremor, arma.tremor);
   }
 
   // Vanished bullets: a wall impact, a hit, or simply out of range.
@@ -89,6 +103,7 @@ void SkirmaraGame::_detetarMudancas(double dt) {
     sumidas.push_back(b);
     return true;
   });
+  const bool haJogador = idJogador >= 0;
   for (const auto& b : sumidas) {
     _idsBalasVistas.erase(b.get());
     V2 ponto = b->pos;
@@ -97,24 +112,26 @@ void SkirmaraGame::_detetarMudancas(double dt) {
       _posBalas.erase(it);
     }
     if (_naParede(ponto, p.paredes)) {
-      _efeitos.impactoParede(ponto, b->vel.norm());
-      _som.tocar(QStringLiteral("impacto"), _atenuacao(ponto) * 0.25);
+      efeitos.impactoParede(ponto, b->vel.norm());
+      q.som.tocar(_nome(sons::impacto), _atenuacao(ponto, q.camara) * 0.25);
       continue;
     }
     for (const Soldado& s : p.soldados) {
       if (s.equipa == b->equipa || _dist(s.pos, ponto) > 32) continue;
-      _efeitos.acerto(ponto, QColor::fromRgba(b->equipa == Equipa::laranja ? 0xFFFFC266 : 0xFF9CD0FF));
-      if (b->dono == idJogador && jogador) {
-        _efeitos.acertos.push_back(Acerto{0, s.pos.x, s.pos.y});
-        _som.tocar(QStringLiteral("acerto"), 0.6);
+      efeitos.acerto(ponto, desenho::rgba(desenho::corBala(b->equipa)));
+      if (b->dono == idJogador && haJogador) {
+        efeitos.acertos.push_back(Acerto{0, s.pos.x, s.pos.y});
+        q.som.tocar(_nome(sons::acerto), 0.6);
       }
       break;
     }
   }
+}
 
-  // Soldiers: animation, death, respawn, damage.
-  for (const Soldado& s : p.soldados) {
-    PoseSoldado& pose = _pose(s.id);
+void Deteccao::_soldados(const Quadro& q, int idJogador, double dt) {
+  Efeitos& efeitos = q.efeitos;
+  for (const Soldado& s : q.partida.soldados) {
+    PoseSoldado& pose = q.poses[s.id];
     const bool eu = s.id == idJogador;
     pose.recuo = std::max(0.0, pose.recuo - 9 * dt);
     pose.lampejo = std::max(0.0, pose.lampejo - 10 * dt);
@@ -132,65 +149,71 @@ void SkirmaraGame::_detetarMudancas(double dt) {
     const auto vidaAntes = _vidaAnterior.find(s.id);
     const bool vivo = s.vida > 0;
     if (vivoAntes != _vivoAnterior.end() && vivoAntes->second && !vivo) {
-      _efeitos.dano(s.pos, eu, vidaAntes != _vidaAnterior.end() ? vidaAntes->second : 0);
-      _efeitos.morte(s, corEquipa(s.equipa), _farda(s), varianteSoldado(s));
-      _som.tocar(QStringLiteral("morte"), eu ? 0.8 : _atenuacao(s.pos) * 0.6);
+      efeitos.dano(s.pos, eu, vidaAntes != _vidaAnterior.end() ? vidaAntes->second : 0);
+      efeitos.morte(s, corEquipa(s.equipa), corFarda(s), varianteSoldado(s));
+      q.som.tocar(_nome(sons::morte), eu ? 0.8 : _atenuacao(s.pos, q.camara) * 0.6);
       if (eu) {
-        _efeitos.vermelho = 1;
-        _subir(_efeitos.tremor, 9);
+        efeitos.vermelho = 1;
+        _subir(efeitos.tremor, 9);
       }
     } else if (vivoAntes != _vivoAnterior.end() && !vivoAntes->second && vivo) {
-      _efeitos.renascer(s.pos, corEquipa(s.equipa));
-      if (eu) _som.tocar(QStringLiteral("renascer"), 0.6);
+      efeitos.renascer(s.pos, corEquipa(s.equipa));
+      if (eu) q.som.tocar(_nome(sons::renascer), 0.6);
     } else if (vivo && vidaAntes != _vidaAnterior.end() && s.vida < vidaAntes->second - 0.01) {
-      _efeitos.dano(s.pos, eu, vidaAntes->second - s.vida);
+      efeitos.dano(s.pos, eu, vidaAntes->second - s.vida);
       pose.lampejo = 1;
       if (eu) {
-        _subir(_efeitos.vermelho, 0.7);
-        _subir(_efeitos.tremor, 3.5);
-        _som.tocar(QStringLiteral("dano"), 0.6);
+        _subir(efeitos.vermelho, 0.7);
+        _subir(efeitos.tremor, 3.5);
+        q.som.tocar(_nome(sons::dano), 0.6);
       }
     }
     _vivoAnterior[s.id] = vivo;
     _vidaAnterior[s.id] = s.vida;
   }
+}
 
-  // The local player's kills and kill chains.
+void Deteccao::_abates(const Quadro& q, int idJogador) {
+  const Partida& p = q.partida;
   _abatesAgora.clear();
   for (const auto& a : p.ultimosAbates) {
     if (!a) continue;
     _abatesAgora.insert(a.get());
     if (!_idsAbatesVistos.insert(a.get()).second) continue;
     _abatesVistos.push_back(a);
-    if (!jogador || a->autorId != idJogador) continue;
+    if (idJogador < 0 || a->autorId != idJogador) continue;
     const double t = p.tempo;
     _serie = t - _ultimoAbate >= 4 ? 1 : _serie + 1;
     _ultimoAbate = t;
     if (_serie == 1) {
-      _som.tocar(QStringLiteral("abate"), 0.7);
+      q.som.tocar(_nome(sons::abate), 0.7);
       continue;
     }
-    static const char* const textos[] = {"DOUBLE KILL", "TRIPLE KILL", "MEGA KILL", "RAMPAGE"};
-    _efeitos.anunciar(QString::fromLatin1(textos[std::min(_serie, 5) - 2]),
-                      QColor::fromRgba(_serie <= 3 ? 0xFFF1D27A : 0xFFFF4F6D));
-    _som.tocar(_serie == 2 ? QStringLiteral("multi2") : QStringLiteral("multi3"), 0.8);
+    static constexpr std::array<const char*, 4> textos{"DOUBLE KILL", "TRIPLE KILL", "MEGA KILL", "RAMPAGE"};
+    q.efeitos.anunciar(QString::fromLatin1(textos[static_cast<std::size_t>(std::min(_serie, 5) - 2)]),
+                       desenho::rgba(_serie <= 3 ? desenho::corOuro : 0xFFFF4F6D));
+    q.som.tocar(_nome(_serie == 2 ? sons::multi2 : sons::multi3), 0.8);
   }
   std::erase_if(_abatesVistos, [&](const std::shared_ptr<Abate>& a) {
     if (_abatesAgora.count(a.get())) return false;
     _idsAbatesVistos.erase(a.get());
     return true;
   });
+}
 
-  // The end, announced once.
-  if (p.estado == EstadoPartida::terminada && !_fimTratado) {
-    _fimTratado = true;
-    _som.musica(std::nullopt);
-    const bool ganhou = jogador && p.vencedor && *p.vencedor == jogador->equipa;
-    _som.tocar(ganhou ? QStringLiteral("vitoria") : QStringLiteral("derrota"), 0.8);
-    const QString texto = !p.vencedor ? QStringLiteral("DRAW") : ganhou ? QStringLiteral("VICTORY")
-                                                                        : QStringLiteral("DEFEAT");
-    _efeitos.anunciar(texto, QColor::fromRgba(ganhou ? 0xFFF1D27A : 0xFFDDDDDD));
-  }
+// The end, announced once.
+void Deteccao::_fim(const Quadro& q) {
+  const Partida& p = q.partida;
+  if (p.estado != EstadoPartida::terminada || _fimTratado) return;
+  _fimTratado = true;
+  q.som.musica(std::nullopt);
+  const Soldado* jogador = p.jogador();
+  const bool ganhou = jogador && p.vencedor && *p.vencedor == jogador->equipa;
+  q.som.tocar(_nome(ganhou ? sons::vitoria : sons::derrota), 0.8);
+  const QString texto = !p.vencedor ? QStringLiteral("DRAW")
+                        : ganhou    ? QStringLiteral("VICTORY")
+                                    : QStringLiteral("DEFEAT");
+  q.efeitos.anunciar(texto, desenho::rgba(ganhou ? desenho::corOuro : 0xFFDDDDDD));
 }
 
 }  // namespace skirmara

@@ -10,16 +10,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
+#include "game/desenho_comum.h"
 #include "game/desenho_soldado.h"
+#include "game/visual_armas.h"
 
 namespace skirmara {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using desenho::comAlfa;
+using desenho::escalaPlana;
+using desenho::paraDispositivo;
+using desenho::pi;
 
 constexpr double vidaClarao = 0.06;
 constexpr double vidaNumero = 0.8;
@@ -32,18 +36,21 @@ constexpr std::size_t maxTextosNumero = 200;
 // Text images are made at this many pixels per logical pixel, so zoom and pop-in scaling stay sharp.
 constexpr double escalaTexto = 2;
 
-double limitar(double v, double a, double b) { return std::clamp(v, a, b); }
-
-QRgb comAlfa(QRgb cor, double alfa) {
-  const int a = static_cast<int>(std::lround(limitar(alfa, 0, 1) * 255));
-  return (cor & 0x00FFFFFFu) | (static_cast<QRgb>(a) << 24);
+double limitar(double v, double a, double b) {
+  return std::clamp(v, a, b);
 }
 
-double alfaDe(QRgb cor) { return qAlpha(cor) / 255.0; }
+double alfaDe(QRgb cor) {
+  return qAlpha(cor) / 255.0;
+}
 
-double vidaRestante(const Particula& p) { return limitar(1 - p.idade / p.duracao, 0, 1); }
+double vidaRestante(const Particula& p) {
+  return limitar(1 - p.idade / p.duracao, 0, 1);
+}
 
-bool doChao(TipoParticula t) { return t == TipoParticula::capsula || t == TipoParticula::poeira; }
+bool doChao(TipoParticula t) {
+  return t == TipoParticula::capsula || t == TipoParticula::poeira;
+}
 
 // Three box passes over the alpha of a black shadow image: close enough to a Gaussian.
 void desfocar(QImage& img, int raio) {
@@ -58,7 +65,8 @@ void desfocar(QImage& img, int raio) {
   std::vector<int> tira(static_cast<std::size_t>(std::max(w, h) + 2 * raio + 1), 0);
   auto passo = [&](int inicio, int n, int stride) {
     // The run, padded with transparent pixels on both sides.
-    for (int i = 0; i < n; ++i) tira[static_cast<std::size_t>(i + raio)] = alfa[static_cast<std::size_t>(inicio + i * stride)];
+    for (int i = 0; i < n; ++i)
+      tira[static_cast<std::size_t>(i + raio)] = alfa[static_cast<std::size_t>(inicio + i * stride)];
     std::fill(tira.begin() + n + raio, tira.begin() + n + 2 * raio + 1, 0);
     int soma = 0;
     for (int i = 0; i < janela; ++i) soma += tira[static_cast<std::size_t>(i)];
@@ -146,31 +154,44 @@ void Efeitos::_add(const Particula& particula) {
 }
 
 void Efeitos::tiro(V2 boca, V2 direcao, int arma) {
-  double s = 1;
-  switch (arma) {
-    case 2: s = 0.8; break;
-    case 3: s = 1.6; break;
-    case 5: s = 1.8; break;
-    case 6: s = 1.2; break;
-    default: break;
-  }
+  const VisualArma& visual = visualArma(arma);
+  const double s = visual.clarao;
   const double theta = std::atan2(direcao.y, direcao.x);
   claroes.push_back({boca.x, boca.y, theta, s, 0});
   for (int i = 0; i < 3; ++i) {
     const double a = theta + (_r() - 0.5) * 0.9;
     const double v = 80 + 120 * _r();
-    _add({.x = boca.x, .y = boca.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = 0.25,
-          .tamanho = 2.2, .cor = 0xFFFFD27A, .tipo = TipoParticula::faisca});
+    _add({.x = boca.x,
+          .y = boca.y,
+          .vx = std::cos(a) * v,
+          .vy = std::sin(a) * v,
+          .duracao = 0.25,
+          .tamanho = 2.2,
+          .cor = 0xFFFFD27A,
+          .tipo = TipoParticula::faisca});
   }
-  _add({.x = boca.x, .y = boca.y, .vx = direcao.x * 30, .vy = direcao.y * 30, .duracao = 0.5, .tamanho = 6 * s,
-        .cor = 0x55CCCCCC, .tipo = TipoParticula::fumo});
-  if (arma != 3) {
+  _add({.x = boca.x,
+        .y = boca.y,
+        .vx = direcao.x * 30,
+        .vy = direcao.y * 30,
+        .duracao = 0.5,
+        .tamanho = 6 * s,
+        .cor = 0x55CCCCCC,
+        .tipo = TipoParticula::fumo});
+  if (visual.capsula) {
     const V2 lado = direcao.perp();
     const V2 pos = boca - direcao * 18;
     const V2 vel = lado * (90 + 60 * _r()) - direcao * 20;
     const double rotacao = (_r() - 0.5) * 30;
-    _add({.x = pos.x, .y = pos.y, .vx = vel.x, .vy = vel.y, .duracao = 0.7, .tamanho = 3, .rotacao = rotacao,
-          .cor = 0xFFE0B04A, .tipo = TipoParticula::capsula});
+    _add({.x = pos.x,
+          .y = pos.y,
+          .vx = vel.x,
+          .vy = vel.y,
+          .duracao = 0.7,
+          .tamanho = 3,
+          .rotacao = rotacao,
+          .cor = 0xFFE0B04A,
+          .tipo = TipoParticula::capsula});
   }
 }
 
@@ -180,18 +201,35 @@ void Efeitos::impactoParede(V2 ponto, V2 direcao) {
     const double a = theta + (_r() - 0.5) * 2.2;
     const double v = 60 + 160 * _r();
     const double duracao = 0.3 + 0.2 * _r();
-    _add({.x = ponto.x, .y = ponto.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = duracao,
-          .tamanho = 2, .cor = 0xFFFFE2A0, .tipo = TipoParticula::faisca});
+    _add({.x = ponto.x,
+          .y = ponto.y,
+          .vx = std::cos(a) * v,
+          .vy = std::sin(a) * v,
+          .duracao = duracao,
+          .tamanho = 2,
+          .cor = 0xFFFFE2A0,
+          .tipo = TipoParticula::faisca});
   }
-  _add({.x = ponto.x, .y = ponto.y, .duracao = 0.6, .tamanho = 7, .cor = 0x66A0A0A0, .tipo = TipoParticula::poeira});
+  _add({.x = ponto.x,
+        .y = ponto.y,
+        .duracao = 0.6,
+        .tamanho = 7,
+        .cor = 0x66A0A0A0,
+        .tipo = TipoParticula::poeira});
 }
 
 void Efeitos::acerto(V2 ponto, const QColor& cor) {
   for (int i = 0; i < 7; ++i) {
     const double a = 2 * pi * _r();
     const double v = 50 + 140 * _r();
-    _add({.x = ponto.x, .y = ponto.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = 0.35,
-          .tamanho = 2.4, .cor = cor.rgba(), .tipo = TipoParticula::brilho});
+    _add({.x = ponto.x,
+          .y = ponto.y,
+          .vx = std::cos(a) * v,
+          .vy = std::sin(a) * v,
+          .duracao = 0.35,
+          .tamanho = 2.4,
+          .cor = cor.rgba(),
+          .tipo = TipoParticula::brilho});
   }
 }
 
@@ -220,15 +258,27 @@ void Efeitos::morte(const Soldado& soldado, const QColor& corEquipa, const QColo
     const double a = 2 * pi * _r();
     const double v = 40 + 220 * _r();
     const double duracao = 0.6 + 0.4 * _r();
-    _add({.x = p.x, .y = p.y, .vx = std::cos(a) * v, .vy = std::sin(a) * v, .duracao = duracao, .tamanho = 3,
-          .cor = corEquipa.rgba(), .tipo = TipoParticula::brilho});
+    _add({.x = p.x,
+          .y = p.y,
+          .vx = std::cos(a) * v,
+          .vy = std::sin(a) * v,
+          .duracao = duracao,
+          .tamanho = 3,
+          .cor = corEquipa.rgba(),
+          .tipo = TipoParticula::brilho});
   }
   for (int i = 0; i < 5; ++i) {
     const double x = p.x + (_r() - 0.5) * 20;
     const double y = p.y + (_r() - 0.5) * 20;
     const double vx = (_r() - 0.5) * 40;
     const double vy = (_r() - 0.5) * 40;
-    _add({.x = x, .y = y, .vx = vx, .vy = vy, .duracao = 1.2, .tamanho = 12, .cor = 0x55808080,
+    _add({.x = x,
+          .y = y,
+          .vx = vx,
+          .vy = vy,
+          .duracao = 1.2,
+          .tamanho = 12,
+          .cor = 0x55808080,
           .tipo = TipoParticula::fumo});
   }
 }
@@ -237,12 +287,20 @@ void Efeitos::renascer(V2 ponto, const QColor& cor) {
   for (int k = 0; k < 18; ++k) {
     const double a = 2 * pi * k / 18;
     const double c = std::cos(a), s = std::sin(a);
-    _add({.x = ponto.x + c * 30, .y = ponto.y + s * 30, .vx = -c * 60, .vy = -s * 60, .duracao = 0.5,
-          .tamanho = 2.6, .cor = cor.rgba(), .tipo = TipoParticula::brilho});
+    _add({.x = ponto.x + c * 30,
+          .y = ponto.y + s * 30,
+          .vx = -c * 60,
+          .vy = -s * 60,
+          .duracao = 0.5,
+          .tamanho = 2.6,
+          .cor = cor.rgba(),
+          .tipo = TipoParticula::brilho});
   }
 }
 
-void Efeitos::anunciar(const QString& texto, const QColor& cor) { textoGrande = TextoGrande{texto, cor, 0}; }
+void Efeitos::anunciar(const QString& texto, const QColor& cor) {
+  textoGrande = TextoGrande{texto, cor, 0};
+}
 
 void Efeitos::update(double dt) {
   for (Particula& p : particulas) {
@@ -279,43 +337,37 @@ V2 Efeitos::desvioCamara() {
 
 namespace {
 
-// View pixels per world unit of the canvas as it stands.
-double escalaDe(const QPainter& canvas) { return std::sqrt(std::abs(canvas.deviceTransform().determinant())); }
+// Disc sizes in device pixels, finer where a step would show: 0.5 px up to 24, then 1, 2 and 4 px.
+double passoDiametro(double d) {
+  if (d <= 24) return 0.5;
+  if (d <= 64) return 1;
+  if (d <= 128) return 2;
+  return 4;
+}
 
-int diametroDisco(int nivel) { return static_cast<int>(std::lround(4 * std::pow(2.0, nivel / 4.0))); }
+constexpr std::size_t maxPixeisDiscos = 6'000'000;
 
 }  // namespace
 
-void Efeitos::_disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala) {
-  if (alfa < 0.002 || !(raio > 0)) return;
-  const double d = 2 * raio * escala;
-  const int nivel = std::clamp(static_cast<int>(std::lround(4 * std::log2(std::max(d, 1.0) / 4))), 0, niveisDisco - 1);
-  const QRgb opaca = cor | 0xFF000000u;
-  auto it = _discos.find(opaca);
-  if (it == _discos.end()) {
-    if (_discos.size() > 64) _discos.clear();
-    it = _discos.emplace(opaca, std::vector<QImage>(niveisDisco)).first;
-  }
-  QImage& sprite = it->second[static_cast<std::size_t>(nivel)];
-  if (sprite.isNull()) {
-    const int lado = diametroDisco(nivel);
-    sprite = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter p(&sprite);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(opaca));
-    p.drawEllipse(QRectF(0, 0, lado, lado));
-  }
-  canvas.setOpacity(std::min(alfa, 1.0));
-  canvas.drawImage(QRectF(x - raio, y - raio, 2 * raio, 2 * raio), sprite);
-}
-
-// World to device pixels under a plain scale: x' = k x + dx, y' = k y + dy.
+// World to device pixels of the canvas the layer started on; everything is then drawn in device pixels,
+// so sprites are whole-pixel copies. Sizes scale by k, the transform's own scale.
 struct Efeitos::Dispositivo {
-  double k = 1, dx = 0, dy = 0;
-  QPointF operator()(double x, double y) const { return {k * x + dx, k * y + dy}; }
+  QTransform t;
+  double k = 1;
+  explicit Dispositivo(const QTransform& mundo) : t(mundo), k(std::sqrt(std::abs(mundo.determinant()))) {}
+  QPointF operator()(double x, double y) const { return t.map(QPointF(x, y)); }
+  QPointF operator()(QPointF p) const { return t.map(p); }
 };
+
+std::size_t Efeitos::bytesEmCache() const {
+  std::size_t n = 0;
+  for (const auto& [k, i] : _textosNumero) n += static_cast<std::size_t>(i.sizeInBytes());
+  for (const auto& [k, i] : _discosPx) n += static_cast<std::size_t>(i.sizeInBytes());
+  for (const Cadaver& c : cadaveres) n += static_cast<std::size_t>(c.figura.sizeInBytes());
+  n += static_cast<std::size_t>(_imagemAnuncio.sizeInBytes() + _anuncioPlanoImg.sizeInBytes());
+  for (const QBrush& b : _linhasVinheta) n += static_cast<std::size_t>(b.textureImage().sizeInBytes());
+  return n;
+}
 
 void Efeitos::_capsula(QPainter& canvas, const Particula& p, double vida, const Dispositivo& d) {
   const double c = std::cos(p.angulo), s = std::sin(p.angulo);
@@ -335,68 +387,6 @@ void Efeitos::_capsula(QPainter& canvas, const Particula& p, double vida, const 
   canvas.setOpacity(vida);
   canvas.drawConvexPolygon(cantos, 4);
 }
-
-void Efeitos::_desenharParticula(QPainter& canvas, const Particula& p, double escala) {
-  const double vida = vidaRestante(p);
-  const QRgb opaca = p.cor | 0xFF000000u;
-  switch (p.tipo) {
-    case TipoParticula::faisca: {
-      if (vida <= 0) return;
-      if (_corTraco != opaca || _larguraTraco != p.tamanho) {
-        _corTraco = opaca;
-        _larguraTraco = p.tamanho;
-        _traco.setColor(QColor::fromRgba(opaca));
-        _traco.setWidthF(p.tamanho);
-        canvas.setPen(_traco);
-      }
-      canvas.setOpacity(vida);
-      canvas.drawLine(QPointF(p.x, p.y), QPointF(p.x - p.vx * 0.03, p.y - p.vy * 0.03));
-      return;
-    }
-    case TipoParticula::capsula: {
-      if (vida <= 0) return;
-      _capsula(canvas, p, vida, Dispositivo{});
-      return;
-    }
-    case TipoParticula::fumo:
-      _disco(canvas, p.x, p.y, p.tamanho * (3 * p.idade + 1), p.cor, alfaDe(p.cor) * vida, escala);
-      return;
-    case TipoParticula::poeira:
-      _disco(canvas, p.x, p.y, p.tamanho * (2 * p.idade + 1), p.cor, alfaDe(p.cor) * vida, escala);
-      return;
-    case TipoParticula::brilho:
-      _disco(canvas, p.x, p.y, p.tamanho * (0.5 + 0.5 * vida), p.cor, vida, escala);
-      return;
-  }
-}
-
-namespace {
-
-// The canvas's world-to-device map when it is a plain uniform scale and shift.
-std::optional<QTransform> escalaPlana(const QPainter& canvas) {
-  const QTransform t = canvas.deviceTransform();
-  if (t.type() > QTransform::TxScale || !(t.m11() > 0) || std::abs(t.m11() - t.m22()) > 1e-9) return std::nullopt;
-  return t;
-}
-
-// Leaves the canvas drawing in device pixels; undone by the caller's restore.
-void paraDispositivo(QPainter& canvas) {
-  const double dpr = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
-  canvas.resetTransform();
-  if (dpr != 1) canvas.scale(1 / dpr, 1 / dpr);
-}
-
-// Disc sizes in device pixels, finer where a step would show: 0.5 px up to 24, then 1, 2 and 4 px.
-double passoDiametro(double d) {
-  if (d <= 24) return 0.5;
-  if (d <= 64) return 1;
-  if (d <= 128) return 2;
-  return 4;
-}
-
-constexpr std::size_t maxPixeisDiscos = 6'000'000;
-
-}  // namespace
 
 const QImage& Efeitos::_spriteDisco(QRgb tinta, int quartos, double diametro) {
   const std::uint64_t chave = (static_cast<std::uint64_t>(tinta) << 20) | static_cast<std::uint64_t>(quartos);
@@ -420,7 +410,7 @@ const QImage& Efeitos::_spriteDisco(QRgb tinta, int quartos, double diametro) {
   return _discosPx.emplace(chave, std::move(sprite)).first->second;
 }
 
-void Efeitos::_discoDispositivo(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa) {
+void Efeitos::_disco(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa) {
   if (alfa < 0.002 || !(diametro > 0)) return;
   diametro = std::min(diametro, 4000.0);
   const double passo = passoDiametro(diametro);
@@ -437,11 +427,10 @@ void Efeitos::_discoDispositivo(QPainter& canvas, QPointF centro, double diametr
   const QImage& sprite = _spriteDisco(tinta, static_cast<int>(std::lround(d * 4)), d);
   const double meio = sprite.width() / 2.0;
   canvas.setOpacity(pequeno ? 1.0 : std::min(alfa, 1.0));
-  canvas.drawImage(QPoint(static_cast<int>(std::lround(centro.x() - meio)), static_cast<int>(std::lround(centro.y() - meio))),
-                   sprite);
+  canvas.drawImage(desenho::pixel(centro.x() - meio, centro.y() - meio), sprite);
 }
 
-void Efeitos::_particulaDispositivo(QPainter& canvas, const Particula& p, const Dispositivo& d) {
+void Efeitos::_particula(QPainter& canvas, const Particula& p, const Dispositivo& d) {
   const double vida = vidaRestante(p);
   const QRgb opaca = p.cor | 0xFF000000u;
   switch (p.tipo) {
@@ -472,34 +461,35 @@ void Efeitos::_particulaDispositivo(QPainter& canvas, const Particula& p, const 
       return;
     }
     case TipoParticula::fumo:
-      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (3 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
+      _disco(canvas, d(p.x, p.y), 2 * p.tamanho * (3 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
       return;
     case TipoParticula::poeira:
-      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (2 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
+      _disco(canvas, d(p.x, p.y), 2 * p.tamanho * (2 * p.idade + 1) * d.k, p.cor, alfaDe(p.cor) * vida);
       return;
     case TipoParticula::brilho:
-      _discoDispositivo(canvas, d(p.x, p.y), 2 * p.tamanho * (0.5 + 0.5 * vida) * d.k, p.cor, vida);
+      _disco(canvas, d(p.x, p.y), 2 * p.tamanho * (0.5 + 0.5 * vida) * d.k, p.cor, vida);
       return;
   }
 }
 
-void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa, const Dispositivo* d) {
+void Efeitos::_cadaver(QPainter& canvas, Cadaver& c, double alfa, const Dispositivo& d) {
   // A lying figure fits in a 96-unit square around its centre.
   constexpr double raio = 48;
+  const double escala = d.k;
   if (c.figura.isNull() || std::abs(c.escalaFigura - escala) > 1e-6) {
     const int lado = static_cast<int>(std::ceil(2 * raio * escala)) + 4;
-    c.figura = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
-    c.figura.fill(Qt::transparent);
-    QPainter l(&c.figura);
-    l.setRenderHint(QPainter::Antialiasing);
-    l.translate(lado / 2.0, lado / 2.0);
-    l.scale(escala, escala);
-    desenharSoldado(l, c.aparencia, c.corEquipa, c.corFarda, V2{}, PoseSoldado{}, c.angulo + 0.15 * pi, c.variante,
-                    {.alfa = 1, .deitado = true});
-    l.end();
+    QImage solida(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    solida.fill(Qt::transparent);
+    {
+      QPainter l(&solida);
+      l.setRenderHint(QPainter::Antialiasing);
+      l.translate(lado / 2.0, lado / 2.0);
+      l.scale(escala, escala);
+      desenharFigura(l, c.aparencia, c.corEquipa, c.corFarda, V2{}, PoseSoldado{}, c.angulo + 0.15 * pi,
+                     c.variante, true);
+    }
     // The corpse's own 0.85 opacity goes into the picture: while it is at full strength it is then
     // copied at full canvas opacity, the cheaper path.
-    QImage solida = std::move(c.figura);
     c.figura = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
     c.figura.fill(Qt::transparent);
     QPainter f(&c.figura);
@@ -508,93 +498,62 @@ void Efeitos::_desenharCadaver(QPainter& canvas, Cadaver& c, double escala, doub
     c.escalaFigura = escala;
   }
   canvas.setOpacity(alfa / opacidadeCadaver);
-  if (d) {
-    // At its own pixel size: a plain blended copy.
-    const QPointF centro = (*d)(c.pos.x, c.pos.y);
-    const double meioPx = c.figura.width() / 2.0;
-    canvas.drawImage(QPoint(static_cast<int>(std::lround(centro.x() - meioPx)),
-                            static_cast<int>(std::lround(centro.y() - meioPx))),
-                     c.figura);
-    return;
-  }
-  const double meio = c.figura.width() / 2.0 / escala;
-  canvas.drawImage(QRectF(c.pos.x - meio, c.pos.y - meio, 2 * meio, 2 * meio), c.figura);
+  // At its own pixel size: a plain blended copy.
+  const QPointF centro = d(c.pos.x, c.pos.y);
+  const double meio = c.figura.width() / 2.0;
+  canvas.drawImage(desenho::pixel(centro.x() - meio, centro.y() - meio), c.figura);
 }
 
 void Efeitos::desenharChao(QPainter& canvas) {
-  if (const auto t = escalaPlana(canvas)) {
-    const Dispositivo d{t->m11(), t->dx(), t->dy()};
-    canvas.save();
-    paraDispositivo(canvas);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (Cadaver& c : cadaveres) {
-      const double f = limitar(1 - (c.idade - 1.8) / 1.2, 0, 1);
-      if (f <= 0) continue;
-      _desenharCadaver(canvas, c, d.k, opacidadeCadaver * f, &d);
-    }
-    canvas.setRenderHint(QPainter::Antialiasing);
-    canvas.setPen(Qt::NoPen);
-    _corTinta = 0;
-    for (const Particula& p : particulas)
-      if (doChao(p.tipo)) _particulaDispositivo(canvas, p, d);
-    canvas.restore();
-    return;
-  }
+  const Dispositivo d(canvas.deviceTransform());
   canvas.save();
-  const double escala = escalaDe(canvas);
+  paraDispositivo(canvas);
   // Images at their own pixel size: no smoothing needed, and the fast blit path stays in use.
   canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
   for (Cadaver& c : cadaveres) {
     const double f = limitar(1 - (c.idade - 1.8) / 1.2, 0, 1);
-    if (f > 0) _desenharCadaver(canvas, c, escala, opacidadeCadaver * f);
+    if (f > 0) _cadaver(canvas, c, opacidadeCadaver * f, d);
   }
   canvas.setRenderHint(QPainter::Antialiasing);
   canvas.setPen(Qt::NoPen);
   _corTinta = 0;
   for (const Particula& p : particulas)
-    if (doChao(p.tipo)) _desenharParticula(canvas, p, escala);
+    if (doChao(p.tipo)) _particula(canvas, p, d);
   canvas.restore();
 }
 
 void Efeitos::desenharAr(QPainter& canvas) {
+  const Dispositivo d(canvas.deviceTransform());
+  const QTransform base = canvas.transform();
   canvas.save();
-  const double escala = escalaDe(canvas);
+  paraDispositivo(canvas);
   canvas.setRenderHint(QPainter::Antialiasing);
   canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
   _corTraco = 0;
   _larguraTraco = -1;
-  if (const auto t = escalaPlana(canvas)) {
-    const Dispositivo d{t->m11(), t->dx(), t->dy()};
-    canvas.save();
-    paraDispositivo(canvas);
-    for (const Particula& p : particulas)
-      if (!doChao(p.tipo)) _particulaDispositivo(canvas, p, d);
-    _traco.setCapStyle(Qt::RoundCap);
-    canvas.restore();
-  } else {
-    for (const Particula& p : particulas)
-      if (!doChao(p.tipo)) _desenharParticula(canvas, p, escala);
-  }
+  for (const Particula& p : particulas)
+    if (!doChao(p.tipo)) _particula(canvas, p, d);
 
   // Muzzle flashes: a glow, the flame pointing along the shot, a white core.
   canvas.setPen(Qt::NoPen);
   _tinta.setColor(QColor::fromRgba(0xFFFFE9A8));
-  canvas.setBrush(_tinta);
+  _corTinta = 0xFFFFE9A8;
   for (const Clarao& f : claroes) {
     const double s = f.tamanho;
     const double c = std::cos(f.angulo), sn = std::sin(f.angulo);
-    auto ponto = [&](double lx, double ly) { return QPointF(f.x + lx * c - ly * sn, f.y + lx * sn + ly * c); };
-    _disco(canvas, f.x, f.y, 16 * s, 0xFFFFC86B, 0x55 / 255.0, escala);
+    auto ponto = [&](double lx, double ly) { return d(f.x + lx * c - ly * sn, f.y + lx * sn + ly * c); };
+    _disco(canvas, d(f.x, f.y), 32 * s * d.k, 0xFFFFC86B, 0x55 / 255.0);
     const QPointF chama[4] = {ponto(-2, -5 * s), ponto(18 * s, 0), ponto(-2, 5 * s), ponto(4, 0)};
+    canvas.setBrush(_tinta);
     canvas.setOpacity(1);
     canvas.drawPolygon(chama, 4);
-    const QPointF nucleo = ponto(2, 0);
-    _disco(canvas, nucleo.x(), nucleo.y(), 4 * s, 0xFFFFFFFF, 1, escala);
+    _disco(canvas, ponto(2, 0), 8 * s * d.k, 0xFFFFFFFF, 1);
   }
 
   // Hit markers: an X whose four ticks fly outwards as it fades.
   _traco.setColor(Qt::white);
-  _traco.setWidthF(2.5);
+  _traco.setWidthF(2.5 * d.k);
+  _traco.setCapStyle(Qt::RoundCap);
   canvas.setPen(_traco);
   for (const Acerto& m : acertos) {
     const double a = m.idade * 30 + 8;
@@ -603,15 +562,17 @@ void Efeitos::desenharAr(QPainter& canvas) {
     int i = 0;
     for (const double dx : {-1.0, 1.0})
       for (const double dy : {-1.0, 1.0})
-        riscos[i++] = QLineF(m.x + dx * a / 2, m.y + dy * a / 2, m.x + dx * a, m.y + dy * a);
+        riscos[i++] = QLineF(d(m.x + dx * a / 2, m.y + dy * a / 2), d(m.x + dx * a, m.y + dy * a));
     canvas.drawLines(riscos, 4);
   }
+  canvas.restore();
 
-  // Damage numbers pop in, then shrink a little while they rise and fade. The images' edges are clear
-  // already, so no edge antialiasing: that keeps each one a plain textured rectangle.
+  // Damage numbers pop in, then shrink a little while they rise and fade: the one layer that scales its
+  // pictures, so it is drawn through the world transform. The images' edges are clear already, so no edge
+  // antialiasing: that keeps each one a plain textured rectangle.
+  canvas.save();
   canvas.setRenderHint(QPainter::Antialiasing, false);
   canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QTransform base = canvas.transform();
   for (const NumeroDano& n : numeros) {
     const double o = limitar(1 - n.idade / vidaNumero, 0, 1);
     if (o <= 0) continue;
@@ -630,8 +591,8 @@ const QImage& Efeitos::_numero(int valor, bool doJogador) {
   const int chave = doJogador ? ~valor : valor;
   if (const auto it = _textosNumero.find(chave); it != _textosNumero.end()) return it->second;
   if (_textosNumero.size() > maxTextosNumero) _textosNumero.clear();
-  QImage img = textoComSombra(QString::number(valor), _fonteNumero, doJogador ? 0xFFFF5A4F : 0xFFFFFFFF, 0xCC000000,
-                              QPointF(1, 1), 3);
+  QImage img = textoComSombra(QString::number(valor), _fonteNumero, doJogador ? 0xFFFF5A4F : 0xFFFFFFFF,
+                              0xCC000000, QPointF(1, 1), 3);
   return _textosNumero.emplace(chave, std::move(img)).first->second;
 }
 
@@ -640,7 +601,8 @@ const QImage& Efeitos::_anuncio() {
   if (_imagemAnuncio.isNull() || _textoAnuncio != textoGrande->texto || _corAnuncio != cor) {
     _textoAnuncio = textoGrande->texto;
     _corAnuncio = cor;
-    _imagemAnuncio = textoComSombra(_textoAnuncio, _fonteAnuncio, cor, comAlfa(0xFF000000, 0.8), QPointF(2, 3), 8);
+    _imagemAnuncio =
+        textoComSombra(_textoAnuncio, _fonteAnuncio, cor, comAlfa(0xFF000000, 0.8), QPointF(2, 3), 8);
   }
   return _imagemAnuncio;
 }

@@ -2,8 +2,8 @@
 // the big announcement, screen shake and red flash; drawn in a ground, an air and a screen layer.
 #pragma once
 
-#include <deque>
 #include <array>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -67,7 +67,8 @@ struct Cadaver {
   QColor corFarda;
   int variante = 0;
   double idade = 0;
-  // The figure drawn once at full strength for the view scale it was made at; fading only changes its opacity.
+  // The figure drawn once at full strength for the view scale it was made at; fading only changes its
+  // opacity.
   QImage figura;
   double escalaFigura = 0;
 };
@@ -126,6 +127,8 @@ class Efeitos {
 
   // Damage-number layouts cached at the moment (for cache checks).
   std::size_t numerosEmCache() const { return _textosNumero.size(); }
+  // Memory held by every picture the manager keeps.
+  std::size_t bytesEmCache() const;
 
  private:
   void _add(const Particula& particula);
@@ -135,15 +138,13 @@ class Efeitos {
   // The announcement at its settled size for one device scale.
   const QImage& _anuncioPlano(double escala);
   void _vinheta(QPainter& canvas, QSizeF tamanho, double forca);
+  // Every layer draws in device pixels through this map, so sprites are whole-pixel copies.
   struct Dispositivo;
-  void _desenharParticula(QPainter& canvas, const Particula& p, double escala);
+  void _particula(QPainter& canvas, const Particula& p, const Dispositivo& d);
   void _capsula(QPainter& canvas, const Particula& p, double vida, const Dispositivo& d);
-  // A filled disc from a pre-drawn sprite of the nearest size: far cheaper than rasterising an ellipse.
-  void _disco(QPainter& canvas, double x, double y, double raio, QRgb cor, double alfa, double escala);
-  void _desenharCadaver(QPainter& canvas, Cadaver& c, double escala, double alfa, const Dispositivo* d = nullptr);
-  // Under a plain scale the particles are drawn in device pixels, so sprites are whole-pixel copies.
-  void _particulaDispositivo(QPainter& canvas, const Particula& p, const Dispositivo& d);
-  void _discoDispositivo(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa);
+  void _cadaver(QPainter& canvas, Cadaver& c, double alfa, const Dispositivo& d);
+  // A filled disc from a sprite of its device-pixel size: far cheaper than rasterising an ellipse.
+  void _disco(QPainter& canvas, QPointF centro, double diametro, QRgb cor, double alfa);
   const QImage& _spriteDisco(QRgb tinta, int quartos, double diametro);
 
   Aleatorio _aleatorio;
@@ -166,9 +167,6 @@ class Efeitos {
   // The red edge glow at full strength, made once per view size.
   QSize _tamanhoVinheta;
   std::vector<QBrush> _linhasVinheta;  // one row of the glow per band of rows
-  // Disc sprites by opaque colour, one per size step of a quarter octave.
-  static constexpr int niveisDisco = 29;
-  std::unordered_map<QRgb, std::vector<QImage>> _discos;
   // Disc sprites at a device-pixel size, by colour and size step; emptied when they hold too many pixels.
   std::unordered_map<std::uint64_t, QImage> _discosPx;
   std::size_t _pixeisDiscos = 0;

@@ -43,15 +43,8 @@ QString pastaDoModulo() {
 
 }  // namespace
 
-const std::vector<Som::SomDoBanco>& Som::banco() {
-  static const std::vector<SomDoBanco> sons{
-      {"tiro_pistol", 4}, {"tiro_smg", 6}, {"tiro_shotgun", 3}, {"tiro_rifle", 5}, {"tiro_sniper", 2},
-      {"tiro_heavy", 6},  {"impacto", 4},  {"acerto", 3},       {"dano", 2},       {"morte", 3},
-      {"abate", 2},       {"multi2", 1},   {"multi3", 1},       {"renascer", 1},   {"contagem", 1},
-      {"comeca", 1},      {"vitoria", 1},  {"derrota", 1},      {"clique", 2},     {"caixa", 1},
-      {"moeda", 2},
-  };
-  return sons;
+const std::array<sons::Efeito, 21>& Som::banco() {
+  return sons::efeitos;
 }
 
 Som::Som(Audio& audio, Relogio& relogio, Preferencias* prefs, QString pastaSons)
@@ -61,8 +54,8 @@ Som::~Som() = default;
 
 Som& Som::eu() {
   // Never destroyed: its Qt players must not be torn down after the application object.
-  static auto* som =
-      new Som(Audio::qt(), Relogio::eu(), &Preferencias::eu(), QDir(raizAssets()).filePath(QStringLiteral("sons")));
+  static auto* som = new Som(Audio::qt(), Relogio::eu(), &Preferencias::eu(),
+                             QDir(raizAssets()).filePath(QStringLiteral("sons")));
   return *som;
 }
 
@@ -74,9 +67,13 @@ QString Som::raizAssets() {
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
 }
 
-void Som::setRaizAssets(const QString& raiz) { raizGuardada() = raiz; }
+void Som::setRaizAssets(const QString& raiz) {
+  raizGuardada() = raiz;
+}
 
-QString Som::_ficheiro(const QString& nome) const { return QDir(_pasta).filePath(nome + QStringLiteral(".wav")); }
+QString Som::_ficheiro(const QString& nome) const {
+  return QDir(_pasta).filePath(nome + QStringLiteral(".wav"));
+}
 
 QCoro::Task<void> Som::iniciar() {
   if (!_iniciado) {
@@ -95,7 +92,7 @@ void Som::_carregar() {
     } catch (...) {
     }
   }
-  for (const SomDoBanco& som : banco()) {
+  for (const sons::Efeito& som : banco()) {
     try {
       if (auto pool = _audio.carregarEfeito(_ficheiro(QString::fromLatin1(som.nome)), som.copias)) {
         _sons[QString::fromLatin1(som.nome)] = std::move(pool);

@@ -1,15 +1,17 @@
 // The process-wide sound manager: the effect bank, one looping music track and the two switches.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QtGlobal>
-#include <qcoro/qcorotask.h>
 
+#include "game/nomes_sons.h"
 #include "platform/audio.h"
 
 namespace skirmara {
@@ -55,12 +57,8 @@ class Som {
   // The track last asked for, remembered even while music is off.
   const std::optional<QString>& atual() const { return _atual; }
 
-  struct SomDoBanco {
-    const char* nome;
-    int copias;
-  };
   // The effect bank in loading order.
-  static const std::vector<SomDoBanco>& banco();
+  static const std::array<sons::Efeito, 21>& banco();
 
  private:
   void _carregar();

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPicture>
 
+#include "game/desenho_comum.h"
 #include "game/desenho_mapa.h"
 #include "jogo_teste.h"
+#include "logic/catalogo.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
@@ -22,7 +24,9 @@ QImage quadro(JogoTeste& t) {
 }
 
 // How gold a pixel looks: gold 0xF1D27A is far redder than it is blue; the grey floors are not.
-int ouro(QRgb c) { return qRed(c) - qBlue(c); }
+int ouro(QRgb c) {
+  return qRed(c) - qBlue(c);
+}
 
 TEST(DesenhoJogo, LocalPlayerHasTheGoldRing) {
   QImage imagens[2];
@@ -92,8 +96,9 @@ QImage figura(const Aparencia& a) {
   imagem.fill(Qt::transparent);
   QPainter canvas(&imagem);
   canvas.setRenderHint(QPainter::Antialiasing);
-  desenharSoldado(canvas, a, corEquipa(Equipa::laranja), QColor::fromRgba(0xFF6B4A2A), V2{100, 100}, PoseSoldado{}, 0,
-                  0);
+  CacheSoldado cache;
+  desenharSoldado(canvas, cache, a, corEquipa(Equipa::laranja), QColor::fromRgba(0xFF6B4A2A), V2{100, 100},
+                  PoseSoldado{}, 0, 0);
   return imagem;
 }
 
@@ -150,17 +155,20 @@ TEST(DesenhoSoldado, VariantFromAccountOrIdAndName) {
 }
 
 TEST(Bandeiras, CacheKeyAndCap) {
-  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 6), QString::fromStdString(Cosmetico::padrao.bandeira) + "@6.0");
-  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 7.5), QString::fromStdString(Cosmetico::padrao.bandeira) + "@7.5");
+  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 6),
+            QString::fromStdString(Cosmetico::padrao.bandeira) + "@6.0");
+  EXPECT_EQ(desenho_soldado::chaveBandeira(Cosmetico::padrao, 7.5),
+            QString::fromStdString(Cosmetico::padrao.bandeira) + "@7.5");
 
   QImage imagem(100, 100, QImage::Format_ARGB32_Premultiplied);
   QPainter canvas(&imagem);
+  CacheSoldado cache;
   std::size_t maximo = 0;
   bool esvaziou = false;
   for (int i = 0; i < 140; ++i) {
-    const std::size_t antes = desenho_soldado::bandeirasEmCache();
-    desenharBandeira(canvas, Cosmetico::padrao.comPixel(i % 12, i / 12 % 8, 1 + i / 96), V2{0, 0}, 6);
-    const std::size_t depois = desenho_soldado::bandeirasEmCache();
+    const std::size_t antes = cache.bandeiras();
+    desenharBandeira(canvas, cache, Cosmetico::padrao.comPixel(i % 12, i / 12 % 8, 1 + i / 96), V2{0, 0}, 6);
+    const std::size_t depois = cache.bandeiras();
     maximo = std::max(maximo, depois);
     if (depois < antes) {
       EXPECT_EQ(antes, 65u);  // emptied only once more than 64 were held
@@ -170,9 +178,10 @@ TEST(Bandeiras, CacheKeyAndCap) {
   }
   EXPECT_TRUE(esvaziou);
   EXPECT_LE(maximo, 65u);
-  const std::size_t n = desenho_soldado::bandeirasEmCache();
-  desenharBandeira(canvas, Cosmetico::padrao.comPixel(139 % 12, 139 / 12 % 8, 1 + 139 / 96), V2{0, 0}, 6);
-  EXPECT_EQ(desenho_soldado::bandeirasEmCache(), n);  // the same flag is not recorded again
+  const std::size_t n = cache.bandeiras();
+  desenharBandeira(canvas, cache, Cosmetico::padrao.comPixel(139 % 12, 139 / 12 % 8, 1 + 139 / 96), V2{0, 0},
+                   6);
+  EXPECT_EQ(cache.bandeiras(), n);  // the same flag is not recorded again
 }
 
 TEST(Bandeiras, CellsInPaletteColoursWithThePole) {
@@ -180,7 +189,8 @@ TEST(Bandeiras, CellsInPaletteColoursWithThePole) {
   imagem.fill(Qt::black);
   {
     QPainter canvas(&imagem);
-    desenharBandeira(canvas, Cosmetico::padrao.comPixel(2, 1, 9), V2{10, 10}, 6);
+    CacheSoldado cache;
+    desenharBandeira(canvas, cache, Cosmetico::padrao.comPixel(2, 1, 9), V2{10, 10}, 6);
   }
   EXPECT_EQ(imagem.pixel(10 + 2 * 6 + 3, 10 + 6 + 3), paleta()[9]);
   EXPECT_EQ(imagem.pixel(10 - 2, 10 + 60), 0xFF9E9E9Eu);  // pole down to 8 x 6 + 36
@@ -192,11 +202,11 @@ TEST(Arenas, ThemeByIdAndRecordedOncePerArena) {
   EXPECT_EQ(desenho_mapa::tema(2), desenho_mapa::Tema::deserto);
   EXPECT_EQ(desenho_mapa::tema(9), desenho_mapa::Tema::armazem);
 
-  const int antes = desenho_mapa::gravacoes();
+  CacheMapa mapa;
   const auto paredes = Partida::paredesDoMapa(1);
-  const QPicture& a = desenho_mapa::imagem(41, paredes);
-  const QPicture& b = desenho_mapa::imagem(41, paredes);
-  EXPECT_EQ(desenho_mapa::gravacoes(), antes + 1);
+  const QPicture& a = mapa.imagem(41, paredes);
+  const QPicture& b = mapa.imagem(41, paredes);
+  EXPECT_EQ(mapa.gravacoes(), 1);
   EXPECT_EQ(&a, &b);
   EXPECT_GT(a.size(), 0u);
 }
@@ -206,21 +216,22 @@ TEST(Arenas, RasterIsRebuiltOnlyWhenZoomChanges) {
   t.juntar(Equipa::laranja, {1200, 700}, true);
   t.frame();
   quadro(t);
-  const int n = desenho_mapa::rasterizacoes();
+  const int n = t.jogo.mapa().rasterizacoes();
   quadro(t);
   t.frame();
   quadro(t);
-  EXPECT_EQ(desenho_mapa::rasterizacoes(), n);
+  EXPECT_EQ(t.jogo.mapa().rasterizacoes(), n);
   t.jogo.setSize(QSizeF(650, 380));
   t.frame();
   quadro(t);
-  EXPECT_EQ(desenho_mapa::rasterizacoes(), n + 1);
+  EXPECT_EQ(t.jogo.mapa().rasterizacoes(), n + 1);
 }
 
 TEST(Arenas, WarehouseWallStylesByAspect) {
   // A 120 x 40 barrier carries hazard stripes; a 100 x 60 stack shows crate tops.
   const std::vector<Parede> paredes{{400, 400, 120, 40}, {800, 400, 100, 60}};
-  const QPicture& imagem = desenho_mapa::imagem(43, paredes);
+  CacheMapa mapa;
+  const QPicture& imagem = mapa.imagem(43, paredes);
   QImage q(2400, 1400, QImage::Format_ARGB32_Premultiplied);
   q.fill(Qt::black);
   {
@@ -234,6 +245,42 @@ TEST(Arenas, WarehouseWallStylesByAspect) {
   const QRgb caixa = q.pixel(800 + 25, 400 + 10);  // top of the first crate
   EXPECT_GT(qRed(caixa), qBlue(caixa) + 40);
   EXPECT_EQ(q.pixel(800 + 25, 400 + 56), 0xFF5A3A1Cu);  // the thin second crate's front face
+}
+
+// Every picture belongs to the view that made it: a second view starts empty and records its own arena.
+TEST(Caches, BelongToTheViewAndGoWithIt) {
+  std::size_t cheio = 0;
+  {
+    JogoTeste t;
+    Soldado& s = t.juntar(Equipa::laranja, {1200, 700}, true);
+    s.cos = Cosmetico::padrao;
+    t.juntar(Equipa::azul, {1300, 700});
+    t.bala(0, {1250, 700});
+    t.frame();
+    quadro(t);
+    cheio = t.jogo.bytesEmCache();
+    EXPECT_EQ(t.jogo.mapa().gravacoes(), 1);
+    EXPECT_EQ(t.jogo.soldados().cache().bandeiras(), 1u);
+    EXPECT_GT(t.jogo.etiquetasEmCache(), 0u);
+  }
+  EXPECT_GT(cheio, 1'000'000u);  // the arena raster alone is megabytes
+
+  JogoTeste outro;
+  EXPECT_EQ(outro.jogo.bytesEmCache(), 0u);
+  EXPECT_EQ(outro.jogo.etiquetasEmCache(), 0u);
+  EXPECT_EQ(outro.jogo.soldados().cache().bandeiras(), 0u);
+  outro.juntar(Equipa::laranja, {1200, 700}, true);
+  outro.frame();
+  quadro(outro);
+  EXPECT_EQ(outro.jogo.mapa().gravacoes(), 1);  // recorded again, not found in a leftover
+}
+
+// The drawing reads gear by the catalogue's own slot keys.
+TEST(Caches, DrawingSlotKeysAreCatalogueSlots) {
+  const auto& lugares = catalogo::lugares();
+  for (const char* k : {desenho::lugar::capacete, desenho::lugar::colete, desenho::lugar::armadura,
+                        desenho::lugar::calcas, desenho::lugar::botas})
+    EXPECT_NE(std::find(lugares.begin(), lugares.end(), k), lugares.end()) << k;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(Deteccao, ShotgunPelletsMakeOneShotPerShooterAndNoCase) {
   EXPECT_EQ(std::count(sons.begin(), sons.end(), QStringLiteral("tiro_rifle")), 1);
   EXPECT_DOUBLE_EQ(t.volume("tiro_shotgun"), 0.55);
   EXPECT_NEAR(t.volume("tiro_rifle"), (1 - 200.0 / 1500) * 0.4, 1e-9);  // 200 from the camera
-  EXPECT_EQ(t.particulas(TipoParticula::capsula), 1u);  // the rifle's only
+  EXPECT_EQ(t.particulas(TipoParticula::capsula), 1u);                  // the rifle's only
   EXPECT_GT(t.jogo.poses().at(0).recuo, 0.8);
   EXPECT_GE(t.jogo.efeitos().tremor, 5.0);  // shotgun shake 6, aged one frame
 
@@ -189,9 +189,9 @@ TEST(Deteccao, KillChainsWithinFourSeconds) {
     const char* som;
     const char* anuncio;  // null: none new
   };
-  const Passo passos[] = {{10, "abate", nullptr},         {12, "multi2", "DOUBLE KILL"},
+  const Passo passos[] = {{10, "abate", nullptr},          {12, "multi2", "DOUBLE KILL"},
                           {15.9, "multi3", "TRIPLE KILL"}, {19.8, "multi3", "MEGA KILL"},
-                          {23.85, "abate", nullptr},      {24, "multi2", "DOUBLE KILL"},
+                          {23.85, "abate", nullptr},       {24, "multi2", "DOUBLE KILL"},
                           {28, "abate", nullptr}};
   for (const Passo& k : passos) {
     SCOPED_TRACE(k.t);
@@ -284,6 +284,28 @@ TEST(Deteccao, PhaseAndCountdownSounds) {
   t.frame();
   EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("comeca")});
   EXPECT_EQ(t.audio.faixa, QStringLiteral("musica_jogo.wav"));
+}
+
+// Resetting forgets every bullet, kill and soldier seen: the same bullet counts as a new shot again.
+TEST(Deteccao, ResetForgetsTheHistory) {
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {1200, 700}, true);
+  t.bala(0, {1250, 700});
+  t.frame();
+  ASSERT_EQ(t.jogo.efeitos().claroes.size(), 1u);
+  EXPECT_GT(t.jogo.deteccao().lembrados(), 0u);
+  t.frame();
+  EXPECT_EQ(t.jogo.efeitos().claroes.size(), 1u);  // seen already: no second flash
+
+  t.jogo.reiniciar();
+  EXPECT_EQ(t.jogo.deteccao().lembrados(), 0u);
+  EXPECT_EQ(t.jogo.serie(), 0);
+  t.sons();
+  t.frame();
+  EXPECT_EQ(t.jogo.efeitos().claroes.size(), 2u);
+  const auto sons = t.sons();
+  EXPECT_NE(std::find(sons.begin(), sons.end(), QStringLiteral("comeca")),
+            sons.end());  // the phase is new too
 }
 
 }  // namespace

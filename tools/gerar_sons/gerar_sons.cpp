@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
+
+#include "game/nomes_sons.h"
 
 namespace {
 
 constexpr int taxa = 44100;
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = std::numbers::pi;
 
 using Buf = std::vector<double>;
 
@@ -700,15 +703,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string pasta = argv[1];
+  namespace n = skirmara::sons;
   const std::vector<std::pair<const char*, std::function<Buf()>>> sons{
-      {"tiro_pistol", tiroPistol}, {"tiro_smg", tiroSmg},   {"tiro_shotgun", tiroShotgun},
-      {"tiro_rifle", tiroRifle},   {"tiro_sniper", tiroSniper}, {"tiro_heavy", tiroHeavy},
-      {"impacto", impacto},        {"acerto", acerto},      {"dano", dano},
-      {"morte", morte},            {"abate", abate},        {"multi2", multi2},
-      {"multi3", multi3},          {"renascer", renascer},  {"contagem", contagem},
-      {"comeca", comeca},          {"vitoria", vitoria},    {"derrota", derrota},
-      {"clique", clique},          {"caixa", caixa},        {"moeda", moeda},
-      {"musica_menu", musicaMenu}, {"musica_jogo", musicaJogo},
+      {n::tiroPistol, tiroPistol}, {n::tiroSmg, tiroSmg},       {n::tiroShotgun, tiroShotgun},
+      {n::tiroRifle, tiroRifle},   {n::tiroSniper, tiroSniper}, {n::tiroHeavy, tiroHeavy},
+      {n::impacto, impacto},       {n::acerto, acerto},         {n::dano, dano},
+      {n::morte, morte},           {n::abate, abate},           {n::multi2, multi2},
+      {n::multi3, multi3},         {n::renascer, renascer},     {n::contagem, contagem},
+      {n::comeca, comeca},         {n::vitoria, vitoria},       {n::derrota, derrota},
+      {n::clique, clique},         {n::caixa, caixa},           {n::moeda, moeda},
+      {n::musicaMenu, musicaMenu}, {n::musicaJogo, musicaJogo},
   };
   int falhas = 0;
   for (const auto& [nome, gerar] : sons) {

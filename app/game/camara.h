@@ -1,0 +1,20 @@
+// The camera: zoom from the view size, centred on the local player and held inside the arena.
+#pragma once
+
+#include <QSizeF>
+
+#include "logic/v2.h"
+
+namespace skirmara {
+
+class Camara {
+ public:
+  // An empty view changes nothing.
+  void atualizar(QSizeF vista, V2 alvo);
+  V2 ecraParaMundo(QSizeF vista, V2 p) const;
+
+  V2 centro{1200, 700};
+  double zoom = 1;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,27 @@
+// The player's hands as the game screen reports them, and how they become the match's three input fields.
+#pragma once
+
+#include <optional>
+
+#include <QSet>
+#include <QSizeF>
+
+#include "logic/partida.h"
+#include "logic/v2.h"
+
+namespace skirmara {
+
+class Camara;
+
+struct Comandos {
+  std::optional<V2> rato;  // view pixels
+  bool ratoPremido = false;
+  V2 movimentoToque;
+  V2 miraToque;
+  bool toque = false;
+
+  // Writes movimento, mira and aDisparar from the sticks (touch) or the held keys and the mouse.
+  void ler(Partida& partida, const QSet<int>& teclas, const Camara& camara, QSizeF vista) const;
+};
+
+}  // namespace skirmara
