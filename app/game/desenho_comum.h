@@ -84,10 +84,11 @@ inline double escalaDispositivo(const QPainter& canvas) {
 }
 
 // Leaves the canvas drawing in device pixels; undone by the caller's restore.
+// Cancels everything between the world and the device, the device pixel ratio and the offset of a child
+// widget inside its window's backing store alike, so device points from deviceTransform() land in place.
 inline void paraDispositivo(QPainter& canvas) {
-  const double dpr = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
-  canvas.resetTransform();
-  if (dpr != 1) canvas.scale(1 / dpr, 1 / dpr);
+  const QTransform resto = canvas.worldTransform().inverted() * canvas.deviceTransform();
+  canvas.setWorldTransform(resto.inverted());
 }
 
 // Copies an image made in device pixels with its top-left at a device point, snapped to whole pixels.

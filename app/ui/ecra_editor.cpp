@@ -73,7 +73,7 @@ void PintorBandeira::pintar(QPainter& p, double largura) const {
   p.restore();
 }
 
-void PintorPrevia::pintar(QPainter& p, QSizeF tamanho) const {
+void PintorPrevia::pintar(QPainter& p, QSizeF tamanho, CacheSoldado& cache) const {
   const double w = tamanho.width();
   const double h = tamanho.height();
   p.save();
@@ -103,7 +103,7 @@ void PintorPrevia::pintar(QPainter& p, QSizeF tamanho) const {
   p.setBrush(QColor::fromRgba(0xFFFFC266));
   p.drawEllipse(b, 4.5, 4.5);
 
-  desenharBandeira(p, cos, V2{w - 84 - 16, 20}, 7);
+  desenharBandeira(p, cache, cos, V2{w - 84 - 16, 20}, 7);
   p.restore();
 }
 
@@ -348,18 +348,8 @@ void TelaPrevia::setCos(const Cosmetico& cos) {
 }
 
 void TelaPrevia::paintEvent(QPaintEvent*) {
-  // Painted into an image of its own first: the flag's fast path places it by device coordinates,
-  // which inside a window include this widget's offset.
-  const qreal dpr = devicePixelRatioF();
-  QImage imagem((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-  imagem.setDevicePixelRatio(dpr);
-  imagem.fill(Qt::transparent);
-  {
-    QPainter ip(&imagem);
-    _pintor.pintar(ip, size());
-  }
   QPainter p(this);
-  p.drawImage(QPoint(0, 0), imagem);
+  _pintor.pintar(p, size(), _cache);
 }
 
 // ------------------------------------------------------------------------------------------ ChipFerramenta

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "game/desenho_soldado.h"
 #include "logic/cosmeticos.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_paginas.h"
@@ -33,7 +34,7 @@ struct PintorBandeira {
 // The preview (`_PintorPrevia`): soldier, gun, ring, bullet with its trail, and the flag.
 struct PintorPrevia {
   Cosmetico cos;
-  void pintar(QPainter& p, QSizeF tamanho) const;
+  void pintar(QPainter& p, QSizeF tamanho, CacheSoldado& cache) const;
 };
 
 // The 16 swatches, wrapping; arrow keys choose the neighbouring colour.
@@ -111,6 +112,7 @@ class TelaPrevia : public QWidget {
 
  private:
   PintorPrevia _pintor;
+  CacheSoldado _cache;
 };
 
 // A choice chip that shows keyboard focus.
