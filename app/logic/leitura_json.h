@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -90,6 +91,19 @@ inline std::string textoOu(const json& v, std::string_view chave, std::string pa
   if (!c || c->is_null()) return padrao;
   if (c->is_string()) return c->get<std::string>();
   throw ErroForma("Unexpected answer from the server (" + std::string(chave) + ").");
+}
+
+// A value as the server gave it, for showing: texts bare, numbers without a trailing ".0", null empty.
+inline std::string textoComoDado(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
+  if (v.is_number_float()) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.12g", v.get<double>());
+    return b;
+  }
+  if (v.is_null()) return {};
+  return v.dump();
 }
 
 // Lenient readers, for values a screen only shows: a missing, null or wrong-typed value takes the default,

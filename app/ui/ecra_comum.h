@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <nlohmann/json.hpp>
 
 #include "ui/kit_tema.h"
 
@@ -48,16 +47,6 @@ inline QLabel* etiqueta(QWidget* pai, double px, int peso, const QColor& cor, co
 
 inline void setTexto(QLabel* l, const QString& t) {
   if (l->text() != t) l->setText(t);
-}
-
-// A JSON value as the server gave it: texts bare, numbers without a trailing ".0".
-inline QString textoJson(const nlohmann::json& v) {
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-  if (v.is_number_integer()) return QString::number(v.get<qint64>());
-  if (v.is_number_unsigned()) return QString::number(v.get<quint64>());
-  if (v.is_number_float()) return QString::number(v.get<double>(), 'g', 12);
-  if (v.is_null()) return {};
-  return QString::fromStdString(v.dump());
 }
 
 // A number as the server gave it: 1 → "1", 1.2 → "1.2".

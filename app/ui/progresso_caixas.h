@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <nlohmann/json_fwd.hpp>
 
+#include "logic/recompensa.h"
+
 class QLabel;
 
 namespace skirmara {
@@ -21,8 +23,8 @@ class ProgressoCaixas : public QWidget {
   // The texts shown, top to bottom.
   QStringList linhas() const;
 
-  static QString titulo(const nlohmann::json& caixas);
-  static QString recompensa(const nlohmann::json& caixas);  // empty when it has no parts
+  static QString titulo(const RecompensaPartida& r);
+  static QString recompensa(const RecompensaPartida& r);  // empty when it has no parts
 
  protected:
   void paintEvent(QPaintEvent* e) override;
