@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -90,6 +91,48 @@ inline std::string textoOu(const json& v, std::string_view chave, std::string pa
   if (!c || c->is_null()) return padrao;
   if (c->is_string()) return c->get<std::string>();
   throw ErroForma("Unexpected answer from the server (" + std::string(chave) + ").");
+}
+
+// A value as the server gave it, for showing: texts bare, numbers without a trailing ".0", null empty.
+inline std::string textoComoDado(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
+  if (v.is_number_float()) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.12g", v.get<double>());
+    return b;
+  }
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+// Lenient readers, for values a screen only shows: a missing, null or wrong-typed value takes the default,
+// so a malformed part never takes the rest of the screen down with it.
+
+// A JSON integer (not 3.0) that fits in int64, else padrao.
+inline std::int64_t inteiroLeniente(const json& v, std::string_view chave, std::int64_t padrao) {
+  const json* c = campo(v, chave);
+  if (!c) return padrao;
+  return inteiro(*c).value_or(padrao);
+}
+
+// A count that fits in int, else padrao.
+inline int contagemLeniente(const json& v, std::string_view chave, int padrao) {
+  const std::int64_t i = inteiroLeniente(v, chave, padrao);
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return padrao;
+  return static_cast<int>(i);
+}
+
+// Any JSON number, else padrao.
+inline double numeroLeniente(const json& v, std::string_view chave, double padrao) {
+  return numero(v, chave).value_or(padrao);
+}
+
+// A JSON string, else padrao.
+inline std::string textoLeniente(const json& v, std::string_view chave, std::string padrao = {}) {
+  const json* c = campo(v, chave);
+  if (!c || !c->is_string()) return padrao;
+  return c->get<std::string>();
 }
 
 }  // namespace skirmara::json

@@ -88,6 +88,8 @@ QToolButton* botao(QWidget* pai) {
 
 }  // namespace
 
+namespace detalhe {
+
 BotoesSom::BotoesSom(QWidget* parent) : BotoesSom(Som::eu(), parent) {}
 
 BotoesSom::BotoesSom(Som& som, QWidget* parent)
@@ -120,4 +122,5 @@ void BotoesSom::_redesenhar() {
   _musica->setToolTip(musica ? QStringLiteral("Music on") : QStringLiteral("Music off"));
 }
 
+}  // namespace detalhe
 }  // namespace skirmara

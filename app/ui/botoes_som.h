@@ -9,6 +9,9 @@ namespace skirmara {
 
 class Som;
 
+namespace detalhe {
+
+// _BotoesSom: the effects and music switches.
 class BotoesSom : public QWidget {
   Q_OBJECT
  public:
@@ -26,4 +29,5 @@ class BotoesSom : public QWidget {
   QToolButton* _musica;
 };
 
+}  // namespace detalhe
 }  // namespace skirmara

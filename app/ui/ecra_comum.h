@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <nlohmann/json.hpp>
 
 #include "ui/kit_tema.h"
 
@@ -28,10 +27,8 @@ inline void estilo(QWidget* w, double px, int peso, const QColor& cor, double es
   f.setWeight(static_cast<QFont::Weight>(peso));
   if (espacamento != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, espacamento);
   w->setFont(f);
-  w->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                       .arg(css(cor))
-                       .arg(qRound(px))
-                       .arg(peso));
+  w->setStyleSheet(
+      QStringLiteral("color: %1; font-size: %2px; font-weight: %3;").arg(css(cor)).arg(qRound(px)).arg(peso));
 }
 
 inline void setCor(QWidget* w, const QColor& cor) {
@@ -52,14 +49,9 @@ inline void setTexto(QLabel* l, const QString& t) {
   if (l->text() != t) l->setText(t);
 }
 
-// A JSON value as the server gave it: texts bare, numbers without a trailing ".0".
-inline QString textoJson(const nlohmann::json& v) {
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
-  if (v.is_number_integer()) return QString::number(v.get<qint64>());
-  if (v.is_number_unsigned()) return QString::number(v.get<quint64>());
-  if (v.is_number_float()) return QString::number(v.get<double>(), 'g', 12);
-  if (v.is_null()) return {};
-  return QString::fromStdString(v.dump());
+// A number as the server gave it: 1 → "1", 1.2 → "1.2".
+inline QString textoNumero(double v) {
+  return QString::number(v, 'g', 12);
 }
 
 // A push button's label: "&" is a mnemonic marker there.

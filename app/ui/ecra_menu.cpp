@@ -1,6 +1,7 @@
 // The main menu: follows the session, opens every screen, gates the online ones behind the rules.
 #include "ui/ecra_menu.h"
-#include "platform/tarefas.h"
+
+#include <algorithm>
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -8,8 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "logic/leitura_json.h"
+#include "logic/perfil.h"
 #include "platform/opcoes.h"
+#include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
@@ -39,15 +41,14 @@ QUrl paginaWeb(const QString& caminho) {
   return base;
 }
 
-using ecra::textoJson;
-
 QPushButton* botaoMenu(const QString& texto, kit::Icone icone, kit::EstiloBotao estilo, QWidget* pai) {
   auto* b = kit::botao(texto, estilo, pai);
   const QColor cor = estilo == kit::EstiloBotao::cheio ? QColor(Qt::black) : QColor(Qt::white);
   b->setIcon(kit::icone(icone, cor, 20));
   b->setIconSize(QSize(20, 20));
   b->setMinimumHeight(estilo == kit::EstiloBotao::cheio ? 56 : 46);
-  if (estilo == kit::EstiloBotao::cheio) b->setStyleSheet(QStringLiteral("font-size: 16px; min-height: 48px;"));
+  if (estilo == kit::EstiloBotao::cheio)
+    b->setStyleSheet(QStringLiteral("font-size: 16px; min-height: 48px;"));
   return b;
 }
 
@@ -61,7 +62,9 @@ QHBoxLayout* fila(QVBoxLayout* coluna) {
 
 }  // namespace
 
-void setAbridorUrl(AbridorUrl a) { abridor() = std::move(a); }
+void setAbridorUrl(AbridorUrl a) {
+  abridor() = std::move(a);
+}
 
 void abrirNoBrowser(const QUrl& url) {
   try {
@@ -72,11 +75,19 @@ void abrirNoBrowser(const QUrl& url) {
   }
 }
 
-QUrl paginaLoja() { return paginaWeb(QStringLiteral("/shop")); }
-QUrl paginaTermos() { return paginaWeb(QStringLiteral("/terms")); }
-QUrl paginaPrivacidade() { return paginaWeb(QStringLiteral("/privacy")); }
+QUrl paginaLoja() {
+  return paginaWeb(QStringLiteral("/shop"));
+}
+QUrl paginaTermos() {
+  return paginaWeb(QStringLiteral("/terms"));
+}
+QUrl paginaPrivacidade() {
+  return paginaWeb(QStringLiteral("/privacy"));
+}
 
-void launchShop() { abrirNoBrowser(paginaLoja()); }
+void launchShop() {
+  abrirNoBrowser(paginaLoja());
+}
 
 EcraMenu::EcraMenu(QWidget* pai) : EcraMenu(Sessao::eu(), pai) {}
 
@@ -147,7 +158,7 @@ void EcraMenu::_construir() {
   v->addWidget(_loja);
 
   v->addSpacing(6);
-  v->addWidget(new BotoesSom(c), 0, Qt::AlignHCenter);
+  v->addWidget(new detalhe::BotoesSom(c), 0, Qt::AlignHCenter);
 
   _ligacao = ecra::etiqueta(c, 12, 400, kit::branco(0.45));
   _ligacao->setObjectName(QStringLiteral("linhaLigacao"));
@@ -169,7 +180,8 @@ void EcraMenu::_construir() {
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
   connect(_missoes, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
-  connect(_caixas, &QPushButton::clicked, this, [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
+  connect(_caixas, &QPushButton::clicked, this,
+          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
@@ -179,17 +191,16 @@ void EcraMenu::_construir() {
 }
 
 void EcraMenu::_atualizar() {
-  const bool perfil = _sessao.perfil().has_value();
-  if (perfil) {
+  const auto& dados = _sessao.perfil();
+  const nlohmann::json* p = dados ? &*dados : nullptr;
+  const bool temPerfil = p != nullptr;
+  if (temPerfil) {
     QString t;
-    if (auto cla = _sessao.cla(); cla && cla->is_object()) {
-      if (const auto* tag = json::campo(*cla, "tag")) t += QStringLiteral("[") + textoJson(*tag) + QStringLiteral("] ");
-    }
-    const nlohmann::json liga = _sessao.liga();
-    const auto* nomeLiga = json::campo(liga, "nome");
-    t += _sessao.nome() + QStringLiteral(" · Lv ") + QString::number(_sessao.nivel()) + QStringLiteral(" · ") +
-         (nomeLiga ? textoJson(*nomeLiga) : QString()) + QStringLiteral(" · ") + QString::number(_sessao.moeda()) +
-         QStringLiteral(" coins");
+    if (const auto cla = perfil::cla(p); cla && !cla->tag.empty())
+      t += QStringLiteral("[") + QString::fromStdString(cla->tag) + QStringLiteral("] ");
+    t += _sessao.nome() + QStringLiteral(" · Lv ") + QString::number(_sessao.nivel()) +
+         QStringLiteral(" · ") + QString::fromStdString(perfil::liga(p).nome) + QStringLiteral(" · ") +
+         QString::number(_sessao.moeda()) + QStringLiteral(" coins");
     if (_sessao.carteira()) t += QStringLiteral(" · wallet linked");
     _jogador->setText(t);
     ecra::setCor(_jogador, kit::branco(0.6));
@@ -198,31 +209,24 @@ void EcraMenu::_atualizar() {
     ecra::setCor(_jogador, kit::cor(kit::cores::primario));
   }
 
-  for (auto* b : {_online, _inventario, _mercado, _liga, _missoes, _caixas, _cla}) b->setEnabled(perfil);
-  _missoes->setText(ecra::rotuloBotao(perfil ? QStringLiteral("Missions & Pass · Level %1").arg(_sessao.nivel())
-                                             : QStringLiteral("Missions & Pass")));
-  _insMissoes->setValor(perfil && _sessao.porReclamar() > 0 ? std::nullopt : std::optional<int>(0));
-  int fechadas = 0;
-  if (perfil) {
-    const nlohmann::json caixas = _sessao.caixas();
-    if (const auto* f = json::campo(caixas, "fechadas"); f && f->is_number()) {
-      const double d = f->get<double>();
-      fechadas = d > 0 && d < 1e9 ? static_cast<int>(d) : 0;
-    }
-  }
+  for (auto* b : {_online, _inventario, _mercado, _liga, _missoes, _caixas, _cla}) b->setEnabled(temPerfil);
+  _missoes->setText(ecra::rotuloBotao(temPerfil
+                                          ? QStringLiteral("Missions & Pass · Level %1").arg(_sessao.nivel())
+                                          : QStringLiteral("Missions & Pass")));
+  _insMissoes->setValor(temPerfil && _sessao.porReclamar() > 0 ? std::nullopt : std::optional<int>(0));
+  const int fechadas = temPerfil ? std::max(0, perfil::caixas(p).fechadas) : 0;
   _insCaixas->setValor(fechadas);
 
   if (_sessao.ligado()) {
     _ligacao->setText(QStringLiteral("Online"));
     ecra::setCor(_ligacao, kit::cor(kit::cores::verde));
-  } else if (perfil) {
+  } else if (temPerfil) {
     _ligacao->setText(QStringLiteral("Reconnecting…"));
     ecra::setCor(_ligacao, kit::branco(0.45));
   } else {
     _ligacao->setText(QString());
   }
 }
-
 
 QCoro::Task<void> EcraMenu::_ir(kit::Pagina* ecra) {
   co_await kit::abrirPagina(this, ecra);
@@ -233,14 +237,18 @@ QCoro::Task<void> EcraMenu::_irOnline(std::function<kit::Pagina*()> ecra) {
   if (!_sessao.aceitouTermos()) {
     const QStringList linhas = {
         QStringLiteral("• You must be 18 or older to play online, use the chat or the NFT shop."),
-        QStringLiteral("• Be respectful: no hate, harassment, sexual content, scams or cheating. Offensive names, "
-                       "drawings or messages can be hidden and accounts banned."),
+        QStringLiteral(
+            "• Be respectful: no hate, harassment, sexual content, scams or cheating. Offensive names, "
+            "drawings or messages can be hidden and accounts banned."),
         QStringLiteral("• You can report and block any player."),
-        QStringLiteral("• NFT cards are game items, not an investment. The game never asks for your recovery phrase."),
-        QStringLiteral("• We store your player name, stats, clan, chat messages and linked wallet address. You can "
-                       "delete your account in Account."),
+        QStringLiteral(
+            "• NFT cards are game items, not an investment. The game never asks for your recovery phrase."),
+        QStringLiteral(
+            "• We store your player name, stats, clan, chat messages and linked wallet address. You can "
+            "delete your account in Account."),
     };
-    auto* d = new kit::Dialogo(this, QStringLiteral("Before you play online"), linhas.join(QLatin1Char('\n')));
+    auto* d =
+        new kit::Dialogo(this, QStringLiteral("Before you play online"), linhas.join(QLatin1Char('\n')));
     d->setObjectName(QStringLiteral("dialogoTermos"));
     d->rotuloTitulo()->setStyleSheet(QStringLiteral("font-size: 19px; font-weight: 700;"));
     d->rotuloTexto()->setTextFormat(Qt::PlainText);

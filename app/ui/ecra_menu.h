@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <qcoro/qcorotask.h>
 
 #include "ui/kit_paginas.h"
 
@@ -17,7 +17,6 @@ class QPushButton;
 namespace skirmara {
 
 class Sessao;
-class BotoesSom;
 
 namespace kit {
 class Insignia;
@@ -67,7 +66,6 @@ class EcraMenu : public kit::Pagina {
  private:
   void _construir();
   void _atualizar();
-  // Runs a task nobody awaits, with nothing escaping into the event loop.
 
   Sessao& _sessao;
   QLabel* _jogador = nullptr;

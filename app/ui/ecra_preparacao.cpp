@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "logic/leitura_json.h"
+#include "logic/perfil.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
 #include "rede/cliente_sala.h"
@@ -41,7 +42,6 @@ const std::vector<std::pair<std::string, QString>>& nomesLugares() {
 }
 
 using ecra::setTexto;
-using ecra::textoJson;
 
 }  // namespace
 
@@ -58,35 +58,6 @@ QString relogioFila(qint64 ms) {
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-// ------------------------------------------------------------------------------------------ _NaFila
-
-_NaFila::_NaFila(QWidget* pai) : QWidget(pai) {
-  setObjectName(QStringLiteral("naFila"));
-  auto* h = new QHBoxLayout(this);
-  h->setContentsMargins(16, 10, 8, 10);
-  h->setSpacing(12);
-  h->addWidget(new kit::Spinner(22, this));
-  _texto = ecra::etiqueta(this, 15, 600, Qt::white);
-  h->addWidget(_texto, 1);
-  _cancelar = kit::botao(QStringLiteral("Cancel"), kit::EstiloBotao::texto, this);
-  _cancelar->setObjectName(QStringLiteral("cancelarFila"));
-  h->addWidget(_cancelar);
-  setMinimumHeight(56);
-  connect(_cancelar, &QPushButton::clicked, this, &_NaFila::cancelado);
-  setTempo(QStringLiteral("0:00"));
-}
-
-void _NaFila::setTempo(const QString& mss) { setTexto(_texto, QStringLiteral("Searching for players… ") + mss); }
-QString _NaFila::texto() const { return _texto->text(); }
-
-void _NaFila::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(kit::comOpacidade(kit::cores::primario, 0.08));
-  p.setPen(QPen(kit::cor(kit::cores::primario), 1.5));
-  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-}
-
 // ---------------------------------------------------------------------------------- EcraPreparacao
 
 EcraPreparacao::EcraPreparacao(bool online, QWidget* pai) : EcraPreparacao(online, Sessao::eu(), pai) {}
@@ -94,7 +65,8 @@ EcraPreparacao::EcraPreparacao(bool online, QWidget* pai) : EcraPreparacao(onlin
 EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, QWidget* pai)
     : EcraPreparacao(online, sessao, sessao.relogio(), Preferencias::eu(), pai) {}
 
-EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Preferencias& preferencias, QWidget* pai)
+EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Preferencias& preferencias,
+                               QWidget* pai)
     : kit::Pagina(pai), _online(online), _sessao(sessao), _relogioBase(relogio), _prefs(preferencias) {
   setObjectName(QStringLiteral("pagina"));
   _fabrica = [&relogio](const QUrl& url, const QString& modo) -> std::unique_ptr<FonteJogo> {
@@ -114,7 +86,8 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
   }
   // 3. Online: rooms, lobby errors and the queue clock.
   if (_online) {
-    connect(&_sessao, &Sessao::sala, this, [this](const nlohmann::json& sala) { emFundo(_entrarSala(sala)); });
+    connect(&_sessao, &Sessao::sala, this,
+            [this](const nlohmann::json& sala) { emFundo(_entrarSala(sala)); });
     connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& texto) {
       if (mostrada()) aviso(this, texto);
     });
@@ -129,7 +102,9 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
   _atualizar();
 }
 
-EcraPreparacao::~EcraPreparacao() { _encerrar(); }
+EcraPreparacao::~EcraPreparacao() {
+  _encerrar();
+}
 
 void EcraPreparacao::_encerrar() {
   if (_encerrado) return;
@@ -140,17 +115,17 @@ void EcraPreparacao::_encerrar() {
   if (_online && _sessao.estado() == QLatin1String("dentro")) _sessao.sairFila();
 }
 
-QString EcraPreparacao::titulo() const { return _barra->titulo(); }
+QString EcraPreparacao::titulo() const {
+  return _barra->titulo();
+}
 
-bool EcraPreparacao::_naFilaAgora() const { return _online && _sessao.estado() == QLatin1String("dentro"); }
+bool EcraPreparacao::_naFilaAgora() const {
+  return _online && _sessao.estado() == QLatin1String("dentro");
+}
 
 double EcraPreparacao::_fator() const {
-  if (_modo == Modo::casual) return 1.0;
-  const nlohmann::json liga = _sessao.liga();
-  const auto* v = json::campo(liga, "vantagemPct");
-  if (!v || !v->is_number()) return 1.0;
-  const double f = v->get<double>() / 100.0;
-  return std::isfinite(f) ? f : 1.0;
+  const auto& p = _sessao.perfil();
+  return perfil::fatorVantagem(_modo, perfil::liga(p ? &*p : nullptr));
 }
 
 Equipamento EcraPreparacao::equipamento() const {
@@ -162,7 +137,8 @@ void EcraPreparacao::_construir() {
   auto* fora = new QVBoxLayout(this);
   fora->setContentsMargins(0, 0, 0, 0);
   fora->setSpacing(0);
-  _barra = new kit::BarraTitulo(_online ? QStringLiteral("Play online · 3 vs 3") : QStringLiteral("Training 3 vs 3"), this);
+  _barra = new kit::BarraTitulo(
+      _online ? QStringLiteral("Play online · 3 vs 3") : QStringLiteral("Training 3 vs 3"), this);
   _moedas = new Moedas(_sessao, _barra);
   _barra->adicionarDireita(_moedas);
   fora->addWidget(_barra);
@@ -190,7 +166,8 @@ void EcraPreparacao::_construir() {
 
   auto* cabecalho = new QHBoxLayout;
   cabecalho->setContentsMargins(0, 0, 0, 0);
-  auto* tituloLoadout = ecra::etiqueta(c, 16, 700, kit::cor(kit::cores::secundario), QStringLiteral("Your loadout"));
+  auto* tituloLoadout =
+      ecra::etiqueta(c, 16, 700, kit::cor(kit::cores::secundario), QStringLiteral("Your loadout"));
   cabecalho->addWidget(tituloLoadout);
   cabecalho->addStretch(1);
   _editar = kit::botao(QStringLiteral("Edit"), kit::EstiloBotao::texto, c);
@@ -224,8 +201,8 @@ void EcraPreparacao::_construir() {
   if (_online) {
     _acao = kit::botao(QStringLiteral("Find match"), kit::EstiloBotao::cheio, c);
     _acao->setIcon(kit::icone(kit::Icone::procurar, Qt::black, 20));
-    _naFila = new _NaFila(c);
-    connect(_naFila, &_NaFila::cancelado, this, [this] { _sessao.sairFila(); });
+    _naFila = new detalhe::NaFila(c);
+    connect(_naFila, &detalhe::NaFila::cancelado, this, [this] { _sessao.sairFila(); });
     connect(_acao, &QPushButton::clicked, this, &EcraPreparacao::_procurar);
   } else {
     _acao = kit::botao(QStringLiteral("Play"), kit::EstiloBotao::cheio, c);
@@ -253,7 +230,8 @@ void EcraPreparacao::_mostrarTiles(const Equipamento& eq) {
   std::vector<std::pair<int, double>> chave;
   for (const auto& [lugar, nome] : nomesLugares()) {
     auto it = validos.find(lugar);
-    chave.emplace_back(it == validos.end() ? 0 : it->second.carta.id, it == validos.end() ? 0 : it->second.escala);
+    chave.emplace_back(it == validos.end() ? 0 : it->second.carta.id,
+                       it == validos.end() ? 0 : it->second.escala);
   }
   // Tiles are values: make new ones only when the loadout changed.
   if (_tilesFeitos && chave == _tilesMostrados) return;
@@ -283,17 +261,18 @@ void EcraPreparacao::_mostrarTiles(const Equipamento& eq) {
 
 void EcraPreparacao::_atualizar() {
   if (_encerrado) return;
-  const bool perfil = _sessao.perfil().has_value();
+  const bool temPerfil = _sessao.perfil().has_value();
   const bool fila = _naFilaAgora();
-  _moedas->setVisible(perfil);
+  _moedas->setVisible(temPerfil);
 
   _seletor->setSelecionado(_modo == Modo::competitivo ? 1 : 0);
   _seletor->setEnabled(!fila);
-  setTexto(_descricao, _modo == Modo::competitivo
-                           ? QStringLiteral("Ranked by league. Card advantages are reduced in higher leagues — "
-                                            "skill matters more.")
-                           : QStringLiteral("Card advantages count in full; teams are matched by power."));
-  _editar->setEnabled(perfil && !fila);
+  setTexto(_descricao,
+           _modo == Modo::competitivo
+               ? QStringLiteral("Ranked by league. Card advantages are reduced in higher leagues — "
+                                "skill matters more.")
+               : QStringLiteral("Card advantages count in full; teams are matched by power."));
+  _editar->setEnabled(temPerfil && !fila);
 
   const Equipamento eq = equipamento();
   _mostrarTiles(eq);
@@ -302,13 +281,11 @@ void EcraPreparacao::_atualizar() {
   setTexto(_resumo1, QString::fromStdString(eq.tipoArma().nome) + QStringLiteral(" · Health ") +
                          QString::number(lo.vidaMax, 'f', 1) + QStringLiteral(" · Speed ") +
                          QString::number(lo.velocidade, 'f', 0));
-  const nlohmann::json liga = _sessao.liga();
+  const auto& dados = _sessao.perfil();
+  const ResumoLiga liga = perfil::liga(dados ? &*dados : nullptr);
   if (_modo == Modo::competitivo) {
-    const auto* nome = json::campo(liga, "nome");
-    const auto* rp = json::campo(liga, "rp");
-    setTexto(_resumo2, (nome ? textoJson(*nome) : QString()) + QStringLiteral(" league · ") +
-                           (rp && !rp->is_null() ? textoJson(*rp) : QStringLiteral("0")) +
-                           QStringLiteral(" RP · card advantages count ") +
+    setTexto(_resumo2, QString::fromStdString(liga.nome) + QStringLiteral(" league · ") +
+                           QString::number(liga.rp) + QStringLiteral(" RP · card advantages count ") +
                            QString::number(std::llround(fator * 100)) + QStringLiteral("%"));
   } else {
     const double poder = eq.poder();
@@ -328,13 +305,13 @@ void EcraPreparacao::_atualizar() {
     _acao->setEnabled(ligado);
     const QString rotulo = ligado ? QStringLiteral("Find match") : QStringLiteral("Connecting to server…");
     if (_acao->text() != rotulo) _acao->setText(rotulo);
-    const auto* mult = json::campo(liga, "multiplicador");
-    setTexto(_rodape, QStringLiteral("Valid matches give coins (×") +
-                          (mult && !mult->is_null() ? textoJson(*mult) : QStringLiteral("1")) +
-                          QStringLiteral(" in your league) and progress to a free box. Empty places are filled "
-                                         "with bots."));
+    setTexto(_rodape,
+             QStringLiteral("Valid matches give coins (×") + ecra::textoNumero(liga.multiplicador) +
+                 QStringLiteral(" in your league) and progress to a free box. Empty places are filled "
+                                "with bots."));
   } else {
-    setTexto(_rodape, QStringLiteral("Training uses your current loadout against bots. Nothing is earned in training."));
+    setTexto(_rodape, QStringLiteral(
+                          "Training uses your current loadout against bots. Nothing is earned in training."));
   }
 }
 
@@ -349,7 +326,8 @@ void EcraPreparacao::_procurar() {
 QCoro::Task<void> EcraPreparacao::_jogar() {
   QPointer<EcraPreparacao> self(this);
   const bool tutorial = _tutorial;
-  auto fonte = std::make_unique<FonteTreino>(ConfigTreino{_modo, equipamento(), _fator(), tutorial}, _sessao.cos());
+  auto fonte =
+      std::make_unique<FonteTreino>(ConfigTreino{_modo, equipamento(), _fator(), tutorial}, _sessao.cos());
   fonte->novaPartida();
   co_await kit::abrirPagina(this, new EcraJogo(std::move(fonte), _relogioBase));
   if (!tutorial) co_return;
@@ -366,9 +344,7 @@ QCoro::Task<void> EcraPreparacao::_entrarSala(nlohmann::json sala) {
   if (_aEntrar || !mostrada() || _encerrado) co_return;
   std::unique_ptr<FonteJogo> fonte;
   try {
-    const auto* modo = json::campo(sala, "modo");
-    fonte = _fabrica(_sessao.urlSala(sala),
-                     modo && modo->is_string() ? QString::fromStdString(modo->get<std::string>()) : QString());
+    fonte = _fabrica(_sessao.urlSala(sala), QString::fromStdString(json::textoLeniente(sala, "modo")));
   } catch (...) {
     co_return;  // an assignment of the wrong shape opens nothing
   }
@@ -394,6 +370,5 @@ QCoro::Task<void> EcraPreparacao::_editarLoadout() {
 void EcraPreparacao::_recarregarInventario() {
   emFundo([](Sessao& s) -> QCoro::Task<void> { co_await s.carregarInventario(); }(_sessao));
 }
-
 
 }  // namespace skirmara

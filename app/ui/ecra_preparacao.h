@@ -6,16 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <nlohmann/json.hpp>
-#include <qcoro/qcorotask.h>
 
-#include "logic/fonte.h"
 #include "logic/catalogo.h"
+#include "logic/fonte.h"
 #include "logic/treino.h"
 #include "ui/kit_paginas.h"
+#include "ui/na_fila.h"
 
 class QLabel;
 class QPushButton;
@@ -41,26 +42,6 @@ QString faixaPoder(double poder);
 // M:SS of whole seconds, rounded down.
 QString relogioFila(qint64 ms);
 
-// The waiting view shown while the player is in the queue.
-class _NaFila : public QWidget {
-  Q_OBJECT
- public:
-  explicit _NaFila(QWidget* pai);
-  void setTempo(const QString& mss);
-  QString texto() const;
-  QPushButton* cancelar() const { return _cancelar; }
-
- signals:
-  void cancelado();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  QLabel* _texto;
-  QPushButton* _cancelar;
-};
-
 class EcraPreparacao : public kit::Pagina {
   Q_OBJECT
  public:
@@ -69,7 +50,8 @@ class EcraPreparacao : public kit::Pagina {
 
   explicit EcraPreparacao(bool online, QWidget* pai = nullptr);  // on the process services
   EcraPreparacao(bool online, Sessao& sessao, QWidget* pai = nullptr);
-  EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Preferencias& preferencias, QWidget* pai = nullptr);
+  EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Preferencias& preferencias,
+                 QWidget* pai = nullptr);
   ~EcraPreparacao() override;
 
   // Tests point rooms at their own server.
@@ -91,7 +73,7 @@ class EcraPreparacao : public kit::Pagina {
   QLabel* resumo1() const { return _resumo1; }
   QLabel* resumo2() const { return _resumo2; }
   QPushButton* acao() const { return _acao; }  // "Play", or "Find match"
-  _NaFila* naFila() const { return _naFila; }
+  detalhe::NaFila* naFila() const { return _naFila; }
   QLabel* rodape() const { return _rodape; }
   Moedas* moedas() const { return _moedas; }
 
@@ -132,7 +114,7 @@ class EcraPreparacao : public kit::Pagina {
   QLabel* _resumo1 = nullptr;
   QLabel* _resumo2 = nullptr;
   QPushButton* _acao = nullptr;
-  _NaFila* _naFila = nullptr;
+  detalhe::NaFila* _naFila = nullptr;
   QLabel* _rodape = nullptr;
 };
 

@@ -9,12 +9,49 @@
 
 namespace skirmara {
 
+namespace detalhe {
+
+// _Pintor: draws one stick, the base, the knob and the caption while free.
+struct Pintor {
+  std::optional<QPointF> origem;
+  std::optional<QPointF> posicao;
+  QString rotulo;
+  void pintar(QPainter& canvas, QPointF centro) const;
+};
+
+void Pintor::pintar(QPainter& canvas, QPointF centro) const {
+  canvas.setPen(Qt::NoPen);
+  canvas.setBrush(QColor::fromRgba(0x33FFFFFF));
+  canvas.drawEllipse(centro, Joystick::curso, Joystick::curso);
+  QPen contorno(QColor::fromRgba(0x66F1D27A));
+  contorno.setWidthF(2);
+  canvas.setPen(contorno);
+  canvas.setBrush(Qt::NoBrush);
+  canvas.drawEllipse(centro, Joystick::curso, Joystick::curso);
+  canvas.setPen(Qt::NoPen);
+  canvas.setBrush(QColor::fromRgba(0x99F7931A));
+  canvas.drawEllipse(posicao ? *posicao : centro, 26, 26);
+  if (!origem && !rotulo.isEmpty()) {
+    QFont f = canvas.font();
+    f.setPixelSize(12);
+    canvas.setFont(f);
+    canvas.setPen(QColor::fromRgba(0x88FFFFFF));
+    const QFontMetricsF m(f);
+    const double w = m.horizontalAdvance(rotulo);
+    canvas.drawText(QPointF(centro.x() - w / 2, centro.y() + Joystick::curso + 6 + m.ascent()), rotulo);
+  }
+}
+
+}  // namespace detalhe
+
 Joystick::Joystick(QString rotulo, QWidget* parent) : QWidget(parent), _rotulo(std::move(rotulo)) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setMouseTracking(false);
 }
 
-QPointF Joystick::centroBase() const { return _origem ? *_origem : QPointF(width() / 2.0, height() - 110.0); }
+QPointF Joystick::centroBase() const {
+  return _origem ? *_origem : QPointF(width() / 2.0, height() - 110.0);
+}
 
 void Joystick::premir(int ponteiro, QPointF local) {
   if (_ponteiro) return;  // held: other pointers are ignored
@@ -67,10 +104,17 @@ bool Joystick::event(QEvent* e) {
           continue;
         }
         switch (p.state()) {
-          case QEventPoint::Pressed: premir(p.id(), p.position()); break;
-          case QEventPoint::Updated: mover(p.id(), p.position()); break;
-          case QEventPoint::Released: largar(p.id()); break;
-          default: break;
+          case QEventPoint::Pressed:
+            premir(p.id(), p.position());
+            break;
+          case QEventPoint::Updated:
+            mover(p.id(), p.position());
+            break;
+          case QEventPoint::Released:
+            largar(p.id());
+            break;
+          default:
+            break;
         }
       }
       if (e->type() == QEvent::TouchCancel && _ponteiro) largar(*_ponteiro);
@@ -100,30 +144,7 @@ void Joystick::mouseReleaseEvent(QMouseEvent* e) {
 void Joystick::paintEvent(QPaintEvent*) {
   QPainter canvas(this);
   canvas.setRenderHint(QPainter::Antialiasing);
-  _Pintor{_origem, _posicao, _ponteiro ? QString() : _rotulo}.pintar(canvas, centroBase());
-}
-
-void Joystick::_Pintor::pintar(QPainter& canvas, QPointF centro) const {
-  canvas.setPen(Qt::NoPen);
-  canvas.setBrush(QColor::fromRgba(0x33FFFFFF));
-  canvas.drawEllipse(centro, curso, curso);
-  QPen contorno(QColor::fromRgba(0x66F1D27A));
-  contorno.setWidthF(2);
-  canvas.setPen(contorno);
-  canvas.setBrush(Qt::NoBrush);
-  canvas.drawEllipse(centro, curso, curso);
-  canvas.setPen(Qt::NoPen);
-  canvas.setBrush(QColor::fromRgba(0x99F7931A));
-  canvas.drawEllipse(posicao ? *posicao : centro, 26, 26);
-  if (!origem && !rotulo.isEmpty()) {
-    QFont f = canvas.font();
-    f.setPixelSize(12);
-    canvas.setFont(f);
-    canvas.setPen(QColor::fromRgba(0x88FFFFFF));
-    const QFontMetricsF m(f);
-    const double w = m.horizontalAdvance(rotulo);
-    canvas.drawText(QPointF(centro.x() - w / 2, centro.y() + curso + 6 + m.ascent()), rotulo);
-  }
+  detalhe::Pintor{_origem, _posicao, _ponteiro ? QString() : _rotulo}.pintar(canvas, centroBase());
 }
 
 }  // namespace skirmara

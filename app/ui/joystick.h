@@ -43,14 +43,6 @@ class Joystick : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // Draws one stick: base, knob, and the caption while free.
-  struct _Pintor {
-    std::optional<QPointF> origem;
-    std::optional<QPointF> posicao;
-    QString rotulo;
-    void pintar(QPainter& canvas, QPointF centro) const;
-  };
-
   void _emitir();
 
   QString _rotulo;

@@ -1,12 +1,16 @@
 // A gallery of the kit and the card tiles under the dark theme, written as PNGs for people to look at.
+#include <stdexcept>
+
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -17,6 +21,7 @@
 #include "support/sessao_teste.h"
 #include "ui/cartas_ui.h"
 #include "ui/kit_avisos.h"
+#include "ui/kit_carga.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_folha.h"
@@ -207,6 +212,59 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   visivel<kit::Folha>(pagina)->dispensar();
   ASSERT_TRUE(esperarAte([&] { return folha->pronta; }));
   kit::setPastaRecursos(antes);
+}
+
+// The loading block's error view, a pull in progress and a reload over content.
+TEST(Galeria, LoadingBlockStatesRenderUnderTheDarkTheme) {
+  Tema tema;
+  QWidget janela;
+  janela.resize(480, 360);
+  auto* pilha = new kit::PilhaPaginas(&janela);
+  pilha->resize(480, 360);
+  auto* pagina = new kit::Pagina;
+  auto* v = new QVBoxLayout(pagina);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(new kit::BarraTitulo(QStringLiteral("League"), pagina));
+  auto* lista = new QScrollArea;
+  lista->setWidgetResizable(true);
+  auto* linhas = new QWidget;
+  auto* lv = new QVBoxLayout(linhas);
+  for (int i = 1; i <= 20; ++i) lv->addWidget(kit::rotulo(QStringLiteral("#%1  Player %1").arg(i), linhas));
+  lista->setWidget(linhas);
+  int vezes = 0;
+  auto carregar = [&vezes]() -> QCoro::Task<void> {
+    if (++vezes == 1) throw std::runtime_error("Server offline. Training still works.");
+    co_return;
+  };
+  auto* carga = new kit::Carga(lista, carregar, pagina);  // the lambda outlives every load here
+  carga->puxarParaAtualizar(lista);
+  v->addWidget(carga, 1);
+  pilha->empurrar(pagina);
+  janela.show();
+
+  carga->recarregar();
+  ASSERT_TRUE(esperarAte([&] { return carga->vista() == kit::Carga::Vista::erro; }));
+  QApplication::processEvents();
+  const QImage erro = janela.grab().toImage();
+  ASSERT_TRUE(erro.save(pastaGaleria() + QStringLiteral("/carga_erro.png")));
+
+  carga->botaoAtualizar()->click();
+  ASSERT_TRUE(esperarAte([&] { return carga->vista() == kit::Carga::Vista::conteudo; }));
+  QWidget* vp = lista->viewport();
+  auto rato = [vp](QEvent::Type t, double y, Qt::MouseButtons b) {
+    QMouseEvent e(t, QPointF(200, y), vp->mapToGlobal(QPointF(200, y)), Qt::LeftButton, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &e);
+  };
+  rato(QEvent::MouseButtonPress, 20, Qt::LeftButton);
+  rato(QEvent::MouseMove, 70, Qt::LeftButton);
+  QApplication::processEvents();
+  const QImage puxar = janela.grab().toImage();
+  ASSERT_TRUE(puxar.save(pastaGaleria() + QStringLiteral("/carga_puxar.png")));
+  // The indicator sits over the list's top, in the theme's raised surface colour.
+  const QPoint centro = carga->indicador()->geometry().center() + carga->mapTo(&janela, QPoint(0, 0));
+  EXPECT_TRUE(carga->indicador()->isVisible());
+  EXPECT_EQ(puxar.pixelColor(centro).rgb() & 0xFFFFFF, kit::cores::superficieAlta & 0xFFFFFF);
+  rato(QEvent::MouseButtonRelease, 70, Qt::NoButton);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The rewards of an online match, from the "caixas" object of the room's end message, read leniently.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace skirmara {
+
+struct RecompensaPartida {
+  bool valida = false;  // the match counted towards a box
+  bool novaCaixa = false;
+  bool limiteDiario = false;
+  std::int64_t progresso = 0;
+  std::int64_t partidasPorCaixa = 0;
+  std::int64_t moeda = 0;
+  std::int64_t rp = 0;
+  std::optional<std::string> liga;  // with the multiplier, both as sent
+  std::string multiplicador;
+  double xp = 0;
+  std::string xpTexto;  // xp as sent
+  bool subiuNivel = false;
+  std::string nivel;                          // as sent
+  std::vector<std::string> missoesCompletas;  // names of the missions this match completed
+
+  // Anything but an object gives a match that did not count.
+  static RecompensaPartida de(const nlohmann::json& caixas);
+};
+
+}  // namespace skirmara
