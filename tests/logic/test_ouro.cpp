@@ -38,11 +38,6 @@ struct Caso {
 };
 
 // The local player's hands, a pure function of the step number.
-struct Comando {
-  V2 movimento;
-  std::optional<V2> mira;
-  bool aDisparar = false;
-};
 Comando guiao(int passo) {
   const double t = passo / 60.0;
   Comando c;
@@ -65,11 +60,8 @@ std::string jogar(const Caso& caso) {
     l.push_back({armas[(caso.semente + i) % 6], nomes[i]});
     a.push_back({armas[(caso.semente + 3 + i) % 6], nomes[3 + i]});
   }
-  Partida p(std::move(l), std::move(a));
-  if (!caso.jogadorGuiado) {
-    for (auto& s : p.soldados) s.humano = false;
-  }
-  PartidaAcesso::semear(p, caso.semente);
+  Partida p(std::move(l), std::move(a), caso.semente);
+  if (!caso.jogadorGuiado) PartidaAcesso::soBots(p);
   p.tutorial = caso.tutorial;
 
   std::ostringstream o;
@@ -79,12 +71,7 @@ std::string jogar(const Caso& caso) {
   std::vector<std::shared_ptr<Abate>> guardados;  // keeps addresses from being reused
   int passo = 0;
   while (p.estado == EstadoPartida::aJogar && passo < 200 * 60) {
-    if (caso.jogadorGuiado) {
-      const Comando c = guiao(passo);
-      p.movimento = c.movimento;
-      p.mira = c.mira;
-      p.aDisparar = c.aDisparar;
-    }
+    if (caso.jogadorGuiado) p.setComando(0, guiao(passo));
     p.update(1.0 / 60);
     ++passo;
     for (const auto& k : p.ultimosAbates) {

@@ -227,7 +227,7 @@ TEST(Abates, DoisAbatesNoMesmoPassoSoOPrimeiroConta) {
   A::juntar(p, Equipa::laranja, {100, 100});
   A::juntar(p, Equipa::azul, {130, 500});
   A::juntar(p, Equipa::azul, {130, 900});
-  for (auto& s : p.soldados) s.humano = true;  // idle: only the two bullets act
+  for (auto& s : p.soldados) s.comando = Comando{};  // idle: only the two bullets act
   p.soldados[1].vida = p.soldados[2].vida = 5;
   p.placar[Equipa::laranja] = 19;
   bala(p, {100, 500}, {950, 0}, Equipa::laranja);
@@ -281,20 +281,21 @@ TEST(Jogador, MiraMovimentoECadencia) {
   Partida p = A::vazia();
   Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700});
   s.humano = true;
-  p.mira = V2{0, -3};
-  p.movimento = {3, 4};  // longer than 1: full speed along it
+  p.setComando(
+      s.id,
+      {.movimento = {3, 4}, .mira = V2{0, -3}, .aDisparar = false});  // longer than 1: full speed along it
   p.update(0.05);
   EXPECT_EQ(s.dir, (V2{0, -1}));
   EXPECT_NEAR(s.pos.x, 1000 + 0.6 * 230 * 0.05, 1e-9);
   EXPECT_NEAR(s.pos.y, 700 + 0.8 * 230 * 0.05, 1e-9);
 
-  p.mira = V2{0.0001, 0};  // too short to be a direction
-  p.movimento = {};
+  p.setComando(s.id,
+               {.movimento = {}, .mira = V2{0.0001, 0}, .aDisparar = false});  // too short to be a direction
   p.update(0.05);
   EXPECT_EQ(s.dir, (V2{0, -1}));
 
   // Holding fire at 6 shots a second with 1/60 steps: one shot per 10 or 11 steps.
-  p.aDisparar = true;
+  p.setComando(s.id, {.movimento = {}, .mira = std::nullopt, .aDisparar = true});
   std::vector<int> passos;
   for (int i = 0; i < 120; ++i) {
     const std::size_t antes = p.balas.size();
@@ -312,9 +313,8 @@ TEST(Jogador, MiraMovimentoECadencia) {
 TEST(Reproducao, MesmaSementeMesmaPartida) {
   const auto jogar = [](std::uint64_t semente) {
     Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}, {loadoutBase, "C"}},
-              {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}});
-    for (auto& s : p.soldados) s.humano = false;
-    A::semear(p, semente);
+              {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}}, semente);
+    A::soBots(p);
     for (int i = 0; i < 600; ++i) p.update(1.0 / 60);
     return p;
   };
