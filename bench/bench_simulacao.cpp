@@ -47,9 +47,11 @@ void jogarPartidas(benchmark::State& estado, const std::vector<Loadout>& loadout
       l.push_back({loadouts[i], nomes[i]});
       a.push_back({loadouts[3 + i], nomes[3 + i]});
     }
-    Partida p(std::move(l), std::move(a));
-    p.aleatorio = Aleatorio(semente++);
-    for (auto& s : p.soldados) s.humano = false;
+    Partida p(std::move(l), std::move(a), semente++);
+    for (auto& s : p.soldados) {
+      s.humano = false;
+      p.largarComando(s.id);
+    }
     estado.ResumeTiming();
 
     const auto inicio = std::chrono::steady_clock::now();

@@ -11,22 +11,25 @@ double comp2(V2 v) {
 }
 }  // namespace
 
-void Partida::_bot(Soldado& s, double dt) {
+// The bot turns the soldier itself (its aim error is part of its decision) and returns the rest as a command.
+Comando Partida::_bot(Soldado& s, double dt) {
+  using namespace regras;
+  const auto comando = [&s] { return Comando{s.botMov, std::nullopt, s.botDisparo}; };
   s.pensar -= dt;
   if (s.desvio > 0) {
     s.desvio -= dt;
     s.botMov = s.desvioDir;
   }
-  if (s.pensar > 0) return;
+  if (s.pensar > 0) return comando();
 
   // Draw order within a decision: timer, unstick walk, aim error, strafe flip.
-  s.pensar = (tutorial ? 0.45 : 0.2) + 0.1 * aleatorio.nextDouble();
+  s.pensar = (tutorial ? botPensarTutorial : botPensar) + botPensarVariacao * aleatorio.nextDouble();
 
-  if (s.desvio <= 0 && comp2(s.pos - s.ultimaPos) < 64 && comp2(s.botMov) > 0.1) {
+  if (s.desvio <= 0 && comp2(s.pos - s.ultimaPos) < botPreso2 && comp2(s.botMov) > botQuerMover2) {
     const double r1 = aleatorio.nextDouble();
     const double r2 = aleatorio.nextDouble();
     const V2 w = V2{2 * r1 - 1, 2 * r2 - 1}.norm();
-    s.desvio = 0.6;
+    s.desvio = botDesvio;
     s.desvioDir = w;
     s.botMov = w;
   }
@@ -51,28 +54,30 @@ void Partida::_bot(Soldado& s, double dt) {
 
   if (!alvo) {
     s.botDisparo = false;
-    if (s.desvio > 0) return;
-    const V2 meta = perto ? perto->pos : (s.equipa == Equipa::laranja ? V2{2250, 700} : V2{150, 700});
+    if (s.desvio > 0) return comando();
+    const V2 meta =
+        perto ? perto->pos : V2{s.equipa == Equipa::laranja ? botMetaLaranjaX : botMetaAzulX, botMetaY};
     const V2 v = meta - s.pos;
     s.botMov = v.norm();
     if (comp2(v) > 1) s.dir = v.norm();
-    return;
+    return comando();
   }
 
   const V2 u = (alvo->pos - s.pos).norm();
-  const double erro = (2 * aleatorio.nextDouble() - 1) * (tutorial ? 0.32 : 0.12);
+  const double erro = (2 * aleatorio.nextDouble() - 1) * (tutorial ? botErroTutorial : botErro);
   if (comp2(u) > 0) s.dir = u.rot(erro);  // an enemy on the very same spot gives no direction: keep facing
   s.botDisparo = true;
-  if (s.desvio > 0) return;
+  if (s.desvio > 0) return comando();
 
-  if (aleatorio.nextDouble() < 0.15) s.lado = -s.lado;
+  if (aleatorio.nextDouble() < botTrocarLado) s.lado = -s.lado;
   const V2 lat = u.perp() * s.lado;
-  if (eAlvo > 380)
-    s.botMov = (u + lat * 0.4).norm();
-  else if (eAlvo < 200)
-    s.botMov = (u * -1 + lat * 0.5).norm();
+  if (eAlvo > botLonge)
+    s.botMov = (u + lat * botLateralLonge).norm();
+  else if (eAlvo < botPerto)
+    s.botMov = (u * -1 + lat * botLateralPerto).norm();
   else
     s.botMov = lat;
+  return comando();
 }
 
 }  // namespace skirmara

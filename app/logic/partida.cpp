@@ -9,8 +9,6 @@ namespace skirmara {
 namespace {
 
 constexpr double raio2 = raioSoldado * raioSoldado;
-constexpr double limiteVivos = 5;  // seconds a kill stays in the feed
-constexpr int vitoria = 20;
 
 double comp2(V2 v) {
   return v.x * v.x + v.y * v.y;
@@ -28,7 +26,14 @@ V2 Parede::maisProximo(V2 p) const {
 
 Partida::Partida() : paredes(paredesDoMapa(0)) {}
 
-Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul) : Partida() {
+Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul)
+    : Partida(std::move(laranja), std::move(azul), Aleatorio()) {}
+
+Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, std::uint64_t semente)
+    : Partida(std::move(laranja), std::move(azul), Aleatorio(semente)) {}
+
+Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio fonte) : Partida() {
+  aleatorio = std::move(fonte);
   setMapa(aleatorio.nextInt(3));
   soldados.reserve(laranja.size() + azul.size());
   const auto juntar = [this](std::vector<Entrada>& lista, Equipa equipa) {
@@ -42,7 +47,8 @@ Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul) : Part
       s.vida = s.loadout.vidaMax;
       s.pos = _spawn(equipa, static_cast<int>(i));
       s.dir = direcaoInicial(equipa);
-      s.protecao = 1.2;
+      s.protecao = regras::protecaoInicial;
+      if (s.humano) s.comando = Comando{};  // the player stands still until the first input
       soldados.push_back(std::move(s));
     }
   };
@@ -59,6 +65,23 @@ void Partida::setMapa(int n) {
   paredes = paredesDoMapa(_mapa);
 }
 
+Soldado* Partida::_soldado(int id) {
+  if (id >= 0 && static_cast<std::size_t>(id) < soldados.size() &&
+      soldados[static_cast<std::size_t>(id)].id == id)
+    return &soldados[static_cast<std::size_t>(id)];
+  const auto it =
+      std::find_if(soldados.begin(), soldados.end(), [id](const Soldado& s) { return s.id == id; });
+  return it == soldados.end() ? nullptr : &*it;
+}
+
+void Partida::setComando(int id, const Comando& c) {
+  if (Soldado* s = _soldado(id)) s->comando = c;
+}
+
+void Partida::largarComando(int id) {
+  if (Soldado* s = _soldado(id)) s->comando.reset();
+}
+
 Soldado* Partida::jogador() {
   for (auto& s : soldados)
     if (s.humano) return &s;
@@ -73,9 +96,11 @@ const Soldado* Partida::jogador() const {
 
 V2 Partida::_spawn(Equipa equipa, std::optional<int> indice) {
   // Draw order is part of the contract: band, then y, then x.
-  const int banda = indice ? *indice : aleatorio.nextInt(5);
-  const double y = std::clamp(200.0 * banda + 300 + 80 * aleatorio.nextDouble(), 80.0, 1320.0);
-  const double d = 110 + 120 * aleatorio.nextDouble();
+  using namespace regras;
+  const int banda = indice ? *indice : aleatorio.nextInt(bandasSpawn);
+  const double y =
+      std::clamp(passoBanda * banda + baseBanda + jitterBanda * aleatorio.nextDouble(), spawnYMin, spawnYMax);
+  const double d = margemSpawn + profundidadeSpawn * aleatorio.nextDouble();
   return {equipa == Equipa::laranja ? d : larguraArena - d, y};
 }
 
@@ -109,6 +134,10 @@ V2 Partida::colidirPos(V2 pos, const std::vector<Parede>& paredes) {
   return p;
 }
 
+V2 Partida::mover(V2 pos, V2 movimento, double velocidade, double dt, const std::vector<Parede>& paredes) {
+  return colidirPos(pos + movimento * (velocidade * dt), paredes);
+}
+
 double Partida::_distSegmento(V2 p, V2 a, V2 b) {
   const V2 ab = b - a;
   const double l2 = comp2(ab);
@@ -122,7 +151,7 @@ double Partida::_distSegmento(V2 p, V2 a, V2 b) {
 
 bool Partida::linhaDeVista(V2 a, V2 b) const {
   const V2 d = b - a;
-  const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(comp2(d)) / 20)));
+  const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(comp2(d)) / regras::passoVista)));
   if (n < 2) return true;
   // Samples stay inside the segment's box, so walls clear of it need no sampling.
   constexpr double folga = 1e-6;
@@ -139,10 +168,11 @@ bool Partida::linhaDeVista(V2 a, V2 b) const {
 }
 
 void Partida::update(double dt) {
+  eventos.clear();
   if (estado == EstadoPartida::terminada) return;
   // A negative or undefined step would run the clock backwards or poison every position.
   if (!(dt > 0)) dt = 0;
-  dt = std::min(dt, 0.05);
+  dt = std::min(dt, regras::passoMaximo);
 
   tempo += dt;
   tempoRestante -= dt;
@@ -153,7 +183,7 @@ void Partida::update(double dt) {
   }
 
   std::erase_if(ultimosAbates,
-                [this](const std::shared_ptr<Abate>& a) { return tempo - a->t > limiteVivos; });
+                [this](const std::shared_ptr<Abate>& a) { return tempo - a->t > regras::vidaNoFeed; });
 
   for (Soldado& s : soldados) {
     if (!s.vivo()) {
@@ -164,36 +194,29 @@ void Partida::update(double dt) {
     s.recarga -= dt;
     s.protecao -= dt;
 
-    V2 mov;
-    bool fogo = false;
-    if (s.humano) {
-      mov = movimento.clampLen();
-      if (mira && comp2(*mira) > 1e-6) s.dir = mira->norm();
-      fogo = aDisparar;
-    } else {
-      _bot(s, dt);
-      mov = s.botMov;
-      fogo = s.botDisparo;
-    }
-    s.pos = colidirPos(s.pos + mov * (s.loadout.velocidade * dt), paredes);
-    if (fogo && s.recarga <= 0) _disparar(s);
+    const Comando c = s.comando ? *s.comando : _bot(s, dt);
+    if (c.mira && comp2(*c.mira) > regras::miraMinima2) s.dir = c.mira->norm();
+    s.pos = mover(s.pos, c.movimento.clampLen(), s.loadout.velocidade, dt, paredes);
+    if (c.aDisparar && s.recarga <= 0) _disparar(s);
   }
 
   _moverBalas(dt);
 }
 
 void Partida::_disparar(Soldado& s) {
-  const int n = std::clamp(s.loadout.projeteis, 1, 12);
+  const int n = std::clamp(s.loadout.projeteis, 1, regras::projeteisMax);
   for (int i = 0; i < n; ++i) {
     const double a = (2 * aleatorio.nextDouble() - 1) * s.loadout.dispersao;
     const V2 d = s.dir.rot(a);
     auto b = std::make_shared<Bala>();
-    b->pos = s.pos + d * 24;
+    b->id = _proximaBala++;
+    b->pos = s.pos + d * regras::distanciaCano;
     b->vel = d * s.loadout.velBala;
     b->dono = s.id;
     b->equipa = s.equipa;
     b->dano = s.loadout.dano;
     b->alcance = s.loadout.alcance;
+    eventos.push_back(EvDisparo{b->id, b->pos, b->vel, b->equipa, b->alcance, b->dono});
     balas.push_back(std::move(b));
   }
   s.recarga = 1 / s.loadout.cadencia;
@@ -202,9 +225,11 @@ void Partida::_disparar(Soldado& s) {
 void Partida::_moverBalas(double dt) {
   for (const auto& ptr : balas) {
     Bala& b = *ptr;
+    const bool jaMorta = b.morta;  // spent before this step: already reported
+    FimBala motivo = FimBala::alcance;
     const V2 passo = b.vel * dt;
     const double dist = std::sqrt(comp2(passo));
-    const int k = std::max(1, static_cast<int>(std::ceil(dist / 15)));
+    const int k = std::max(1, static_cast<int>(std::ceil(dist / regras::subpassoBala)));
     const V2 sub = passo * (1.0 / k);
     // Soldiers clearly beyond reach of a sub-step (by a whole unit) need no exact distance.
     const double alcanceSub = raioSoldado + dist / k + 1;
@@ -216,7 +241,12 @@ void Partida::_moverBalas(double dt) {
         if (!s.vivo() || s.equipa == b.equipa || comp2(s.pos - p) > alcanceSub2) continue;
         if (_distSegmento(s.pos, p, q) <= raioSoldado) {
           b.morta = true;
-          if (s.protecao <= 0) _atingir(s, b);
+          if (s.protecao <= 0) {
+            motivo = FimBala::soldado;
+            _atingir(s, b);
+          } else {
+            motivo = FimBala::protegido;
+          }
           break;
         }
       }
@@ -224,28 +254,33 @@ void Partida::_moverBalas(double dt) {
       if (b.morta) break;
       if (q.x < 0 || q.y < 0 || q.x > larguraArena || q.y > alturaArena) {
         b.morta = true;
+        motivo = FimBala::fora;
         continue;
       }
       for (const Parede& w : paredes) {
         if (w.contem(q)) {
           b.morta = true;
+          motivo = FimBala::parede;
           break;
         }
       }
     }
     b.alcance -= dist;
     if (b.alcance <= 0) b.morta = true;
+    if (b.morta && !jaMorta) eventos.push_back(EvBalaFim{b.id, b.pos, motivo});
   }
   std::erase_if(balas, [](const std::shared_ptr<Bala>& b) { return b->morta; });
 }
 
 void Partida::_atingir(Soldado& s, const Bala& bala) {
   if (estado == EstadoPartida::terminada) return;
+  const double antes = s.vida;
   s.vida -= bala.dano;
+  eventos.push_back(EvAcerto{s.id, bala.dono, bala.id, antes - std::max(s.vida, 0.0)});
   if (s.vida > 0) return;
   s.vida = 0;
   s.mortes += 1;
-  s.renascerEm = 3;
+  s.renascerEm = regras::tempoRenascer;
 
   const auto autor =
       std::find_if(soldados.begin(), soldados.end(), [&](const Soldado& o) { return o.id == bala.dono; });
@@ -259,15 +294,17 @@ void Partida::_atingir(Soldado& s, const Bala& bala) {
   abate->t = tempo;
   abate->autorId = autor->id;
   ultimosAbates.push_back(std::move(abate));
-  if (pontos >= vitoria) _terminar();
+  eventos.push_back(EvAbate{autor->id, s.id});
+  if (pontos >= regras::pontosVitoria) _terminar();
 }
 
 void Partida::_renascer(Soldado& s) {
   s.vida = s.loadout.vidaMax;
   s.pos = _spawn(s.equipa);
   s.dir = direcaoInicial(s.equipa);
-  s.protecao = 1.2;
-  s.recarga = 0.3;
+  s.protecao = regras::protecaoInicial;
+  s.recarga = regras::recargaRenascer;
+  eventos.push_back(EvRenascer{s.id, s.pos});
 }
 
 void Partida::_terminar() {
@@ -278,6 +315,7 @@ void Partida::_terminar() {
     vencedor.reset();
   else
     vencedor = l > a ? Equipa::laranja : Equipa::azul;
+  eventos.push_back(EvFim{vencedor});
 }
 
 }  // namespace skirmara

@@ -2,22 +2,21 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "logic/aleatorio.h"
 #include "logic/aparencia.h"
 #include "logic/cosmeticos.h"
+#include "logic/regras.h"
 #include "logic/v2.h"
 
 namespace skirmara {
-
-inline constexpr double larguraArena = 2400;
-inline constexpr double alturaArena = 1400;
-inline constexpr double raioSoldado = 18;
 
 struct Parede {
   double x = 0;
@@ -55,6 +54,13 @@ struct Loadout {
 
 inline constexpr Loadout loadoutBase{100, 230, 12, 6, 950, 0.05, 720, 1};
 
+// What drives one soldier for a step: the local player's input, a remote player's sample or a bot's decision.
+struct Comando {
+  V2 movimento;            // any length; scaled down to 1 when longer
+  std::optional<V2> mira;  // aim direction, any length; none or a tiny one keeps the facing
+  bool aDisparar = false;
+};
+
 struct Soldado {
   int id = 0;
   Equipa equipa = Equipa::laranja;
@@ -66,13 +72,15 @@ struct Soldado {
   double vida = 100;
   double recarga = 0;
   double renascerEm = 0;
-  double protecao = 1.2;
+  double protecao = regras::protecaoInicial;
   int abates = 0;
   int mortes = 0;
   Aparencia aparencia;
   std::optional<Cosmetico> cos;
   std::optional<std::string> cla;
   std::optional<int> jid;
+  // Set: the soldier follows this command every step. None: the bot drives it.
+  std::optional<Comando> comando;
   // Bot state.
   double pensar = 0;
   V2 botMov;
@@ -86,6 +94,7 @@ struct Soldado {
 };
 
 struct Bala {
+  int id = 0;  // unique within its match
   V2 pos;
   V2 vel;
   int dono = 0;
@@ -103,6 +112,40 @@ struct Abate {
   int autorId = 0;
 };
 
+// What one step did, in the shapes the room server's snapshot events carry.
+struct EvDisparo {  // a bullet left a muzzle
+  int bala = 0;
+  V2 pos;
+  V2 vel;
+  Equipa equipa = Equipa::laranja;
+  double alcance = 0;
+  int dono = 0;
+};
+enum class FimBala { parede, fora, soldado, protegido, alcance };
+struct EvBalaFim {  // a bullet is spent: where it stopped and why
+  int bala = 0;
+  V2 pos;
+  FimBala motivo = FimBala::alcance;
+};
+struct EvAcerto {  // health taken by a bullet (never more than the victim had)
+  int vitima = 0;
+  int autor = 0;
+  int bala = 0;
+  double dano = 0;
+};
+struct EvAbate {
+  int autor = 0;
+  int vitima = 0;
+};
+struct EvRenascer {
+  int id = 0;
+  V2 pos;
+};
+struct EvFim {
+  std::optional<Equipa> vencedor;  // none: a draw
+};
+using Evento = std::variant<EvDisparo, EvBalaFim, EvAcerto, EvAbate, EvRenascer, EvFim>;
+
 // One team-list entry of a new match.
 struct Entrada {
   Loadout loadout;
@@ -112,11 +155,16 @@ struct Entrada {
 class Partida {
  public:
   Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul);
+  // The same match drawn from a seeded random source: equal seeds and commands give equal matches.
+  Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, std::uint64_t semente);
   // An empty mirror for the online client: no soldiers, arena 0.
   static Partida rede();
 
   static std::vector<Parede> paredesDoMapa(int n);
   static V2 colidirPos(V2 pos, const std::vector<Parede>& paredes);
+  // One movement step, kept out of the walls: the simulation and the client's prediction both use it.
+  // movimento is at most 1 long.
+  static V2 mover(V2 pos, V2 movimento, double velocidade, double dt, const std::vector<Parede>& paredes);
   bool linhaDeVista(V2 a, V2 b) const;
 
   int mapa() const { return _mapa; }
@@ -124,7 +172,14 @@ class Partida {
   Soldado* jogador();
   const Soldado* jogador() const;
 
-  // One simulation step of dt seconds (capped at 0.05).
+  // The soldier with this id follows c from the next step on, until replaced or dropped.
+  void setComando(int id, const Comando& c);
+  // The bot takes over the soldier again.
+  void largarComando(int id);
+  // The three input fields as the local player's command.
+  Comando comandoLocal() const { return {movimento, mira, aDisparar}; }
+
+  // One simulation step of dt seconds (capped at 0.05); its events replace those of the step before.
   void update(double dt);
 
   Aleatorio aleatorio;
@@ -133,12 +188,15 @@ class Partida {
   std::vector<std::shared_ptr<Bala>> balas;
   std::vector<std::shared_ptr<Abate>> ultimosAbates;
   std::map<Equipa, int> placar{{Equipa::laranja, 0}, {Equipa::azul, 0}};
-  double tempoRestante = 180;
+  double tempoRestante = regras::duracaoPartida;
   double tempo = 0;
   EstadoPartida estado = EstadoPartida::aJogar;
   std::optional<Equipa> vencedor;
   bool tutorial = false;
-  // Player input, written by the game loop before each step.
+  // The last step's events, in the order they happened.
+  std::vector<Evento> eventos;
+  // The local player's input, written by the game loop; the match source turns it into that soldier's
+  // command.
   V2 movimento;
   std::optional<V2> mira;
   bool aDisparar = false;
@@ -146,6 +204,7 @@ class Partida {
  private:
   friend class PartidaAcesso;  // test access to the private steps
   Partida();
+  Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio aleatorio);
 
   V2 _spawn(Equipa equipa, std::optional<int> indice = std::nullopt);
   static double _distSegmento(V2 p, V2 a, V2 b);
@@ -154,9 +213,11 @@ class Partida {
   void _atingir(Soldado& soldado, const Bala& bala);
   void _renascer(Soldado& soldado);
   void _terminar();
-  void _bot(Soldado& soldado, double dt);
+  Comando _bot(Soldado& soldado, double dt);
+  Soldado* _soldado(int id);
 
   int _mapa = 0;
+  int _proximaBala = 0;
 };
 
 }  // namespace skirmara

@@ -27,12 +27,9 @@ std::map<std::string, int> idsValidos(const Equipamento& eq) {
   return ids;
 }
 
-}  // namespace
-
-namespace treino {
-
-std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config) {
-  Aleatorio aleatorio;  // set-up only; the match keeps its own
+std::pair<InfoPartida, Partida> montar(const ConfigTreino& config, std::optional<std::uint64_t> semente) {
+  // Set-up only; the match keeps its own source (seeded from a second value, so the streams differ).
+  Aleatorio aleatorio = semente ? Aleatorio(*semente) : Aleatorio();
   std::vector<JogadorFila> jogadores;
   jogadores.push_back({"You", config.equipamento});
   for (JogadorFila& bot : emparelhamento::botsParecidos(config.equipamento, aleatorio)) {
@@ -52,12 +49,14 @@ std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config) {
     for (const JogadorFila& p : lista) e.push_back({p.equipamento.loadout(config.fator), p.nome});
     return e;
   };
-  Partida partida(entradas(laranja), entradas(azul));
+  Partida partida = semente ? Partida(entradas(laranja), entradas(azul), *semente ^ 0x9E3779B97F4A7C15ull)
+                            : Partida(entradas(laranja), entradas(azul));
 
   std::size_t k = 0;
   for (const std::vector<JogadorFila>* lista : {&laranja, &azul}) {
     for (const JogadorFila& p : *lista) {
-      if (k < partida.soldados.size()) partida.soldados[k].aparencia = Aparencia::deIds(idsValidos(p.equipamento));
+      if (k < partida.soldados.size())
+        partida.soldados[k].aparencia = Aparencia::deIds(idsValidos(p.equipamento));
       ++k;
     }
   }
@@ -71,13 +70,30 @@ std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config) {
   return {info, std::move(partida)};
 }
 
+}  // namespace
+
+namespace treino {
+
+std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config) {
+  return montar(config, std::nullopt);
+}
+
+std::pair<InfoPartida, Partida> criarPartidaTreino(const ConfigTreino& config, std::uint64_t semente) {
+  return montar(config, semente);
+}
+
 }  // namespace treino
 
 FonteTreino::FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos)
     : _config(std::move(config)), _cos(std::move(cos)) {}
 
+FonteTreino::FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos, std::uint64_t semente)
+    : _config(std::move(config)), _cos(std::move(cos)), _sementes(Aleatorio(semente)) {}
+
 void FonteTreino::novaPartida() {
-  auto [info, partida] = treino::criarPartidaTreino(_config);
+  auto [info, partida] =
+      _sementes ? treino::criarPartidaTreino(_config, static_cast<std::uint64_t>(_sementes->nextInt(1 << 30)))
+                : treino::criarPartidaTreino(_config);
   _info = info;
   _partida.reset();
   _partida.emplace(std::move(partida));
@@ -97,11 +113,17 @@ Partida& FonteTreino::partida() {
 std::string FonteTreino::rotuloModo() const {
   const InfoPartida& i = info();
   if (i.modo == Modo::competitivo) {
-    return "Training \u00b7 Competitive \u00b7 advantages " + std::to_string(std::lround(i.vantagem * 100)) + "%";
+    return "Training \u00b7 Competitive \u00b7 advantages " + std::to_string(std::lround(i.vantagem * 100)) +
+           "%";
   }
-  return "Training \u00b7 Casual \u00b7 power " + umaDecimal(i.poderLaranja) + " vs " + umaDecimal(i.poderAzul);
+  return "Training \u00b7 Casual \u00b7 power " + umaDecimal(i.poderLaranja) + " vs " +
+         umaDecimal(i.poderAzul);
 }
 
-void FonteTreino::update(double dt) { partida().update(dt); }
+void FonteTreino::update(double dt) {
+  Partida& p = partida();
+  if (const Soldado* eu = p.jogador()) p.setComando(eu->id, p.comandoLocal());
+  p.update(dt);
+}
 
 }  // namespace skirmara

@@ -72,7 +72,7 @@ const Soldado* EspelhoSala::eu() const {
 V2 EspelhoSala::_avancar(V2 p, V2 movimento) const {
   const Soldado* s = eu();
   const double v = s ? s->loadout.velocidade : loadoutBase.velocidade;
-  return Partida::colidirPos(p + movimento * (v / 30), _partida.paredes);
+  return Partida::mover(p, movimento, v, passoAmostra, _partida.paredes);
 }
 
 bool EspelhoSala::aplicarIni(const Json& m) {

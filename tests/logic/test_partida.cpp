@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <variant>
 
 #include "logic/partida.h"
 #include "support/partida_acesso.h"
@@ -227,7 +230,7 @@ TEST(Abates, DoisAbatesNoMesmoPassoSoOPrimeiroConta) {
   A::juntar(p, Equipa::laranja, {100, 100});
   A::juntar(p, Equipa::azul, {130, 500});
   A::juntar(p, Equipa::azul, {130, 900});
-  for (auto& s : p.soldados) s.humano = true;  // idle: only the two bullets act
+  for (auto& s : p.soldados) s.comando = Comando{};  // idle: only the two bullets act
   p.soldados[1].vida = p.soldados[2].vida = 5;
   p.placar[Equipa::laranja] = 19;
   bala(p, {100, 500}, {950, 0}, Equipa::laranja);
@@ -281,20 +284,21 @@ TEST(Jogador, MiraMovimentoECadencia) {
   Partida p = A::vazia();
   Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700});
   s.humano = true;
-  p.mira = V2{0, -3};
-  p.movimento = {3, 4};  // longer than 1: full speed along it
+  p.setComando(
+      s.id,
+      {.movimento = {3, 4}, .mira = V2{0, -3}, .aDisparar = false});  // longer than 1: full speed along it
   p.update(0.05);
   EXPECT_EQ(s.dir, (V2{0, -1}));
   EXPECT_NEAR(s.pos.x, 1000 + 0.6 * 230 * 0.05, 1e-9);
   EXPECT_NEAR(s.pos.y, 700 + 0.8 * 230 * 0.05, 1e-9);
 
-  p.mira = V2{0.0001, 0};  // too short to be a direction
-  p.movimento = {};
+  p.setComando(s.id,
+               {.movimento = {}, .mira = V2{0.0001, 0}, .aDisparar = false});  // too short to be a direction
   p.update(0.05);
   EXPECT_EQ(s.dir, (V2{0, -1}));
 
   // Holding fire at 6 shots a second with 1/60 steps: one shot per 10 or 11 steps.
-  p.aDisparar = true;
+  p.setComando(s.id, {.movimento = {}, .mira = std::nullopt, .aDisparar = true});
   std::vector<int> passos;
   for (int i = 0; i < 120; ++i) {
     const std::size_t antes = p.balas.size();
@@ -312,9 +316,8 @@ TEST(Jogador, MiraMovimentoECadencia) {
 TEST(Reproducao, MesmaSementeMesmaPartida) {
   const auto jogar = [](std::uint64_t semente) {
     Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}, {loadoutBase, "C"}},
-              {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}});
-    for (auto& s : p.soldados) s.humano = false;
-    A::semear(p, semente);
+              {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}}, semente);
+    A::soBots(p);
     for (int i = 0; i < 600; ++i) p.update(1.0 / 60);
     return p;
   };
@@ -330,6 +333,196 @@ TEST(Reproducao, MesmaSementeMesmaPartida) {
   for (std::size_t i = 0; i < a.soldados.size(); ++i)
     diferente = diferente || !(a.soldados[i].pos == c.soldados[i].pos);
   EXPECT_TRUE(diferente);
+}
+
+TEST(Comandos, CadaSoldadoSegueOSeuEOsOutrosSaoBots) {
+  Partida p = A::vazia();
+  Soldado& a = A::juntar(p, Equipa::laranja, {500, 300});
+  Soldado& b = A::juntar(p, Equipa::laranja, {500, 700});
+  Soldado& c = A::juntar(p, Equipa::azul, {1900, 300});
+  Soldado& bot = A::juntar(p, Equipa::azul, {1900, 1100});
+  p.setComando(a.id, {.movimento = {1, 0}, .mira = V2{0, 2}, .aDisparar = true});
+  p.setComando(b.id, {.movimento = {0, -3}, .mira = std::nullopt, .aDisparar = false});
+  p.setComando(c.id, {.movimento = {}, .mira = V2{-1, 1}, .aDisparar = true});
+  p.setComando(99, {.movimento = {1, 1}, .mira = std::nullopt, .aDisparar = true});  // unknown id: ignored
+  p.update(0.05);
+
+  const double passo = 230 * 0.05;
+  EXPECT_NEAR(a.pos.x, 500 + passo, 1e-9);
+  EXPECT_EQ(a.dir, (V2{0, 1}));
+  EXPECT_NEAR(b.pos.y, 700 - passo, 1e-9);  // clamped to length 1
+  EXPECT_EQ(b.dir, (V2{1, 0}));
+  EXPECT_EQ(c.pos, (V2{1900, 300}));
+  EXPECT_NEAR(c.dir.x, -std::sqrt(0.5), 1e-12);
+  EXPECT_GT(bot.pensar, 0);  // the bot decided
+  std::multiset<int> donos;
+  for (const auto& bl : p.balas) donos.insert(bl->dono);
+  EXPECT_EQ(donos, (std::multiset<int>{a.id, c.id}));
+
+  // Dropping a command hands the soldier to the bot; the others keep theirs.
+  p.largarComando(a.id);
+  EXPECT_FALSE(a.comando);
+  EXPECT_TRUE(b.comando);
+  p.update(0.05);
+  EXPECT_GT(a.pensar, 0);
+  EXPECT_NEAR(b.pos.y, 700 - 2 * passo, 1e-9);
+}
+
+TEST(Comandos, SoOJogadorComecaComComando) {
+  Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}}, {{loadoutBase, "C"}}, 3);
+  ASSERT_EQ(p.soldados.size(), 3u);
+  EXPECT_TRUE(p.soldados[0].comando);
+  EXPECT_FALSE(p.soldados[1].comando);
+  EXPECT_FALSE(p.soldados[2].comando);
+  const V2 antes = p.soldados[0].pos;
+  p.update(0.05);
+  EXPECT_EQ(p.soldados[0].pos, antes);  // no input yet: the player stands still
+}
+
+template <class T>
+std::vector<T> doTipo(const std::vector<Evento>& eventos) {
+  std::vector<T> r;
+  for (const Evento& e : eventos)
+    if (const T* x = std::get_if<T>(&e)) r.push_back(*x);
+  return r;
+}
+
+TEST(Eventos, DisparoAcertoAbateRenascerEFimNoPassoEmQueAcontecem) {
+  Partida p = A::vazia();
+  p.paredes = {{700, 0, 20, 200}};
+  Soldado& atirador = A::juntar(p, Equipa::laranja, {300, 500});
+  Soldado& alvo = A::juntar(p, Equipa::azul, {380, 500});
+  Soldado& protegido = A::juntar(p, Equipa::azul, {400, 800});
+  protegido.protecao = 5;
+  alvo.vida = 10;
+  p.setComando(atirador.id, {.movimento = {}, .mira = V2{1, 0}, .aDisparar = true});
+  p.setComando(alvo.id, {});
+  p.setComando(protegido.id, {});
+
+  // Step 1: the shot leaves; still well short of the target.
+  p.update(0.001);
+  auto disparos = doTipo<EvDisparo>(p.eventos);
+  ASSERT_EQ(disparos.size(), 1u);
+  ASSERT_EQ(p.balas.size(), 1u);
+  EXPECT_EQ(disparos[0].bala, p.balas[0]->id);
+  EXPECT_EQ(disparos[0].dono, atirador.id);
+  EXPECT_EQ(disparos[0].equipa, Equipa::laranja);
+  EXPECT_EQ(disparos[0].vel, p.balas[0]->vel);
+  EXPECT_EQ(disparos[0].alcance, 720);
+  EXPECT_EQ(p.eventos.size(), 1u);
+
+  // Step 2: the hit takes only the 10 health left, the kill scores, the bullet ends on the soldier.
+  p.setComando(atirador.id, {});
+  p.update(0.05);
+  const auto acertos = doTipo<EvAcerto>(p.eventos);
+  ASSERT_EQ(acertos.size(), 1u);
+  EXPECT_EQ(acertos[0].vitima, alvo.id);
+  EXPECT_EQ(acertos[0].autor, atirador.id);
+  EXPECT_EQ(acertos[0].bala, disparos[0].bala);
+  EXPECT_EQ(acertos[0].dano, 10);
+  const auto abates = doTipo<EvAbate>(p.eventos);
+  ASSERT_EQ(abates.size(), 1u);
+  EXPECT_EQ(abates[0].autor, atirador.id);
+  EXPECT_EQ(abates[0].vitima, alvo.id);
+  const auto fins = doTipo<EvBalaFim>(p.eventos);
+  ASSERT_EQ(fins.size(), 1u);
+  EXPECT_EQ(fins[0].motivo, FimBala::soldado);
+  EXPECT_EQ(fins[0].bala, disparos[0].bala);
+  EXPECT_TRUE(doTipo<EvFim>(p.eventos).empty());
+
+  // Nothing happens: no events. Then the respawn, reported with its place.
+  p.update(0.05);
+  EXPECT_TRUE(p.eventos.empty());
+  alvo.renascerEm = 0.01;
+  p.update(0.05);
+  const auto renascidos = doTipo<EvRenascer>(p.eventos);
+  ASSERT_EQ(renascidos.size(), 1u);
+  EXPECT_EQ(renascidos[0].id, alvo.id);
+  EXPECT_EQ(renascidos[0].pos, alvo.pos);
+
+  // A protected soldier absorbs the bullet: it ends there, no damage is reported.
+  bala(p, {380, 800}, {950, 0}, Equipa::laranja)->id = 77;
+  // A wall and the arena's edge end the others.
+  bala(p, {690, 100}, {950, 0}, Equipa::laranja)->id = 78;
+  bala(p, {2395, 1000}, {950, 0}, Equipa::laranja)->id = 79;
+  p.update(0.05);
+  std::map<int, FimBala> motivos;
+  for (const auto& f : doTipo<EvBalaFim>(p.eventos)) motivos[f.bala] = f.motivo;
+  EXPECT_EQ(motivos,
+            (std::map<int, FimBala>{{77, FimBala::protegido}, {78, FimBala::parede}, {79, FimBala::fora}}));
+  EXPECT_TRUE(doTipo<EvAcerto>(p.eventos).empty());
+
+  // The winning kill ends the match in the same step; the next step reports nothing.
+  p.placar[Equipa::laranja] = 19;
+  protegido.protecao = 0;
+  protegido.vida = 1;
+  bala(p, {380, 800}, {950, 0}, Equipa::laranja);
+  p.update(0.05);
+  const auto fim = doTipo<EvFim>(p.eventos);
+  ASSERT_EQ(fim.size(), 1u);
+  EXPECT_EQ(fim[0].vencedor, Equipa::laranja);
+  p.update(0.05);
+  EXPECT_TRUE(p.eventos.empty());
+
+  // The clock running out is an end too.
+  Partida q = A::vazia();
+  q.tempoRestante = 0.01;
+  q.update(0.05);
+  ASSERT_EQ(q.eventos.size(), 1u);
+  EXPECT_EQ(std::get<EvFim>(q.eventos[0]).vencedor, std::nullopt);
+}
+
+// A whole seeded bot match: every state change of every step is matched by its event, and nothing else is.
+TEST(Eventos, PartidaInteiraCadaMudancaTemOSeuEvento) {
+  const Loadout espingarda{100, 230, 6, 1.2, 850, 0.22, 340, 9};
+  for (std::uint64_t semente : {21u, 22u}) {
+    SCOPED_TRACE(semente);
+    Partida p({{loadoutBase, "A"}, {espingarda, "B"}, {loadoutBase, "C"}},
+              {{espingarda, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}}, semente);
+    A::soBots(p);
+    std::set<int> idsVistos;
+    std::set<int> emVoo;
+    int passos = 0;
+    while (p.estado == EstadoPartida::aJogar && !HasFailure() && ++passos < 200 * 60) {
+      std::vector<double> vida;
+      std::vector<bool> vivo;
+      for (const auto& s : p.soldados) vida.push_back(s.vida), vivo.push_back(s.vivo());
+      const auto placar = p.placar;
+
+      p.update(1.0 / 60);
+
+      // Bullets: the live set moves by exactly the fired and the spent, and ids are never reused.
+      for (const auto& d : doTipo<EvDisparo>(p.eventos)) {
+        EXPECT_TRUE(idsVistos.insert(d.bala).second) << "bullet id reused: " << d.bala;
+        emVoo.insert(d.bala);
+      }
+      for (const auto& f : doTipo<EvBalaFim>(p.eventos)) EXPECT_EQ(emVoo.erase(f.bala), 1u) << f.bala;
+      std::set<int> vivas;
+      for (const auto& b : p.balas) vivas.insert(b->id);
+      EXPECT_EQ(vivas, emVoo);
+
+      // Soldiers: health lost equals the damage reported; deaths and respawns each have their event.
+      std::map<int, double> dano;
+      for (const auto& a : doTipo<EvAcerto>(p.eventos)) dano[a.vitima] += a.dano;
+      std::set<int> mortos, renascidos;
+      for (const auto& k : doTipo<EvAbate>(p.eventos)) mortos.insert(k.vitima);
+      for (const auto& r : doTipo<EvRenascer>(p.eventos)) renascidos.insert(r.id);
+      for (const auto& s : p.soldados) {
+        const auto i = static_cast<std::size_t>(s.id);
+        if (vivo[i]) {
+          EXPECT_NEAR(vida[i] - s.vida, dano[s.id], 1e-9) << s.id;
+        }
+        EXPECT_EQ(mortos.count(s.id) == 1, vivo[i] && !s.vivo()) << s.id;
+        EXPECT_EQ(renascidos.count(s.id) == 1, !vivo[i] && s.vivo()) << s.id;
+      }
+      EXPECT_EQ(doTipo<EvAbate>(p.eventos).size(),
+                static_cast<std::size_t>(p.placar[Equipa::laranja] + p.placar[Equipa::azul] -
+                                         placar.at(Equipa::laranja) - placar.at(Equipa::azul)));
+      EXPECT_EQ(doTipo<EvFim>(p.eventos).size(), p.estado == EstadoPartida::terminada ? 1u : 0u);
+    }
+    EXPECT_EQ(p.estado, EstadoPartida::terminada);
+    EXPECT_GT(idsVistos.size(), 100u);
+  }
 }
 
 }  // namespace

@@ -38,9 +38,8 @@ TEST(Simulacao, PartidasDeBotsRespeitamAsGarantias) {
       l.push_back({armas[(semente + i) % 6], nomes[i]});
       a.push_back({armas[(semente + 3 + i) % 6], nomes[3 + i]});
     }
-    Partida p(std::move(l), std::move(a));
-    for (auto& s : p.soldados) s.humano = false;
-    PartidaAcesso::semear(p, semente);
+    Partida p(std::move(l), std::move(a), semente);
+    PartidaAcesso::soBots(p);
     p.tutorial = semente % 4 == 0;
 
     // Bullets tracked by identity; holding them keeps their address from being reused.

@@ -48,7 +48,8 @@ TEST(DividirEquipas, FindsTheFairestSplitWithTheFixedPlayer) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::vector<JogadorFila> js;
-    for (std::size_t i = 0; i < c.poderes.size(); ++i) js.push_back(jogador("p" + std::to_string(i), c.poderes[i]));
+    for (std::size_t i = 0; i < c.poderes.size(); ++i)
+      js.push_back(jogador("p" + std::to_string(i), c.poderes[i]));
     const JogadorFila* fixo = c.fixo < 0 ? nullptr : &js[static_cast<std::size_t>(c.fixo)];
     const auto [minha, outra] = emparelhamento::dividirEquipas(js, fixo);
     EXPECT_EQ(nomes(minha), c.minha);
@@ -65,7 +66,8 @@ TEST(DividirEquipas, APlayerOutsideTheListFixesNobody) {
 
 TEST(BotsParecidos, FiveNamedBotsNearThePlayersPower) {
   Aleatorio a(5);
-  const Equipamento eq{{{"personagem", ItemEq{*catalogo::carta(101007), 1}}, {"arma", ItemEq{*catalogo::carta(204004), 1}}}};
+  const Equipamento eq{
+      {{"personagem", ItemEq{*catalogo::carta(101007), 1}}, {"arma", ItemEq{*catalogo::carta(204004), 1}}}};
   const auto bots = emparelhamento::botsParecidos(eq, a);
   EXPECT_EQ(nomes(bots), (Nomes{"Zenith", "Brannoc", "Quill", "Bear", "Whale"}));
   for (const auto& b : bots) EXPECT_LE(std::abs(b.poder() - eq.poder()), 1.0) << b.nome;
@@ -94,7 +96,8 @@ TEST(Treino, EmptyEquipmentInCasualPlaysZeroPowerBots) {
     Nomes n;
     for (const Soldado& s : partida.soldados) n.push_back(s.nome);
     EXPECT_EQ(n, (Nomes{"You", "Zenith", "Brannoc", "Quill", "Bear", "Whale"}));
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(partida.soldados[k].equipa, k < 3 ? Equipa::laranja : Equipa::azul);
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_EQ(partida.soldados[k].equipa, k < 3 ? Equipa::laranja : Equipa::azul);
 
     const Soldado& eu = partida.soldados[0];
     EXPECT_TRUE(eu.humano);
@@ -110,8 +113,9 @@ TEST(Treino, EmptyEquipmentInCasualPlaysZeroPowerBots) {
       ASSERT_LE(b.aparencia.classe, 3);
       EXPECT_EQ(b.aparencia.nivelArma, 1);
       EXPECT_TRUE(b.aparencia.pecas.empty());
-      const Equipamento eq{{{"personagem", ItemEq{*catalogo::carta(100001 + 1000 * b.aparencia.classe), 1.0 / 3}},
-                            {"arma", ItemEq{*catalogo::carta(200001 + 1000 * b.aparencia.arma), 1.0 / 3}}}};
+      const Equipamento eq{
+          {{"personagem", ItemEq{*catalogo::carta(100001 + 1000 * b.aparencia.classe), 1.0 / 3}},
+           {"arma", ItemEq{*catalogo::carta(200001 + 1000 * b.aparencia.arma), 1.0 / 3}}}};
       esperarLoadoutIgual(b.loadout, eq.loadout());
       EXPECT_DOUBLE_EQ(b.vida, b.loadout.vidaMax);
     }
@@ -161,7 +165,8 @@ TEST(FonteTreino, CasualLabelAndPhase) {
 }
 
 TEST(FonteTreino, CompetitiveLabelRoundsThePercentage) {
-  const std::pair<double, const char*> casos[] = {{1.0, "100%"}, {0.125, "13%"}, {1.0 / 3, "33%"}, {1.5, "150%"}};
+  const std::pair<double, const char*> casos[] = {
+      {1.0, "100%"}, {0.125, "13%"}, {1.0 / 3, "33%"}, {1.5, "150%"}};
   for (const auto& [fator, texto] : casos) {
     FonteTreino fonte({Modo::competitivo, {}, fator, false}, std::nullopt);
     fonte.novaPartida();
@@ -185,7 +190,8 @@ TEST(FonteTreino, GivesThePlayerTheCosmeticAndReplacesTheMatch) {
   ASSERT_NE(primeira->jogador(), nullptr);
   ASSERT_TRUE(primeira->jogador()->cos.has_value());
   EXPECT_EQ(primeira->jogador()->cos->roupa, 9);
-  for (std::size_t k = 1; k < primeira->soldados.size(); ++k) EXPECT_FALSE(primeira->soldados[k].cos.has_value());
+  for (std::size_t k = 1; k < primeira->soldados.size(); ++k)
+    EXPECT_FALSE(primeira->soldados[k].cos.has_value());
 
   for (int i = 0; i < 10; ++i) fonte.update(0.02);
   EXPECT_GT(fonte.partida().tempo, 0);
@@ -196,6 +202,50 @@ TEST(FonteTreino, GivesThePlayerTheCosmeticAndReplacesTheMatch) {
   FonteTreino semCos({}, std::nullopt);
   semCos.novaPartida();
   EXPECT_FALSE(semCos.partida().jogador()->cos.has_value());
+}
+
+TEST(FonteTreino, SeededSourcesBuildTheSameMatchesOneAfterAnother) {
+  ConfigTreino config;
+  config.equipamento = jogador("You", 20).equipamento;
+  // A snapshot of what a match is made of: arena, names, stats, places, and a few seconds of play.
+  const auto retrato = [](FonteTreino& f) {
+    f.novaPartida();
+    for (int i = 0; i < 300; ++i) f.update(1.0 / 60);
+    const Partida& p = f.partida();
+    std::string r = std::to_string(p.mapa()) + f.rotuloModo();
+    for (const Soldado& s : p.soldados)
+      r += "|" + s.nome + " " + std::to_string(s.loadout.vidaMax) + " " + s.pos.toString() + " " +
+           std::to_string(s.abates);
+    return r;
+  };
+  FonteTreino a(config, std::nullopt, 7), b(config, std::nullopt, 7), c(config, std::nullopt, 8);
+  const std::string a1 = retrato(a), a2 = retrato(a);
+  EXPECT_EQ(a1, retrato(b));
+  EXPECT_EQ(a2, retrato(b));
+  EXPECT_NE(a1, a2);  // "play again" is a new match, not a replay
+  EXPECT_NE(a1, retrato(c));
+
+  auto [info1, p1] = treino::criarPartidaTreino(config, 5);
+  auto [info2, p2] = treino::criarPartidaTreino(config, 5);
+  EXPECT_EQ(info1.poderAzul, info2.poderAzul);
+  EXPECT_EQ(p1.mapa(), p2.mapa());
+  for (std::size_t k = 0; k < p1.soldados.size(); ++k) EXPECT_EQ(p1.soldados[k].pos, p2.soldados[k].pos);
+}
+
+TEST(FonteTreino, TheInputFieldsBecomeThePlayersCommand) {
+  FonteTreino fonte({}, std::nullopt, 3);
+  fonte.novaPartida();
+  Partida& p = fonte.partida();
+  Soldado& eu = *p.jogador();
+  const V2 antes = eu.pos;
+  p.movimento = {0, 1};
+  p.mira = V2{0, 5};
+  p.aDisparar = true;
+  fonte.update(0.05);
+  EXPECT_NEAR(eu.pos.y - antes.y, eu.loadout.velocidade * 0.05, 1e-9);
+  EXPECT_EQ(eu.dir, (V2{0, 1}));
+  ASSERT_FALSE(p.balas.empty());
+  EXPECT_EQ(p.balas.back()->dono, eu.id);
 }
 
 }  // namespace

@@ -37,14 +37,12 @@ class PartidaAcesso {
     return p.soldados.back();
   }
 
-  // Replaces the random source with a seeded one and redraws what construction drew from it,
-  // in the same order, so a seeded match is reproducible.
-  static void semear(Partida& p, std::uint64_t semente) {
-    p.aleatorio = Aleatorio(semente);
-    p.setMapa(p.aleatorio.nextInt(3));
-    int laranja = 0, azul = 0;
-    for (Soldado& s : p.soldados)
-      s.pos = p._spawn(s.equipa, s.equipa == Equipa::laranja ? laranja++ : azul++);
+  // Every soldier a bot: no local player, no commands.
+  static void soBots(Partida& p) {
+    for (Soldado& s : p.soldados) {
+      s.humano = false;
+      s.comando.reset();
+    }
   }
 
   static V2 spawn(Partida& p, Equipa e, std::optional<int> indice = std::nullopt) {
@@ -56,7 +54,7 @@ class PartidaAcesso {
   static void atingir(Partida& p, Soldado& s, const Bala& b) { p._atingir(s, b); }
   static void renascer(Partida& p, Soldado& s) { p._renascer(s); }
   static void terminar(Partida& p) { p._terminar(); }
-  static void bot(Partida& p, Soldado& s, double dt) { p._bot(s, dt); }
+  static Comando bot(Partida& p, Soldado& s, double dt) { return p._bot(s, dt); }
 };
 
 }  // namespace skirmara

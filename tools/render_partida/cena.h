@@ -70,10 +70,9 @@ inline Cosmetico cosmetico(int k) {
 inline std::unique_ptr<FonteTreino> fonteTreino(int mapa, std::uint64_t semente) {
   ConfigTreino config;
   config.equipamento = equipamento(0);
-  auto fonte = std::make_unique<FonteTreino>(config, cosmetico(0));
+  auto fonte = std::make_unique<FonteTreino>(config, cosmetico(0), semente);
   fonte->novaPartida();
   Partida& p = fonte->partida();
-  p.aleatorio = Aleatorio(semente);
   p.setMapa(mapa);
   for (std::size_t k = 0; k < p.soldados.size(); ++k) {
     Soldado& s = p.soldados[k];
@@ -85,9 +84,7 @@ inline std::unique_ptr<FonteTreino> fonteTreino(int mapa, std::uint64_t semente)
     s.vida = s.loadout.vidaMax;
     s.cos = cosmetico(static_cast<int>(k));
     if (k == 1 || k == 4) s.cla = "AXE";
-    // Set-up draws from an unseeded source: names and spawn points are fixed here instead.
-    static const char* const nomes[] = {"You", "Bear", "Quill", "Whale", "Brannoc", "Zenith"};
-    if (!s.humano && k < 6) s.nome = nomes[k];
+    // Spawn points are fixed so each arena's picture shows the same line-up.
     const int i = static_cast<int>(k % 3);
     s.pos = Partida::colidirPos(V2{s.equipa == Equipa::laranja ? 170.0 : 2230.0, 540.0 + 200 * i}, p.paredes);
   }
