@@ -2,6 +2,7 @@
 #include "rede/canal_lobby.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QWebSocket>
@@ -59,12 +60,32 @@ std::optional<MensagemChat> lerChat(const Json& v) {
   return std::nullopt;
 }
 
-// "vendido": the coins received, as text.
+// A coin amount from the wire, as a whole number in a range a notice can show.
+std::optional<std::int64_t> lerMoedas(const Json& r) {
+  constexpr std::int64_t maximo = CanalLobby::maximoMoedas;
+  if (auto i = json::inteiro(r)) return std::clamp<std::int64_t>(*i, 0, maximo);
+  if (r.is_number_unsigned()) return maximo;  // beyond int64
+  if (r.is_number_float()) {
+    const double d = r.get<double>();
+    if (std::isnan(d)) return std::nullopt;
+    return std::llround(std::clamp(d, 0.0, static_cast<double>(maximo)));
+  }
+  if (r.is_string()) {
+    const auto& t = r.get_ref<const std::string&>();
+    if (t.empty() || t.size() > 15 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    return std::min<std::int64_t>(std::stoll(t), maximo);
+  }
+  return std::nullopt;
+}
+
+// "vendido": the notice to show; none when "recebido" is there but is no amount.
 std::optional<QString> lerVendido(const Json& v) {
   const Json* r = json::campo(v, "recebido");
-  std::optional<QString> valor = valorTexto(r);
-  if (!valor && r && r->is_number_float()) valor = QString::number(r->get<double>());
-  return valor;
+  if (!r || r->is_null()) return textos::vendidoSemValor;  // the item sold all the same
+  if (auto n = lerMoedas(*r)) return textos::vendido(QString::number(*n));
+  return std::nullopt;
 }
 
 // "erro": the text to show.
@@ -100,8 +121,17 @@ CanalLobby::CanalLobby(ClientePedidos& pedidos, QString servidorWs, Relogio& rel
       _pedidos(pedidos),
       _servidorWs(std::move(servidorWs)),
       _relogio(relogio),
-      _ping(new Temporizador(this, relogio)) {
+      _ping(new Temporizador(this, relogio)),
+      _prazoAbertura(new Temporizador(this, relogio)) {
   connect(_ping, &Temporizador::disparou, this, [this] { _enviar(Json{{"t", "ping"}, {"c", 0}}); });
+  // A handshake that never completes is a failed connection, so the retry schedule applies.
+  connect(_prazoAbertura, &Temporizador::disparou, this, [this] {
+    QWebSocket* socket = _socket;
+    if (!socket || _ligado) return;
+    socket->disconnect(this);  // its own end after the abort must not count a second time
+    socket->abort();
+    _fechou(socket, false);
+  });
 }
 
 CanalLobby::~CanalLobby() {
@@ -144,6 +174,7 @@ void CanalLobby::abrir(const QString& bilhete) {
   // Every handler first checks that its socket is still the current one: a replaced socket changes nothing.
   connect(socket, &QWebSocket::connected, this, [this, socket] {
     if (socket != _socket) return;
+    _prazoAbertura->parar();
     _ligado = true;
     emit aberto();
   });
@@ -160,18 +191,22 @@ void CanalLobby::abrir(const QString& bilhete) {
 
   _ping->parar();
   _ping->iniciar(pingMs, true);
+  _prazoAbertura->parar();
+  _prazoAbertura->iniciar(prazoAberturaMs);
   socket->open(
       QUrl(_servidorWs + QStringLiteral("/ws?b=") + QString::fromLatin1(QUrl::toPercentEncoding(bilhete)),
            QUrl::StrictMode));
 }
 
-void CanalLobby::_fechou(QWebSocket* socket) {
+void CanalLobby::_fechou(QWebSocket* socket, bool comCodigo) {
   if (!socket || socket != _socket) return;
-  const int codigo = static_cast<int>(socket->closeCode());
+  // A close code counts only when the peer sent one; a cut-off handshake has none.
+  const int codigo = comCodigo ? static_cast<int>(socket->closeCode()) : 0;
   _socket = nullptr;
   socket->disconnect(this);
   socket->deleteLater();
   _ping->parar();
+  _prazoAbertura->parar();
   _ligado = false;
   _estado = QStringLiteral("fora");
   _filaDesde.reset();
@@ -182,6 +217,7 @@ void CanalLobby::fechar() {
   QWebSocket* socket = _socket;
   _socket = nullptr;
   _ping->parar();
+  _prazoAbertura->parar();
   _ligado = false;
   if (socket) {
     socket->disconnect(this);
@@ -205,7 +241,8 @@ void CanalLobby::_enviar(const Json& objeto) {
 
 void CanalLobby::tratarFrame(const QString& texto) {
   const QByteArray bytes = texto.toUtf8();
-  const Json v = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const Json v =
+      analisarRecebido(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (v.is_discarded() || !v.is_object()) return;
   QPointer<CanalLobby> self(this);
   const std::string tipo = json::texto(v, "t").value_or(std::string());
@@ -222,13 +259,15 @@ void CanalLobby::tratarFrame(const QString& texto) {
       }
     }
   } else if (tipo == "sala") {
-    // An assignment the room URL cannot be built from is dropped.
-    if (lerSala(v, urlSala(v))) {
-      _estado = QStringLiteral("fora");
-      _filaDesde.reset();
+    // The server has taken the player out of the queue either way; an assignment the game cannot use is
+    // told to the player instead of leaving the queue shown as running.
+    _estado = QStringLiteral("fora");
+    _filaDesde.reset();
+    if (lerSala(v, urlSala(v)))
       emit sala(v);
-      if (!self) return;
-    }
+    else
+      emit erro(textos::salaInutil);
+    if (!self) return;
   } else if (tipo == "chat") {
     if (auto msg = lerChat(v)) {
       _chat.push_back(std::move(*msg));
@@ -239,8 +278,8 @@ void CanalLobby::tratarFrame(const QString& texto) {
     emit perfilMudou();
     if (!self) return;
   } else if (tipo == "vendido") {
-    if (auto valor = lerVendido(v)) {
-      emit aviso(textos::vendido(*valor));
+    if (auto nota = lerVendido(v)) {
+      emit aviso(*nota);
       if (!self) return;
     }
     emit perfilMudou();

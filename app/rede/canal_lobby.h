@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,8 @@ class CanalLobby : public QObject {
   static constexpr qint64 pingMs = 25'000;
   static constexpr std::size_t maximoChat = 200;
   static constexpr quint64 maximoFrame = 1024 * 1024;  // lobby frames are small; anything bigger is refused
+  static constexpr qint64 prazoAberturaMs = 10'000;    // the opening handshake, from the connection attempt
+  static constexpr std::int64_t maximoMoedas = 999'999'999'999;  // the largest sale amount a notice shows
 
   // What a close means for the next attempt, read from the close code.
   enum class Fim {
@@ -64,7 +67,8 @@ class CanalLobby : public QObject {
   // --- Opening and closing ---
   // POST "/api/ws": the one-time ticket, or none when the answer carries no usable one. Fails with ErroApi.
   QCoro::Task<std::optional<QString>> pedirBilhete();
-  // The handshake with a ticket; does nothing while a socket exists. Ends in aberto() or fechado().
+  // The handshake with a ticket; does nothing while a socket exists. Ends in aberto() or fechado(), at the
+  // latest prazoAberturaMs after the attempt.
   void abrir(const QString& bilhete);
   // Closes for good: no fechado(), no mudou(); later events of the old socket change nothing.
   void fechar();
@@ -92,12 +96,13 @@ class CanalLobby : public QObject {
 
  private:
   void _enviar(const nlohmann::json& objeto);
-  void _fechou(QWebSocket* socket);
+  void _fechou(QWebSocket* socket, bool comCodigo = true);
 
   ClientePedidos& _pedidos;
   QString _servidorWs;
   Relogio& _relogio;
   Temporizador* _ping;
+  Temporizador* _prazoAbertura;
   QPointer<QWebSocket> _socket;
 
   bool _ligado = false;

@@ -20,6 +20,31 @@ namespace skirmara {
 
 using Json = nlohmann::json;
 
+Json analisarRecebido(std::string_view texto) {
+  bool fundo = false;
+  // Refusing a container start skips it whole, so nothing deeper is ever built; the flag refuses the rest.
+  Json v = Json::parse(
+      texto.begin(), texto.end(),
+      [&fundo](int profundidade, Json::parse_event_t evento, Json&) {
+        if (fundo) return false;
+        if ((evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start) &&
+            profundidade >= profundidadeMaxima)
+          fundo = true;
+        return !fundo;
+      },
+      false);
+  if (fundo) return Json(Json::value_t::discarded);
+  return v;
+}
+
+Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
+  Json v = analisarRecebido(corpo);
+  if (v.is_discarded() || !v.is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
+  if (codigo < 400) return v;
+  if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
+  throw ErroApi(codigo, textos::erroEstado(codigo));
+}
+
 ClientePedidos::ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent)
     : QObject(parent), _base(std::move(base)), _relogio(relogio), _rede(new QNetworkAccessManager(this)) {
   _rede->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);  // the bearer token goes to the lobby only
@@ -103,11 +128,7 @@ QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool a
   if (grande) throw ErroApi(codigo, textos::erroServidor(codigo));
   if (!estado.isValid()) throw ErroApi(0, textos::semLigacao);
   const QByteArray dados = resposta->readAll();
-  Json v = Json::parse(dados.begin(), dados.end(), nullptr, false);
-  if (v.is_discarded() || !v.is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
-  if (codigo < 400) co_return v;
-  if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
-  throw ErroApi(codigo, textos::erroEstado(codigo));
+  co_return lerResposta(codigo, std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())));
 }
 
 QCoro::Task<Json> ClientePedidos::get(QString caminho) {

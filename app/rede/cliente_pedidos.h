@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
@@ -19,6 +20,13 @@ namespace skirmara {
 
 class Relogio;
 
+// Received JSON is never nested deeper than this: copying or destroying a deeper value recurses.
+inline constexpr int profundidadeMaxima = 64;
+
+// Parses received text without throwing; discarded when malformed or nested deeper than profundidadeMaxima.
+// The deep part is skipped while parsing, so a hostile text never becomes a deep value in memory.
+nlohmann::json analisarRecebido(std::string_view texto);
+
 class ClientePedidos : public QObject {
   Q_OBJECT
  public:
@@ -29,7 +37,12 @@ class ClientePedidos : public QObject {
   ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent = nullptr);
 
   // The bearer token sent with authenticated requests; it never leaves this object.
-  void setToken(std::optional<QString> token) { _token = std::move(token); }
+  void setToken(std::optional<QString> token) {
+    if (token != _token) ++_geracao;
+    _token = std::move(token);
+  }
+  // Changes whenever the token does: an answer asked for under an older one belongs to another account.
+  quint64 geracaoToken() const { return _geracao; }
   bool temToken() const { return _token.has_value(); }
   // A token goes into a header: printable ASCII only, and not absurdly long.
   static bool tokenAceite(const QString& token);
@@ -42,6 +55,10 @@ class ClientePedidos : public QObject {
   QCoro::Task<nlohmann::json> get(QString caminho);
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
 
+  // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails. Public for
+  // tests and fuzzing.
+  static nlohmann::json lerResposta(int codigo, std::string_view corpo);
+
   const QUrl& base() const { return _base; }
   // The TLS configuration of every lobby connection (the channel's socket uses it too).
   const QSslConfiguration& ssl() const { return _ssl; }
@@ -52,6 +69,7 @@ class ClientePedidos : public QObject {
   QNetworkAccessManager* _rede;
   QSslConfiguration _ssl;
   std::optional<QString> _token;
+  quint64 _geracao = 0;
 };
 
 }  // namespace skirmara

@@ -46,6 +46,9 @@ QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
 }
 
+// A start-up failure that is not the server's; its text is already set.
+struct ErroLocal {};
+
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -108,23 +111,30 @@ bool Sessao::temToken() const {
 
 // ---------------------------------------------------------------- account and profile
 
-QCoro::Task<void> Sessao::_carregarToken() {
+QCoro::Task<bool> Sessao::_carregarToken() {
   QPointer<Sessao> self(this);
-  std::optional<QString> t = co_await _segredos.ler(chaveToken);
-  if (!self) co_return;
-  if (t && t->isEmpty()) t.reset();
+  const Segredos::Leitura lida = co_await _segredos.ler(chaveToken);
+  if (!self) co_return false;
+  if (lida.estado == Segredos::Leitura::Estado::indisponivel) {
+    // The store may hold this device's account: never treat it as absent. A token read earlier this run is
+    // still good to use.
+    co_return temToken();
+  }
+  std::optional<QString> t;
+  if (lida.estado == Segredos::Leitura::Estado::valor && !lida.valor.isEmpty()) t = lida.valor.trimmed();
   // An older build kept the token as a plain preference: move it into the secret store.
   if (auto velho = _preferencias.texto(chaveToken)) {
     bool guardado = true;
     if (!t && !velho->isEmpty()) {
       t = *velho;
       guardado = co_await _segredos.gravar(chaveToken, *velho);
-      if (!self) co_return;
+      if (!self) co_return false;
     }
     if (guardado) _preferencias.remover(chaveToken);
   }
   if (t && !ClientePedidos::tokenAceite(*t)) t.reset();
   _pedidos->setToken(std::move(t));
+  co_return true;
 }
 
 QCoro::Task<void> Sessao::_novaConta() {
@@ -146,11 +156,18 @@ QCoro::Task<void> Sessao::iniciar() {
   std::optional<int> codigoFalha;  // set on failure: the ErroApi code, or 0 for anything else
   QString mensagemFalha;
   try {
-    co_await _carregarToken();
+    const bool tokenConhecido = co_await _carregarToken();
     if (!self) co_return;
+    if (!tokenConhecido) {
+      // Without knowing the stored account no new one may be made: stay offline and ask again later.
+      codigoFalha = 0;
+      mensagemFalha = textos::chaveiroIndisponivel;
+      throw ErroLocal();
+    }
     if (auto c = _preferencias.texto(chaveCos)) {
-      const auto v = json::analisar(c->toStdString());
-      const auto lido = v ? Cosmetico::fromJson(*v) : std::nullopt;
+      const std::string texto = c->toStdString();
+      const Json v = analisarRecebido(texto);
+      const auto lido = v.is_discarded() ? std::nullopt : Cosmetico::fromJson(v);
       _cos = lido ? *lido : Cosmetico::padrao;
     }
     if (!temToken()) {
@@ -175,13 +192,22 @@ QCoro::Task<void> Sessao::iniciar() {
     const Json* cosServidor = _perfil ? json::campo(*_perfil, "cos") : nullptr;
     if ((!cosServidor || cosServidor->is_null()) && aceitouTermos()) emFundo(guardarCos(_cos));
     _erro.reset();
-    _falhas = 0;
-    emFundo(_ligarLobby());
+    if (_bilheteRecusado && _pedidos->geracaoToken() == _geracaoRecusada) {
+      // The profile takes this account but the ticket did not: try the channel again on the growing
+      // delays rather than at once, or the two would loop without pause.
+      _armar(_espera(), true);
+    } else {
+      _bilheteRecusado = false;
+      _falhas = 0;
+      emFundo(_ligarLobby());
+    }
+  } catch (const ErroLocal&) {
   } catch (const ErroApi& e) {
     codigoFalha = e.codigo;
-    mensagemFalha = e.mensagem;
+    mensagemFalha = e.codigo != 0 ? e.mensagem : QString();  // no answer at all: the offline text
   } catch (...) {
     codigoFalha = 0;
+    mensagemFalha.clear();
   }
   if (!self) co_return;
   if (codigoFalha) {
@@ -190,7 +216,7 @@ QCoro::Task<void> Sessao::iniciar() {
       _erro = textos::banido;
       _temporizador->parar();
     } else {
-      _erro = *codigoFalha != 0 ? mensagemFalha : textos::offline;
+      _erro = !mensagemFalha.isEmpty() ? mensagemFalha : textos::offline;
       _armar(_espera(), false);
     }
   }
@@ -261,7 +287,7 @@ QCoro::Task<Json> Sessao::carregarInventario() {
   QPointer<Sessao> self(this);
   Json r = co_await get(QStringLiteral("/api/inventario"));
   if (!self) co_return r;
-  _inventario = r;
+  _inventario = r;  // bounded: every received value is at most profundidadeMaxima deep
   emit mudou();
   co_return r;
 }
@@ -405,6 +431,7 @@ void Sessao::_atualizarFundo() {
 QCoro::Task<void> Sessao::_ligarLobby() {
   if (!temToken() || _canal->existe() || _banido) co_return;
   QPointer<Sessao> self(this);
+  const quint64 geracao = _pedidos->geracaoToken();  // the account this ticket is asked for
   std::optional<QString> bilhete;
   bool contaRejeitada = false;
   try {
@@ -414,12 +441,15 @@ QCoro::Task<void> Sessao::_ligarLobby() {
   } catch (...) {
   }
   if (!self) co_return;
+  // Banned, deleted or replaced meanwhile: this answer belongs to another account.
+  if (_banido || !temToken() || _pedidos->geracaoToken() != geracao) co_return;
   if (contaRejeitada) {
+    _bilheteRecusado = true;
+    _geracaoRecusada = geracao;
+    if (_aIniciar) co_return;  // the start-up under way opens the channel itself
     emFundo(iniciar());
     co_return;
   }
-  // Banned or deleted meanwhile: this ticket is no longer wanted.
-  if (_banido || !temToken()) co_return;
   if (!bilhete) {
     _armar(_espera(), true);
     co_return;
@@ -430,6 +460,7 @@ QCoro::Task<void> Sessao::_ligarLobby() {
 void Sessao::_canalAberto() {
   _erro.reset();
   _falhas = 0;
+  _bilheteRecusado = false;
   emit mudou();
 }
 

@@ -103,6 +103,8 @@ class Sessao : public QObject {
 
   // The lobby frame handler, reachable for tests and fuzzing: the text of one frame.
   void tratarMensagem(const QString& texto) { _canal->tratarFrame(texto); }
+  // Opens the lobby channel when possible (start-up and the retry timer do this); public for tests.
+  QCoro::Task<void> ligarLobby() { return _ligarLobby(); }
   // The retry delay of the next attempt (advances the failure count), for tests.
   qint64 proximaEspera() { return _espera(); }
   // Whether a retry or reconnection is armed, and its delay.
@@ -117,7 +119,7 @@ class Sessao : public QObject {
 
  private:
   QCoro::Task<void> _novaConta();
-  QCoro::Task<void> _carregarToken();
+  QCoro::Task<bool> _carregarToken();  // false: the store did not answer and no token is known
   void _aplicarMissoes(const nlohmann::json& resposta);
   qint64 _espera();
   void _armar(qint64 ms, bool ligarLobby);
@@ -146,6 +148,8 @@ class Sessao : public QObject {
 
   Temporizador* _temporizador;
   bool _temporizadorLigaLobby = false;
+  bool _bilheteRecusado = false;  // the ticket request of this account (_geracaoRecusada) was answered 401
+  quint64 _geracaoRecusada = 0;
   bool _aIniciar = false;
   int _falhas = 0;
 };

@@ -33,10 +33,19 @@ inline QString erroServidor(int codigo) {
 inline QString erroEstado(int codigo) {
   return QStringLiteral("Error %1.").arg(codigo);
 }
-// The notice of a sale on the market; `valor` is the amount as the server sent it.
+// The notice of a sale on the market; `valor` is the amount of coins in decimal.
 inline QString vendido(const QString& valor) {
   return QStringLiteral("Your item sold! +") + valor + QStringLiteral(" coins.");
 }
+// The same notice when the server names no amount.
+inline const QString vendidoSemValor = QStringLiteral("Your item sold!");
+
+// A room assignment the game cannot use: the server has already taken the player out of the queue.
+inline const QString salaInutil = QStringLiteral("Could not join the match. Please queue again.");
+
+// The device's credential store exists but did not answer (slow or locked): the account is not replaced.
+inline const QString chaveiroIndisponivel =
+    QStringLiteral("Your saved account could not be read from this device's keychain yet. Retrying…");
 
 }  // namespace textos
 

@@ -86,8 +86,9 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
   }
   // 3. Online: rooms, lobby errors and the queue clock.
   if (_online) {
-    connect(&_sessao, &Sessao::sala, this,
-            [this](const nlohmann::json& sala) { emFundo(_entrarSala(sala)); });
+    connect(&_sessao, &Sessao::sala, this, [this](const nlohmann::json& sala) {
+      emFundo(_entrarSala(_sessao.urlSala(sala), QString::fromStdString(json::textoLeniente(sala, "modo"))));
+    });
     connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& texto) {
       if (mostrada()) aviso(this, texto);
     });
@@ -339,12 +340,12 @@ QCoro::Task<void> EcraPreparacao::_jogar() {
   if (self) self->_tutorial = false;
 }
 
-QCoro::Task<void> EcraPreparacao::_entrarSala(nlohmann::json sala) {
+QCoro::Task<void> EcraPreparacao::_entrarSala(QUrl url, QString modo) {
   QPointer<EcraPreparacao> self(this);
   if (_aEntrar || !mostrada() || _encerrado) co_return;
   std::unique_ptr<FonteJogo> fonte;
   try {
-    fonte = _fabrica(_sessao.urlSala(sala), QString::fromStdString(json::textoLeniente(sala, "modo")));
+    fonte = _fabrica(url, modo);
   } catch (...) {
     co_return;  // an assignment of the wrong shape opens nothing
   }

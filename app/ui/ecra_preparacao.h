@@ -78,7 +78,7 @@ class EcraPreparacao : public kit::Pagina {
   Moedas* moedas() const { return _moedas; }
 
   void _procurar();
-  QCoro::Task<void> _entrarSala(nlohmann::json sala);
+  QCoro::Task<void> _entrarSala(QUrl url, QString modo);  // what the assignment says, not a copy of it
 
  private:
   void _construir();

@@ -1,6 +1,8 @@
 // The lobby channel over a real WebSocket: ticket, keep-alive, close codes, queue, rooms and the chat feed.
 #include <gtest/gtest.h>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -83,19 +85,21 @@ TEST(CanalLobby, OnItsOwnReportsWhatEachCloseCodeMeans) {
 TEST(CanalLobby, ClosedForGoodItsOldSocketChangesNothing) {
   AmbienteCanal a;
   ASSERT_TRUE(a.abrir());
-  QWebSocket* servidor = a.lobby.canal();
+  QPointer<QWebSocket> servidor = a.lobby.canal();
   a.canal.fechar();
   EXPECT_FALSE(a.canal.ligado());
   const int notificacoes = a.notificacoes;
   servidor->sendTextMessage(QStringLiteral(R"({"t":"ola","online":9})"));
   servidor->close(static_cast<QWebSocketProtocol::CloseCode>(fecho::banido));
-  esperarAte([] { return false; }, 50);
+  // Sync point: the server's end is gone, so whatever the old socket could deliver has been delivered.
+  ASSERT_TRUE(
+      esperarAte([&] { return !servidor || servidor->state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(a.canal.online(), 0);
   EXPECT_EQ(a.notificacoes, notificacoes);
   EXPECT_TRUE(a.fins.empty());
-  // No more pings either.
+  // No more pings either: no timer is left to fire.
+  EXPECT_EQ(a.relogio.proximoMs(), -1);
   a.relogio.avancar(CanalLobby::pingMs * 3);
-  esperarAte([] { return false; }, 30);
   EXPECT_TRUE(a.lobby.framesDoTipo("ping").empty());
 
   // It can open again, and only the new socket counts.
@@ -112,7 +116,9 @@ TEST(CanalLobby, OpensWithEncodedTicketAndPingsEveryTwentyFiveSeconds) {
   EXPECT_FALSE(a.sessao->erro());
 
   a.relogio.avancar(24'999);
-  esperarAte([] { return false; }, 30);
+  // Sync point: a frame sent after any early ping reaches the server after it on the same stream.
+  a.sessao->sairFila();
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("sair_fila").size() == 1; }));
   EXPECT_TRUE(a.lobby.framesDoTipo("ping").empty());
   a.relogio.avancar(1);
   ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("ping").size() == 1; }));
@@ -146,17 +152,14 @@ TEST(CanalLobby, CloseCodesDecideReconnection) {
     }
     if (c.minimoMs < 0) {
       EXPECT_FALSE(a.sessao->retryArmado()) << c.codigo;
-      a.relogio.avancar(600'000);
-      esperarAte([] { return false; }, 50);
-      EXPECT_EQ(a.lobby.ligacoesWs(), 1) << c.codigo;
+      EXPECT_EQ(a.relogio.proximoMs(), -1) << c.codigo;  // nothing left that could reconnect
       continue;
     }
     ASSERT_TRUE(a.sessao->retryArmado()) << c.codigo;
     EXPECT_GE(a.sessao->retryMs(), c.minimoMs) << c.codigo;
     EXPECT_LE(a.sessao->retryMs(), c.maximoMs) << c.codigo;
     a.relogio.avancar(a.sessao->retryMs() - 1);
-    esperarAte([] { return false; }, 30);
-    EXPECT_EQ(a.lobby.ligacoesWs(), 1);
+    EXPECT_TRUE(a.sessao->retryArmado());  // not due yet, so nothing was started
     a.relogio.avancar(1);
     ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado() && a.lobby.ligacoesWs() == 2; })) << c.codigo;
   }
@@ -167,11 +170,10 @@ TEST(CanalLobby, BanByCloseCodeStopsStartUpToo) {
   ASSERT_TRUE(a.arrancarLigado());
   a.lobby.fechar(fecho::banido);
   ASSERT_TRUE(esperarAte([&] { return a.sessao->banido(); }));
-  const auto antes = a.lobby.pedidos().size();
-  correr(a.sessao->iniciar());
-  a.relogio.avancar(600'000);
-  esperarAte([] { return false; }, 50);
-  EXPECT_EQ(a.lobby.pedidos().size(), antes);
+  auto e = correr(a.sessao->iniciar());
+  EXPECT_TRUE(e->pronta);  // returned at once, without a request
+  EXPECT_FALSE(a.sessao->aIniciar());
+  EXPECT_EQ(a.relogio.proximoMs(), -1);
 }
 
 TEST(CanalLobby, RefusedHandshakeAndTicketFailuresBackOff) {
@@ -410,4 +412,141 @@ TEST(CanalLobby, MalformedFramesLeaveStateSound) {
   EXPECT_EQ(salas.count(), 0);
   EXPECT_EQ(avisos.count(), 0);
   EXPECT_TRUE(a.sessao->chat().empty());
+}
+
+TEST(CanalLobby, HandshakeThatNeverCompletesFailsAfterTenSeconds) {
+  // A peer that takes the connection and never answers the upgrade.
+  QTcpServer mudo;
+  ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+  QByteArray recebido;
+  QObject::connect(&mudo, &QTcpServer::newConnection, [&] {
+    QTcpSocket* s = mudo.nextPendingConnection();
+    QObject::connect(s, &QTcpSocket::readyRead, [&recebido, s] { recebido += s->readAll(); });
+  });
+  RelogioFalso relogio;
+  LobbyTeste lobby;
+  ClientePedidos pedidos{lobby.url(), QString(), relogio};
+  CanalLobby canal{pedidos, QStringLiteral("ws://127.0.0.1:%1").arg(mudo.serverPort()), relogio};
+  std::vector<CanalLobby::Fim> fins;
+  QObject::connect(&canal, &CanalLobby::fechado, [&](CanalLobby::Fim f) { fins.push_back(f); });
+  canal.abrir(QStringLiteral("b"));
+  // Sync point: the upgrade request is at the peer; only the deadline can end the attempt now.
+  ASSERT_TRUE(esperarAte([&] { return recebido.contains("\r\n\r\n"); }));
+  relogio.avancar(CanalLobby::prazoAberturaMs - 1);
+  EXPECT_TRUE(fins.empty());
+  EXPECT_TRUE(canal.existe());
+  relogio.avancar(1);
+  EXPECT_EQ(fins, std::vector<CanalLobby::Fim>{CanalLobby::Fim::voltar});
+  EXPECT_FALSE(canal.existe());
+  EXPECT_FALSE(canal.ligado());
+}
+
+TEST(CanalLobby, HungHandshakeTakesTheGrowingRetryDelays) {
+  AmbienteSessao a;
+  a.lobby.setMudoWs(true);
+  a.criar();
+  correr(a.sessao->iniciar());
+  for (const qint64 base : {2, 4, 8}) {
+    const int tentativas = a.lobby.contar(QStringLiteral("/ws"));
+    ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/ws")) == tentativas + 1; })) << base;
+    EXPECT_FALSE(a.sessao->retryArmado());
+    a.relogio.avancar(CanalLobby::prazoAberturaMs);
+    ASSERT_TRUE(a.sessao->retryArmado()) << base;
+    EXPECT_GE(a.sessao->retryMs(), base * 750);
+    EXPECT_LE(a.sessao->retryMs(), base * 1250);
+    EXPECT_FALSE(a.sessao->ligado());
+    a.relogio.avancar(a.sessao->retryMs());
+  }
+}
+
+TEST(CanalLobby, FramesOverTheLimitCloseTheChannelAndChangeNothing) {
+  for (const bool grande : {false, true}) {
+    AmbienteCanal a;
+    ASSERT_TRUE(a.abrir());
+    std::string frame = R"({"t":"ola","online":5,"x":")";
+    const std::size_t alvo = grande ? CanalLobby::maximoFrame + 1000 : CanalLobby::maximoFrame - 1000;
+    frame += std::string(alvo - frame.size() - 2, 'a');
+    frame += "\"}";
+    a.lobby.enviar(QString::fromStdString(frame));
+    if (grande) {
+      ASSERT_TRUE(esperarAte([&] { return !a.fins.empty(); }));
+      EXPECT_EQ(a.fins, std::vector<CanalLobby::Fim>{CanalLobby::Fim::voltar});
+      EXPECT_EQ(a.canal.online(), 0);
+    } else {
+      ASSERT_TRUE(esperarAte([&] { return a.canal.online() == 5; }));
+      EXPECT_TRUE(a.fins.empty());
+    }
+  }
+}
+
+TEST(CanalLobby, DeeplyNestedFramesAreRefusedWithoutCrashing) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  QSignalSpy salas(a.sessao.get(), &Sessao::sala);  // it copies what it gets, as a screen would
+  auto aninhado = [](int n) {
+    return std::string(static_cast<std::size_t>(n), '[') + std::string(static_cast<std::size_t>(n), ']');
+  };
+  const std::string sala = R"({"t":"sala","sala":"r","bilhete":"b","modo":"casual","x":)";
+  a.lobby.enviar(QString::fromStdString(sala + aninhado(20'000) + "}"));  // ~40 KB
+  // 64 levels in all are still fine; the frame after the deep one is the sync point.
+  a.lobby.enviar(QString::fromStdString(sala + aninhado(profundidadeMaxima - 1) + "}"));
+  ASSERT_TRUE(esperarAte([&] { return salas.count() >= 1; }));
+  EXPECT_EQ(salas.count(), 1);
+  EXPECT_TRUE(a.sessao->ligado());
+  a.sessao->tratarMensagem(QString::fromStdString(sala + aninhado(profundidadeMaxima) + "}"));
+  EXPECT_EQ(salas.count(), 1);
+}
+
+TEST(CanalLobby, UnusableRoomAssignmentLeavesTheQueueAndTellsThePlayer) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  QSignalSpy salas(a.sessao.get(), &Sessao::sala);
+  QSignalSpy erros(a.sessao.get(), qOverload<const QString&>(&Sessao::erro));
+  const Json frames[] = {
+      {{"t", "sala"}, {"sala", "r"}, {"modo", "casual"}},                           // no ticket
+      {{"t", "sala"}, {"sala", {{"x", 1}}}, {"bilhete", "b"}, {"modo", "casual"}},  // no room id
+      {{"t", "sala"}, {"sala", ""}, {"bilhete", "b"}, {"modo", "casual"}},          // empty room id
+      {{"t", "sala"}, {"sala", "r"}, {"bilhete", "b"}, {"modo", 5}},                // mode not text
+      {{"t", "sala"}, {"sala", "r"}, {"bilhete", "b"}},                             // no mode
+  };
+  int n = 0;
+  for (const Json& f : frames) {
+    a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("dentro"); }));
+    a.lobby.enviar(f);
+    ASSERT_TRUE(esperarAte([&] { return erros.count() == n + 1; })) << f.dump();
+    EXPECT_EQ(erros[n][0].toString(), textos::salaInutil);
+    EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora")) << f.dump();
+    EXPECT_FALSE(a.sessao->filaDesde());
+    ++n;
+  }
+  EXPECT_EQ(salas.count(), 0);
+}
+
+TEST(CanalLobby, SaleNoticeShowsWholeCoins) {
+  AmbienteSessao a;
+  a.criar();
+  QSignalSpy avisos(a.sessao.get(), &Sessao::aviso);
+  const std::pair<const char*, std::optional<const char*>> casos[] = {
+      {R"({"t":"vendido","recebido":45})", "Your item sold! +45 coins."},
+      {R"({"t":"vendido","recebido":1234567})", "Your item sold! +1234567 coins."},
+      {R"({"t":"vendido","recebido":1234567.0})", "Your item sold! +1234567 coins."},
+      {R"({"t":"vendido","recebido":12.6})", "Your item sold! +13 coins."},
+      {R"({"t":"vendido","recebido":"45"})", "Your item sold! +45 coins."},
+      {R"({"t":"vendido","recebido":1e300})", "Your item sold! +999999999999 coins."},
+      {R"({"t":"vendido","recebido":18446744073709551615})", "Your item sold! +999999999999 coins."},
+      {R"({"t":"vendido","recebido":-5})", "Your item sold! +0 coins."},
+      {R"({"t":"vendido"})", "Your item sold!"},
+      {R"({"t":"vendido","recebido":null})", "Your item sold!"},
+      {R"({"t":"vendido","recebido":"lots"})", std::nullopt},
+      {R"({"t":"vendido","recebido":[1]})", std::nullopt},
+  };
+  for (const auto& [frame, texto] : casos) {
+    avisos.clear();
+    a.sessao->tratarMensagem(QString::fromUtf8(frame));
+    ASSERT_EQ(avisos.count(), texto ? 1 : 0) << frame;
+    if (texto) {
+      EXPECT_EQ(avisos[0][0].toString(), QString::fromUtf8(*texto)) << frame;
+    }
+  }
 }

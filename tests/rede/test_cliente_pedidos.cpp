@@ -1,5 +1,6 @@
 // The lobby's request client on its own, over real sockets: headers, bodies, deadline, errors and limits.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
@@ -93,7 +94,8 @@ TEST(ClientePedidos, SilentServerTimesOutAfterTwelveSeconds) {
   auto e = correr(a.criar().get(QStringLiteral("/api/lento")));
   ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/lento")) == 1; }));
   a.relogio.avancar(11'999);
-  esperarAte([] { return false; }, 50);
+  // The server never answers, so only the deadline can end the request.
+  QCoreApplication::processEvents();
   EXPECT_FALSE(e->pronta);
   a.relogio.avancar(1);
   ASSERT_TRUE(acabar(e));
@@ -182,4 +184,31 @@ TEST(ClientePedidos, RunawayAnswerIsCutOffWithServerError) {
   ASSERT_TRUE(acabar(e, 20'000));
   EXPECT_TRUE(e->falhou);
   EXPECT_EQ(e->erro, textos::erroServidor(200));
+}
+
+TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
+  struct Caso {
+    int niveis;  // containers in all, the answer object included
+    bool aceite;
+  } casos[] = {{50'000, false}, {profundidadeMaxima + 1, false}, {profundidadeMaxima, true}};
+  AmbienteSessao a;
+  a.criar();
+  for (const auto& c : casos) {
+    const auto n = static_cast<std::size_t>(c.niveis - 1);
+    a.lobby.rota("GET", QStringLiteral("/api/inventario"),
+                 Resposta{200, QByteArray::fromStdString("{\"x\":" + std::string(n, '[') +
+                                                         std::string(n, ']') + "}")});
+    // The session keeps a copy of this answer: a deep one would recurse while copying.
+    auto e = correr(a.sessao->carregarInventario());
+    ASSERT_TRUE(acabar(e));
+    EXPECT_EQ(e->falhou, !c.aceite) << c.niveis;
+    if (!c.aceite) {
+      EXPECT_EQ(e->codigo, 200);
+      EXPECT_EQ(e->erro, textos::erroServidor(200));
+    }
+  }
+  // The same rule for every status, and for the reader used by fuzzing.
+  EXPECT_THROW(ClientePedidos::lerResposta(409, std::string(100'000, '[')), ErroApi);
+  EXPECT_TRUE(analisarRecebido(std::string(70, '[') + std::string(70, ']')).is_discarded());
+  EXPECT_EQ(ClientePedidos::lerResposta(200, R"({"a":[[1]]})"), (Json{{"a", {{1}}}}));
 }

@@ -14,6 +14,8 @@
 #include "platform/relogio.h"
 #include "platform/segredos.h"
 #include "support/lobby_teste.h"
+#include "support/relogio_falso.h"
+#include "support/segredos_falsos.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
@@ -49,15 +51,15 @@ TEST(Segredos, WithoutCredentialStoreFallsBackToOwnerOnlyFileQuickly) {
   const QString f = s.ficheiro(QStringLiteral("token"));
   ASSERT_TRUE(QFile::exists(f));
   EXPECT_EQ(modo(f), 0600);
-  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), std::optional<QString>(QStringLiteral("abc-123")));
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("abc-123")));
 
   // Later calls go straight to the file.
   EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("def-456"))));
-  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), std::optional<QString>(QStringLiteral("def-456")));
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("def-456")));
 
   EXPECT_TRUE(esperar(s.apagar(QStringLiteral("token"))));
   EXPECT_FALSE(QFile::exists(f));
-  EXPECT_FALSE(esperar(s.ler(QStringLiteral("token"))));
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::nenhuma());
 }
 
 TEST(Segredos, FileFallbackTightensLoosePermissionsAndLeavesNoTemporaries) {
@@ -74,7 +76,7 @@ TEST(Segredos, FileFallbackTightensLoosePermissionsAndLeavesNoTemporaries) {
       f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
   EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("novo"))));
   EXPECT_EQ(modo(f), 0600);
-  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), std::optional<QString>(QStringLiteral("novo")));
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("novo")));
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QFileInfo(f).fileName()});
 }
 
@@ -90,7 +92,7 @@ TEST(Segredos, MissingFolderIsCreatedForTheFile) {
   SegredosSistema s(QStringLiteral("skirmara-teste"), pasta.filePath(QStringLiteral("a/b")), Relogio::eu());
   s.usarFicheiro();
   EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("x"))));
-  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), std::optional<QString>(QStringLiteral("x")));
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("x")));
 }
 
 // A session bus that accepts the connection and never answers blocks QtKeychain's first call. The bus address
@@ -103,7 +105,7 @@ TEST(Segredos, HangingCredentialStoreIsCutOffWithinTheTimeBox) {
     t.start();
     const bool gravado = esperar(s.gravar(QStringLiteral("token"), QStringLiteral("x")));
     const qint64 ms = t.elapsed();
-    const bool lido = esperar(s.ler(QStringLiteral("token"))) == std::optional<QString>(QStringLiteral("x"));
+    const bool lido = esperar(s.ler(QStringLiteral("token"))) == Segredos::Leitura::de(QStringLiteral("x"));
     std::printf("RESULTADO %lld %d %d %d\n", static_cast<long long>(ms), gravado, s.soFicheiro(), lido);
     std::fflush(stdout);
     std::_Exit(0);  // the bus thread is still stuck; do not wait for it at exit
@@ -129,8 +131,101 @@ TEST(Segredos, HangingCredentialStoreIsCutOffWithinTheTimeBox) {
   ASSERT_GE(i, 0) << saida.toStdString();
   const QStringList v = saida.mid(i).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
   ASSERT_EQ(v.size(), 5);
-  EXPECT_LT(v[1].toLongLong(), 6000);  // the box is 1.5 s; a busy machine gets a margin
+  EXPECT_LT(v[1].toLongLong(), 6000);    // the box is 1.5 s; a busy machine gets a margin
   EXPECT_EQ(v[2], QStringLiteral("1"));  // kept in the file instead
   EXPECT_EQ(v[3], QStringLiteral("1"));  // and the store is not asked again
   EXPECT_EQ(v[4], QStringLiteral("1"));
+}
+
+// The decisions on a raw store that answers as told, with the time box on the hand-moved clock.
+TEST(Segredos, OnlyADefinitelyAbsentStoreFallsBackAndTheKeychainWinsWhenItAnswers) {
+  using R = Chaveiro::Resultado;
+  using L = Segredos::Leitura;
+  struct Caso {
+    const char* nome;
+    R resultado;
+    bool mudo;
+    std::optional<QString> noChaveiro, noFicheiro;
+    L lida;
+    bool soFicheiro;
+  } casos[] = {
+      {"answers with its value, over the file's", R::ok, false, QStringLiteral("K"), QStringLiteral("F"),
+       L::de(QStringLiteral("K")), false},
+      {"answers that it has none: the file's is kept",
+       R::ok,
+       false,
+       {},
+       QStringLiteral("F"),
+       L::de(QStringLiteral("F")),
+       false},
+      {"answers that it has none, no file", R::ok, false, {}, {}, L::nenhuma(), false},
+      {"locked", R::negado, false, QStringLiteral("K"), {}, L::semResposta(), false},
+      {"locked, even with a file", R::negado, false, QStringLiteral("K"), QStringLiteral("F"),
+       L::semResposta(), false},
+      {"slow beyond the time box", R::ok, true, QStringLiteral("K"), {}, L::semResposta(), false},
+      {"no store at all: the file",
+       R::semServico,
+       false,
+       {},
+       QStringLiteral("F"),
+       L::de(QStringLiteral("F")),
+       true},
+      {"no store at all, no file", R::semServico, false, {}, {}, L::nenhuma(), true},
+  };
+  for (const auto& c : casos) {
+    QTemporaryDir pasta;
+    RelogioFalso relogio;
+    ChaveiroFalso::Estado loja{c.resultado, c.mudo, {}, {}, {}};
+    if (c.noChaveiro) loja.valores[QStringLiteral("token")] = *c.noChaveiro;
+    SegredosSistema s(std::make_unique<ChaveiroFalso>(loja), pasta.path(), relogio, 200);
+    if (c.noFicheiro) {
+      QFile f(s.ficheiro(QStringLiteral("token")));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.noFicheiro->toUtf8());
+    }
+    auto e = correr(s.ler(QStringLiteral("token")));
+    if (c.mudo) {
+      // Sync point: the store has the call; nothing but the time box can end it.
+      ASSERT_EQ(loja.pendentes.size(), 1u) << c.nome;
+      relogio.avancar(199);
+      EXPECT_FALSE(e->pronta) << c.nome;
+      relogio.avancar(1);
+    }
+    ASSERT_TRUE(esperarAte([&] { return e->pronta; })) << c.nome;
+    EXPECT_EQ(e->valor, c.lida) << c.nome;
+    EXPECT_EQ(s.soFicheiro(), c.soFicheiro) << c.nome;
+    // A late answer after the time box changes nothing.
+    for (auto& r : loja.pendentes) r(R::ok, QStringLiteral("tarde"));
+  }
+}
+
+TEST(Segredos, AStoreThatComesBackIsAskedAgainAndAnUnreadableFileIsNotAbsence) {
+  QTemporaryDir pasta;
+  RelogioFalso relogio;
+  ChaveiroFalso::Estado loja{
+      Chaveiro::Resultado::negado, false, {{QStringLiteral("token"), QStringLiteral("K")}}, {}, {}};
+  SegredosSistema s(std::make_unique<ChaveiroFalso>(loja), pasta.path(), relogio, 200);
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::semResposta());
+  loja.resultado = Chaveiro::Resultado::ok;  // unlocked
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("K")));
+  EXPECT_EQ(loja.pedidos.size(), 2u);
+
+  // A fallback file that exists but cannot be read still holds an account.
+  SegredosSistema f(std::make_unique<ChaveiroFalso>(loja), pasta.path(), relogio, 200);
+  f.usarFicheiro();
+  ASSERT_TRUE(QDir().mkpath(f.ficheiro(QStringLiteral("token"))));
+  EXPECT_EQ(esperar(f.ler(QStringLiteral("token"))), Segredos::Leitura::semResposta());
+}
+
+TEST(Segredos, AValueTheStoreWouldNotTakeIsKeptInTheFileAndReadFromThere) {
+  QTemporaryDir pasta;
+  RelogioFalso relogio;
+  ChaveiroFalso::Estado loja{
+      Chaveiro::Resultado::negado, false, {{QStringLiteral("token"), QStringLiteral("velho")}}, {}, {}};
+  SegredosSistema s(std::make_unique<ChaveiroFalso>(loja), pasta.path(), relogio, 200);
+  EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("novo"))));
+  EXPECT_EQ(modo(s.ficheiro(QStringLiteral("token"))), 0600);
+  loja.resultado = Chaveiro::Resultado::ok;
+  // For the rest of the run the file it went to is the one read, not the store's older value.
+  EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("novo")));
 }

@@ -413,3 +413,109 @@ TEST(Sessao, WebSocketAddressFollowsBaseScheme) {
   EXPECT_EQ(Sessao::servidorWs(QUrl(QStringLiteral("http://127.0.0.1:8080"))),
             QStringLiteral("ws://127.0.0.1:8080"));
 }
+
+TEST(Sessao, KeychainThatDoesNotAnswerNeverLeadsToANewAccount) {
+  AmbienteSessao a;
+  a.segredos.valores[QStringLiteral("token")] = QStringLiteral("meu");
+  a.segredos.bloqueado = true;
+  a.criar();
+  auto e = correr(a.sessao->iniciar());
+  ASSERT_TRUE(acabar(e));
+  EXPECT_EQ(a.lobby.pedidos().size(), 0u);  // no account made, nothing asked with no token
+  EXPECT_EQ(a.sessao->erro(), textos::chaveiroIndisponivel);
+  EXPECT_FALSE(a.sessao->temToken());
+  EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("meu"));
+  ASSERT_TRUE(a.sessao->retryArmado());
+  EXPECT_GE(a.sessao->retryMs(), 1500);
+  EXPECT_LE(a.sessao->retryMs(), 2500);
+
+  // Still locked at the retry: the delay grows and still nothing is made.
+  a.relogio.avancar(a.sessao->retryMs());
+  ASSERT_TRUE(esperarAte([&] { return a.segredos.leituras == 2 && !a.sessao->aIniciar(); }));
+  EXPECT_GE(a.sessao->retryMs(), 3000);
+  EXPECT_EQ(a.lobby.contasCriadas(), 0);
+
+  // Unlocked: the player's own account comes back.
+  a.segredos.bloqueado = false;
+  a.relogio.avancar(a.sessao->retryMs());
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado(); }));
+  EXPECT_EQ(a.lobby.contasCriadas(), 0);
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/eu")).at(0).cabecalho("authorization"),
+            QByteArray("Bearer meu"));
+  EXPECT_FALSE(a.sessao->erro());
+}
+
+TEST(Sessao, TicketRefusedWhileProfileAcceptedBacksOff) {
+  AmbienteSessao a;
+  a.lobby.rota("POST", QStringLiteral("/api/ws"), Resposta::de({{"erro", "No."}}, 401));
+  a.criar();
+  correr(a.sessao->iniciar());
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->retryArmado() && !a.sessao->aIniciar(); }));
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/ws")), 1);
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), 2);  // the start-up again, once
+  for (const qint64 base : {2, 4, 8, 16}) {
+    ASSERT_TRUE(a.sessao->retryArmado());
+    EXPECT_GE(a.sessao->retryMs(), base * 750) << base;
+    EXPECT_LE(a.sessao->retryMs(), base * 1250) << base;
+    const int bilhetes = a.lobby.contar(QStringLiteral("/api/ws"));
+    a.relogio.avancar(a.sessao->retryMs());
+    ASSERT_TRUE(esperarAte([&] {
+      return a.lobby.contar(QStringLiteral("/api/ws")) == bilhetes + 1 && a.sessao->retryArmado() &&
+             !a.sessao->aIniciar();
+    }));
+  }
+  EXPECT_EQ(a.lobby.contasCriadas(), 1);  // the profile takes the account: it is never replaced
+}
+
+TEST(Sessao, TicketOfADeletedAccountDoesNotOpenTheChannel) {
+  AmbienteSessao a;
+  // Each ticket names its account; the old account's is held, and so is the new account's profile.
+  a.lobby.setManipulador([](const PedidoGravado& p) -> std::optional<Resposta> {
+    const QByteArray conta = p.cabecalho("authorization").value_or("").mid(7);
+    if (p.caminho == QLatin1String("/api/ws")) {
+      Resposta r = Resposta::de({{"bilhete", "b-" + conta.toStdString()}});
+      r.reter = conta == "token-1";
+      return r;
+    }
+    if (p.caminho == QLatin1String("/api/eu") && conta == "token-2") {
+      Resposta r = Resposta::de({{"nome", "Nova"}, {"termos", true}, {"cos", nullptr}});
+      r.reter = true;
+      return r;
+    }
+    if (p.caminho == QLatin1String("/api/conta/apagar")) return Resposta::de(Json::object());
+    return std::nullopt;
+  });
+  a.criar();
+  correr(a.sessao->iniciar());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/ws")) == 1; }));
+  auto apagar = correr(a.sessao->apagarConta());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.pedidosPara(QStringLiteral("/api/eu")).size() == 2; }));
+  a.lobby.libertar(QStringLiteral("/api/ws"));  // the deleted account's ticket arrives first
+  a.lobby.libertar(QStringLiteral("/api/eu"));
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado() && a.lobby.canal(); }));
+  EXPECT_EQ(a.lobby.bilhetesWs(), std::vector<QString>{QStringLiteral("b-token-2")});
+}
+
+TEST(Sessao, OverlappingStartUpsAndChannelOpeningsRunOnce) {
+  AmbienteSessao a;
+  a.lobby.rota("POST", QStringLiteral("/api/ws"), Resposta{.corpo = R"({"bilhete":"b"})", .reter = true});
+  a.criar();
+  auto um = correr(a.sessao->iniciar());
+  auto dois = correr(a.sessao->iniciar());
+  EXPECT_TRUE(dois->pronta);  // a second start-up while one runs returns at once
+  ASSERT_TRUE(acabar(um));
+  EXPECT_EQ(a.lobby.contasCriadas(), 1);
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), 1);
+
+  // A second opening while the first one's ticket is on its way: only one channel opens.
+  auto outra = correr(a.sessao->ligarLobby());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/ws")) == 2; }));
+  a.lobby.libertar(QStringLiteral("/api/ws"));
+  ASSERT_TRUE(acabar(outra));
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado() && a.lobby.canal(); }));
+  // Sync point: a frame on the open channel; a second socket would have connected before it.
+  a.sessao->enviarChat(QStringLiteral("x"));
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("chat").size() == 1; }));
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/ws")), 1);
+  EXPECT_EQ(a.lobby.ligacoesWs(), 1);
+}

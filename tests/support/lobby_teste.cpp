@@ -171,6 +171,7 @@ void LobbyTeste::_ler(QTcpSocket* s) {
     _pedidos.push_back(p);
     emit pedidoRecebido(p);
     disconnect(s, &QTcpSocket::readyRead, this, nullptr);
+    if (_mudoWs) return;  // read nothing, answer nothing: the handshake never completes
     if (_recusarWs) {
       s->read(fimCabecalho + 4);
       s->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -207,8 +208,31 @@ Resposta LobbyTeste::_respostaPara(const PedidoGravado& p) {
 }
 
 void LobbyTeste::_responder(QTcpSocket* s, const PedidoGravado& p) {
-  const Resposta r = _respostaPara(p);
+  Resposta r = _respostaPara(p);
   if (r.semResposta) return;
+  if (r.reter) {
+    r.reter = false;
+    _retidas.push_back({s, p.caminho, r});
+    return;
+  }
+  _escrever(s, r);
+}
+
+void LobbyTeste::libertar(const QString& caminho) {
+  std::vector<Retida> agora;
+  for (auto it = _retidas.begin(); it != _retidas.end();) {
+    if (it->caminho == caminho) {
+      agora.push_back(*it);
+      it = _retidas.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& r : agora)
+    if (r.socket) _escrever(r.socket, r.resposta);
+}
+
+void LobbyTeste::_escrever(QTcpSocket* s, const Resposta& r) {
   QPointer<QTcpSocket> alvo(s);
   auto escrever = [alvo, r] {
     if (!alvo) return;

@@ -41,6 +41,7 @@ struct Resposta {
   QByteArray corpo = "{}";
   int atrasoMs = 0;          // real milliseconds before answering (keep small)
   bool semResposta = false;  // never answer (the connection stays open)
+  bool reter = false;        // answer only when the test calls libertar() for its path
 
   static Resposta de(const nlohmann::json& corpo, int estado = 200) {
     return {estado, QByteArray::fromStdString(corpo.dump())};
@@ -71,12 +72,15 @@ class LobbyTeste : public QObject {
   std::vector<PedidoGravado> pedidosPara(const QString& caminho) const;
   int contar(const QString& caminho) const;
   void limparPedidos() { _pedidos.clear(); }
+  // Sends the held answers (Resposta::reter) of this path, oldest first.
+  void libertar(const QString& caminho);
 
   // Tokens handed out by the default "/api/conta" answer ("token-1", "token-2", …).
   int contasCriadas() const { return _contas; }
 
   // --- WebSocket side, at /ws?b=<ticket> ---
   void setRecusarWs(bool recusar) { _recusarWs = recusar; }  // answer the upgrade with 403
+  void setMudoWs(bool mudo) { _mudoWs = mudo; }              // take the upgrade and never answer it
   std::vector<QWebSocket*> canais() const;                   // open server-side channels, oldest first
   QWebSocket* canal() const;                                 // the newest open one, or null
   int ligacoesWs() const { return _ligacoesWs; }
@@ -111,6 +115,14 @@ class LobbyTeste : public QObject {
   int _contas = 0;
   int _ligacoesWs = 0;
   bool _recusarWs = false;
+  bool _mudoWs = false;
+  struct Retida {
+    QPointer<QTcpSocket> socket;
+    QString caminho;
+    Resposta resposta;
+  };
+  std::vector<Retida> _retidas;
+  void _escrever(QTcpSocket* s, const Resposta& r);
 };
 
 // The outcome of a task run from a test: ready flag, value, or the error text and code.
