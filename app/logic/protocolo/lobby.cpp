@@ -228,13 +228,13 @@ DoCliente lerDoCliente(const Json& m) {
   return Desconhecido{*t};
 }
 
-std::optional<DoServidor> lerDoServidor(std::string_view texto) {
+std::optional<DoServidor> lerTextoDoServidor(std::string_view texto) {
   const auto v = analisar(texto);
   if (!v || !v->is_object()) return std::nullopt;
   return lerDoServidor(*v);
 }
 
-std::optional<DoCliente> lerDoCliente(std::string_view texto) {
+std::optional<DoCliente> lerTextoDoCliente(std::string_view texto) {
   const auto v = analisar(texto);
   if (!v || !v->is_object()) return std::nullopt;
   return lerDoCliente(*v);

@@ -144,10 +144,13 @@ using DoCliente = std::variant<Malformado, Desconhecido, Ping, EntrarFila, SairF
 
 DoServidor lerDoServidor(const nlohmann::json& frame);
 DoCliente lerDoCliente(const nlohmann::json& frame);
+// Text goes through lerTexto…: a string would otherwise convert to a JSON string value.
+DoServidor lerDoServidor(std::string_view) = delete;
+DoCliente lerDoCliente(std::string_view) = delete;
 // Parses (bounded, see analisar) and reads. None when the text is not a JSON object: such a frame is
 // dropped without notification.
-std::optional<DoServidor> lerDoServidor(std::string_view texto);
-std::optional<DoCliente> lerDoCliente(std::string_view texto);
+std::optional<DoServidor> lerTextoDoServidor(std::string_view texto);
+std::optional<DoCliente> lerTextoDoCliente(std::string_view texto);
 
 // Malformado encodes as null, Desconhecido as {"t": t}.
 nlohmann::json toJson(const DoServidor& m);

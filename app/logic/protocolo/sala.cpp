@@ -361,12 +361,12 @@ DoCliente lerDoCliente(const Json& m) {
   return Desconhecido{*t};
 }
 
-DoServidor lerDoServidor(std::string_view texto) {
+DoServidor lerTextoDoServidor(std::string_view texto) {
   const auto v = analisar(texto);
   return v ? lerDoServidor(*v) : DoServidor{Malformado{}};
 }
 
-DoCliente lerDoCliente(std::string_view texto) {
+DoCliente lerTextoDoCliente(std::string_view texto) {
   const auto v = analisar(texto);
   return v ? lerDoCliente(*v) : DoCliente{Malformado{}};
 }

@@ -215,9 +215,12 @@ using DoCliente = std::variant<Malformado, Desconhecido, Ping, Amostras>;
 
 DoServidor lerDoServidor(const nlohmann::json& frame);
 DoCliente lerDoCliente(const nlohmann::json& frame);
+// Text goes through lerTexto…: a string would otherwise convert to a JSON string value.
+DoServidor lerDoServidor(std::string_view) = delete;
+DoCliente lerDoCliente(std::string_view) = delete;
 // Parses (bounded, see analisar) and reads; text that is not JSON is Malformado.
-DoServidor lerDoServidor(std::string_view texto);
-DoCliente lerDoCliente(std::string_view texto);
+DoServidor lerTextoDoServidor(std::string_view texto);
+DoCliente lerTextoDoCliente(std::string_view texto);
 
 // Malformado encodes as null, Desconhecido as {"t": t}.
 nlohmann::json toJson(const DoServidor& m);
