@@ -1,4 +1,5 @@
-// Cost of the online mirror: one room snapshot applied (parsed, and pre-parsed) and one frame step.
+// Cost of the online mirror: one room snapshot applied (parsed, and pre-parsed) and one frame step; and the
+// protocol's encode and decode of one busy snapshot.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "logic/protocolo/json.h"
+#include "logic/protocolo/sala.h"
 #include "rede/cliente_sala.h"
 
 namespace {
@@ -131,6 +134,69 @@ void BM_FrameUpdate(benchmark::State& state) {
   state.SetLabel("per frame");
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
+
+// Six soldiers and a busy step: six shots, four bullets gone, two kills and a respawn.
+skirmara::protocolo::sala::Estado estadoMovimentado() {
+  namespace ps = skirmara::protocolo::sala;
+  ps::Estado e;
+  e.tj = 61.35;
+  e.tr = 118.65;
+  e.p = std::array<int, 2>{7, 9};
+  for (int i = 0; i < 6; ++i)
+    e.ev.push_back(ps::EventoDisparo{100 + i,
+                                     {612.4 + 37 * i, 708.9 - 11 * i},
+                                     {949.2, -41.7 + i},
+                                     i < 3 ? skirmara::Equipa::laranja : skirmara::Equipa::azul,
+                                     720,
+                                     i});
+  for (int i = 0; i < 4; ++i) e.ev.push_back(ps::EventoBalaFim{90 + i});
+  e.ev.push_back(ps::EventoAbate{1, 4});
+  e.ev.push_back(ps::EventoAbate{5, 2});
+  e.ev.push_back(ps::EventoRenascer{3});
+  for (int i = 0; i < 6; ++i)
+    e.s.push_back({i,
+                   {312.5 + 301 * i, 701.3 - 17 * i},
+                   {0.71, -0.71},
+                   100.0 - 7 * i,
+                   i == 3,
+                   i == 4 ? 2.5 : 0,
+                   i + 1,
+                   i / 2});
+  e.ack = 1834;
+  return e;
+}
+
+void BM_EstadoEncode(benchmark::State& state) {
+  const auto e = estadoMovimentado();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string t = skirmara::protocolo::texto(e.toJson());
+    bytes = t.size();
+    benchmark::DoNotOptimize(t.data());
+  }
+  state.SetLabel("one busy snapshot to text, " + std::to_string(bytes) + " bytes");
+}
+BENCHMARK(BM_EstadoEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_EstadoDecode(benchmark::State& state) {
+  const std::string t = skirmara::protocolo::texto(estadoMovimentado().toJson());
+  for (auto _ : state) {
+    auto m = skirmara::protocolo::sala::lerTextoDoServidor(t);
+    benchmark::DoNotOptimize(&m);
+  }
+  state.SetLabel("one busy snapshot from text: bounded parse and read");
+}
+BENCHMARK(BM_EstadoDecode)->Unit(benchmark::kMicrosecond);
+
+void BM_EstadoDecodeParsed(benchmark::State& state) {
+  const Json j = estadoMovimentado().toJson();
+  for (auto _ : state) {
+    auto e = skirmara::protocolo::sala::Estado::de(j);
+    benchmark::DoNotOptimize(&e);
+  }
+  state.SetLabel("one busy snapshot read from a parsed value");
+}
+BENCHMARK(BM_EstadoDecodeParsed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,22 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/leitura_json.h"
+#include "logic/protocolo/json.h"
 
 namespace skirmara {
 
 using Json = nlohmann::json;
-namespace lj = skirmara::json;
+namespace ps = protocolo::sala;
 
 namespace {
 
 constexpr int maxTentativas = 8;
 constexpr int codigoSemRetorno = 4000;
 const char* const textoPerdida = "Connection to the match was lost.";
-
-double _tres(double v) {
-  return std::round(v * 1000) / 1000;
-}
 
 // Seconds from the server as a local delay in milliseconds, kept in a sane range.
 qint64 _ms(double segundos) {
@@ -42,9 +38,8 @@ FonteOnline::FonteOnline(QUrl endereco, QString modo, Relogio& relogio, QObject*
       _relogio(relogio),
       _ping(new Temporizador(this, relogio)),
       _religar(new Temporizador(this, relogio)) {
-  connect(_ping, &Temporizador::disparou, this, [this] {
-    _enviar(Json{{"t", "ping"}, {"c", _relogio.paredeMs()}});
-  });
+  connect(_ping, &Temporizador::disparou, this,
+          [this] { _enviar(ps::Ping{static_cast<double>(_relogio.paredeMs())}.toJson()); });
   connect(_religar, &Temporizador::disparou, this, &FonteOnline::_ligar);
   _ligar();
 }
@@ -143,80 +138,64 @@ void FonteOnline::fechar() {
 void FonteOnline::_enviar(const Json& m) {
   QWebSocket* ws = _canal.data();
   if (!ws || ws->state() != QAbstractSocket::ConnectedState) return;
-  ws->sendTextMessage(QString::fromStdString(m.dump(-1, ' ', false, Json::error_handler_t::replace)));
+  ws->sendTextMessage(QString::fromStdString(protocolo::texto(m)));
 }
 
 void FonteOnline::mensagem(std::string_view texto) {
-  auto valor = lj::analisar(texto);
-  if (!valor || !valor->is_object()) return;
-  const Json& m = *valor;
-  const auto t = lj::texto(m, "t");
-  if (!t) return;
+  auto valor = protocolo::analisar(texto);
+  if (!valor) return;
+  const ps::DoServidor frame = ps::lerDoServidor(*valor);
   try {
-    if (*t == "pong") {
-      if (const auto c = lj::numero(m, "c")) {
-        const double ms = static_cast<double>(_relogio.paredeMs()) - *c;
-        if (ms >= 0 && ms <= 600000) _pingMs = static_cast<int>(std::llround(ms));
-      }
+    if (const auto* pong = std::get_if<ps::Pong>(&frame)) {
+      const double ms = static_cast<double>(_relogio.paredeMs()) - pong->c;
+      if (ms >= 0 && ms <= 600000) _pingMs = static_cast<int>(std::llround(ms));
       return;
     }
     // The match is over (or the connection given up): nothing may change the end state.
     if (_fase == "fim" || _fase == "erro") return;
-    if (*t == "ini") {
+    if (const auto* ini = std::get_if<ps::Ini>(&frame)) {
       _tentativas = 0;
-      const bool reentrada = _espelho.aplicarIni(m);
+      const bool reentrada = _espelho.aplicarIni(*ini);
       _porEnviar.clear();
-      const std::string fase = lj::texto(m, "fase").value_or("");
-      if (fase == "contagem") {
-        _fimContagem = _relogio.agoraMs() + _ms(lj::numero(m, "contagem").value_or(0));
+      if (ini->fase == "contagem") {
+        _fimContagem = _relogio.agoraMs() + _ms(ini->contagem);
         _setFase("contagem");
-      } else if (fase == "jogo" || (reentrada && _faseAntes == "jogo")) {
+      } else if (ini->fase == "jogo" || (reentrada && _faseAntes == "jogo")) {
         _setFase("jogo");
       } else {
         _setFase("espera");
       }
-    } else if (*t == "contagem") {
-      _fimContagem = _relogio.agoraMs() + _ms(lj::numero(m, "s").value_or(0));
+    } else if (const auto* c = std::get_if<ps::Contagem>(&frame)) {
+      _fimContagem = _relogio.agoraMs() + _ms(c->s);
       _setFase("contagem");
-    } else if (*t == "comeca") {
+    } else if (std::holds_alternative<ps::Comeca>(frame)) {
       _fimContagem.reset();
       _setFase("jogo");
-    } else if (*t == "e") {
+    } else if (const auto* e = std::get_if<ps::Estado>(&frame)) {
       _setFase("jogo");
-      _espelho.aplicarEstado(m);
-    } else if (*t == "fim") {
-      _fim(m);
+      _espelho.aplicarEstado(*e);
+    } else if (const auto* fim = std::get_if<ps::Fim>(&frame)) {
+      _fim(*fim, std::move(*valor));
     }
   } catch (const std::exception&) {
     // A frame of an unexpected shape changes nothing further.
   }
 }
 
-void FonteOnline::_fim(const Json& m) {
+void FonteOnline::_fim(const ps::Fim& fim, Json&& mensagem) {
   Partida& p = _espelho.partida();
-  _resultado = m;
-  const Json* v = lj::campo(m, "vencedor");
-  if (!v || v->is_null())
-    p.vencedor.reset();
-  else
-    p.vencedor =
-        (v->is_string() && v->get_ref<const std::string&>() == "laranja") ? Equipa::laranja : Equipa::azul;
-  auto inteiro = [](const Json& x) {
-    return x.is_number() ? static_cast<int>(std::clamp(std::floor(x.get<double>()), 0.0, 1.0e9)) : 0;
-  };
-  if (const Json* pontos = lj::campo(m, "pontos"); pontos && pontos->is_array() && pontos->size() >= 2) {
-    p.placar[Equipa::laranja] = inteiro((*pontos)[0]);
-    p.placar[Equipa::azul] = inteiro((*pontos)[1]);
+  // The end screen reads the whole message; the parsed value is moved, not copied.
+  _resultado = std::move(mensagem);
+  p.vencedor = fim.vencedor;
+  if (fim.pontos) {
+    p.placar[Equipa::laranja] = (*fim.pontos)[0];
+    p.placar[Equipa::azul] = (*fim.pontos)[1];
   }
-  if (const Json* tabela = lj::campo(m, "tabela"); tabela && tabela->is_array()) {
-    for (const Json& r : *tabela) {
-      if (!r.is_array() || r.size() < 3 || !r[0].is_number()) continue;
-      const double id = r[0].get<double>();
-      if (id < 0 || id != std::floor(id) || id >= static_cast<double>(p.soldados.size())) continue;
-      Soldado& s = p.soldados[static_cast<std::size_t>(id)];
-      s.abates = inteiro(r[1]);
-      s.mortes = inteiro(r[2]);
-    }
+  for (const ps::LinhaTabela& r : fim.tabela) {
+    if (r.id < 0 || static_cast<std::size_t>(r.id) >= p.soldados.size()) continue;
+    Soldado& s = p.soldados[static_cast<std::size_t>(r.id)];
+    s.abates = r.abates;
+    s.mortes = r.mortes;
   }
   p.estado = EstadoPartida::terminada;
   _setFase("fim");
@@ -224,19 +203,11 @@ void FonteOnline::_fim(const Json& m) {
 
 void FonteOnline::update(double dt) {
   const auto feitas = _espelho.passo(dt, _fase == "jogo");
-  for (const auto& a : feitas) {
-    _porEnviar.push_back(Json{{"s", a.s},
-                              {"mx", _tres(a.movimento.x)},
-                              {"my", _tres(a.movimento.y)},
-                              {"ax", _tres(a.mira.x)},
-                              {"ay", _tres(a.mira.y)},
-                              {"f", a.disparo}});
-  }
+  _porEnviar.insert(_porEnviar.end(), feitas.begin(), feitas.end());
   if (_porEnviar.size() >= 2) {
-    Json e = Json::array();
-    for (auto& s : _porEnviar) e.push_back(std::move(s));
+    ps::Amostras lote{std::move(_porEnviar)};
     _porEnviar.clear();
-    _enviar(Json{{"t", "in"}, {"e", std::move(e)}});
+    _enviar(lote.toJson());
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "logic/fonte.h"
 #include "logic/partida.h"
+#include "logic/protocolo/sala.h"
 #include "platform/relogio.h"
 
 class QWebSocket;
@@ -38,7 +39,7 @@ class EspelhoSala {
   // Sanity caps against a hostile or broken server.
   static constexpr std::size_t maxSoldados = 32;
   static constexpr std::size_t maxBalas = 1024;
-  static constexpr std::size_t maxEventos = 4096;
+  static constexpr std::size_t maxEventos = protocolo::sala::Estado::maxEventos;
 
   struct Instantaneo {
     double t = 0;
@@ -46,12 +47,7 @@ class EspelhoSala {
     std::vector<std::optional<std::pair<V2, V2>>> posicoes;
   };
 
-  struct Amostra {
-    int s = 0;
-    V2 movimento;
-    V2 mira;
-    bool disparo = false;
-  };
+  using Amostra = protocolo::sala::Amostra;
 
   EspelhoSala();
 
@@ -65,8 +61,11 @@ class EspelhoSala {
   double poderAzul() const { return _poderAzul; }
 
   // Applies a match description. Returns true when it was a reconnection (soldiers kept).
-  bool aplicarIni(const nlohmann::json& mensagem);
+  bool aplicarIni(const protocolo::sala::Ini& ini);
   // Applies one state snapshot.
+  void aplicarEstado(const protocolo::sala::Estado& estado);
+  // The same from a received "ini" or "e" object, read through the protocol.
+  bool aplicarIni(const nlohmann::json& mensagem);
   void aplicarEstado(const nlohmann::json& mensagem);
 
   // Per-frame step. When amostrar is false the sampling backlog is reset and no sample is made.
@@ -85,7 +84,7 @@ class EspelhoSala {
   std::size_t balasEmVoo() const { return _balasPorId.size(); }
 
  private:
-  void _evento(const nlohmann::json& ev);
+  void _evento(const protocolo::sala::Evento& ev);
   V2 _avancar(V2 p, V2 movimento) const;
 
   Partida _partida;
@@ -148,7 +147,7 @@ class FonteOnline : public QObject, public FonteJogo {
   void _perdeu(QWebSocket* canal);
   void _enviar(const nlohmann::json& mensagem);
   void _setFase(std::string fase);
-  void _fim(const nlohmann::json& m);
+  void _fim(const protocolo::sala::Fim& fim, nlohmann::json&& mensagem);
   void _soltarCanal();
 
   QUrl _endereco;
@@ -166,7 +165,7 @@ class FonteOnline : public QObject, public FonteJogo {
   bool _fechado = false;
   int _tentativas = 0;
   std::string _faseAntes = "liga";
-  std::vector<nlohmann::json> _porEnviar;
+  std::vector<protocolo::sala::Amostra> _porEnviar;
 };
 
 }  // namespace skirmara

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/leitura_json.h"
 #include "rede/cliente_sala.h"
 
 namespace skirmara {
 
 using Json = nlohmann::json;
-namespace lj = skirmara::json;
 
 namespace {
 
@@ -18,38 +16,10 @@ constexpr double atrasoInterpolacao = 0.15;
 constexpr double salto = 150;
 constexpr std::size_t maxAbates = 64;
 
-// A JSON number as a double; anything else gives the default. Parsed numbers are always finite.
-double _n(const Json& v, double padrao = 0) {
-  return v.is_number() ? v.get<double>() : padrao;
-}
-
-double _n(const Json& v, std::string_view chave, double padrao) {
-  const Json* c = lj::campo(v, chave);
-  return c ? _n(*c, padrao) : padrao;
-}
-
-// A whole number that fits in an int, clamped; none for non-numbers and fractions.
-std::optional<int> _inteiro(const Json& v) {
-  if (!v.is_number()) return std::nullopt;
-  const double d = v.get<double>();
-  if (d != std::floor(d)) return std::nullopt;
-  return static_cast<int>(std::clamp(d, -2.0e9, 2.0e9));
-}
-
-// Kills, deaths, score: whole, never negative, bounded.
-int _contagem(const Json& v) {
-  return static_cast<int>(std::clamp(std::floor(_n(v, 0)), 0.0, 1.0e9));
-}
-
 // An id that indexes a list of n elements.
-std::optional<std::size_t> _indice(const Json& v, std::size_t n) {
-  const auto i = _inteiro(v);
-  if (!i || *i < 0 || static_cast<std::size_t>(*i) >= n) return std::nullopt;
-  return static_cast<std::size_t>(*i);
-}
-
-V2 _dentroDaArena(V2 p) {
-  return {std::clamp(p.x, 0.0, larguraArena), std::clamp(p.y, 0.0, alturaArena)};
+std::optional<std::size_t> _indice(int id, std::size_t n) {
+  if (id < 0 || static_cast<std::size_t>(id) >= n) return std::nullopt;
+  return static_cast<std::size_t>(id);
 }
 
 double _comprimento(V2 v) {
@@ -76,61 +46,51 @@ V2 EspelhoSala::_avancar(V2 p, V2 movimento) const {
 }
 
 bool EspelhoSala::aplicarIni(const Json& m) {
+  return aplicarIni(protocolo::sala::Ini::de(m));
+}
+
+void EspelhoSala::aplicarEstado(const Json& m) {
+  if (m.is_object()) aplicarEstado(protocolo::sala::Estado::de(m));
+}
+
+bool EspelhoSala::aplicarIni(const protocolo::sala::Ini& m) {
   const bool reentrada = _euId.has_value() && !_partida.soldados.empty();
 
-  _euId.reset();
-  if (const Json* eu = lj::campo(m, "eu")) {
-    if (auto i = _inteiro(*eu); i && *i >= 0) _euId = *i;
-  }
+  _euId = m.eu;
   _seq = 0;
   _pendentes.clear();
   _instantaneos.clear();
   _previsto.reset();
   _relogioServidor.reset();
 
-  _partida.setMapa(static_cast<int>(std::clamp(_n(m, "mapa", 0), -1.0, 3.0)));
+  _partida.setMapa(m.mapa);
 
   if (!reentrada) {
     _partida.soldados.clear();
     _poderLaranja = 0;
     _poderAzul = 0;
-    const Json* jogadores = lj::campo(m, "jogadores");
-    if (jogadores && jogadores->is_array()) {
-      for (const Json& j : *jogadores) {
-        if (_partida.soldados.size() >= maxSoldados) break;
-        if (!j.is_object()) continue;
-        Soldado s;
-        // The view relies on id == index; the server lists players in id order.
-        s.id = static_cast<int>(_partida.soldados.size());
-        s.equipa =
-            lj::texto(j, "equipa") == std::optional<std::string>("laranja") ? Equipa::laranja : Equipa::azul;
-        s.nome = lj::texto(j, "nome").value_or("");
-        s.humano = _euId && s.id == *_euId;
-        Loadout l = loadoutBase;
-        l.vidaMax = std::clamp(_n(j, "vidaMax", loadoutBase.vidaMax), 1.0, 1.0e6);
-        l.velocidade = std::clamp(_n(j, "velocidade", loadoutBase.velocidade), 0.0, 5000.0);
-        l.projeteis = 1;
-        s.loadout = l;
-        s.vida = l.vidaMax;
-        s.pos = {};
-        s.dir = {1, 0};
-        if (const Json* cos = lj::campo(j, "cos")) s.cos = Cosmetico::fromJson(*cos);
-        s.cla = lj::texto(j, "cla");
-        std::map<std::string, int> ids;
-        if (const Json* eq = lj::campo(j, "eq"); eq && eq->is_object()) {
-          for (auto it = eq->begin(); it != eq->end(); ++it) {
-            if (!it->is_object()) continue;
-            const Json* id = lj::campo(*it, "id");
-            if (!id) continue;
-            if (auto n = _inteiro(*id)) ids[it.key()] = *n;
-          }
-        }
-        s.aparencia = Aparencia::deIds(ids);
-        if (const Json* jid = lj::campo(j, "jid")) s.jid = _inteiro(*jid);
-        const double poder = std::clamp(_n(j, "poder", 0), -1.0e9, 1.0e9);
-        (s.equipa == Equipa::laranja ? _poderLaranja : _poderAzul) += poder;
-        _partida.soldados.push_back(std::move(s));
-      }
+    for (const protocolo::sala::Jogador& j : m.jogadores) {
+      if (_partida.soldados.size() >= maxSoldados) break;
+      Soldado s;
+      // The view relies on id == index; the server lists players in id order.
+      s.id = static_cast<int>(_partida.soldados.size());
+      s.equipa = j.equipa;
+      s.nome = j.nome;
+      s.humano = _euId && s.id == *_euId;
+      Loadout l = loadoutBase;
+      l.vidaMax = j.vidaMax;
+      l.velocidade = j.velocidade;
+      l.projeteis = 1;
+      s.loadout = l;
+      s.vida = l.vidaMax;
+      s.pos = {};
+      s.dir = {1, 0};
+      s.cos = j.cos;
+      s.cla = j.cla;
+      s.aparencia = Aparencia::deIds(j.eq);
+      s.jid = j.jid;
+      (s.equipa == Equipa::laranja ? _poderLaranja : _poderAzul) += j.poder;
+      _partida.soldados.push_back(std::move(s));
     }
   } else {
     for (Soldado& s : _partida.soldados) s.humano = _euId && s.id == *_euId;
@@ -138,36 +98,30 @@ bool EspelhoSala::aplicarIni(const Json& m) {
   return reentrada;
 }
 
-void EspelhoSala::_evento(const Json& ev) {
-  if (!ev.is_array() || ev.empty() || !ev[0].is_string()) return;
-  const std::string& tipo = ev[0].get_ref<const std::string&>();
+void EspelhoSala::_evento(const protocolo::sala::Evento& ev) {
+  namespace ps = protocolo::sala;
   const std::size_t n = _partida.soldados.size();
-  if (tipo == "b") {
-    if (ev.size() < 9 || _partida.balas.size() >= maxBalas) return;
-    const auto id = _inteiro(ev[1]);
-    const auto dono = _indice(ev[8], n);
-    if (!id || !dono) return;
+  if (const auto* d = std::get_if<ps::EventoDisparo>(&ev)) {
+    if (_partida.balas.size() >= maxBalas) return;
+    const auto dono = _indice(d->dono, n);
+    if (!dono) return;
     auto b = std::make_shared<Bala>();
-    b->pos = {_n(ev[2]), _n(ev[3])};
-    b->vel = {_n(ev[4]), _n(ev[5])};
-    b->equipa = _n(ev[6]) == 0 ? Equipa::laranja : Equipa::azul;
+    b->pos = d->pos;
+    b->vel = d->vel;
+    b->equipa = d->equipa;
     b->dano = 0;
-    b->alcance = _n(ev[7]);
+    b->alcance = d->alcance;
     b->dono = static_cast<int>(*dono);
     _partida.balas.push_back(b);
-    _balasPorId[*id] = std::move(b);
-  } else if (tipo == "x") {
-    if (ev.size() < 2) return;
-    const auto id = _inteiro(ev[1]);
-    if (!id) return;
-    if (auto it = _balasPorId.find(*id); it != _balasPorId.end()) {
+    _balasPorId[d->id] = std::move(b);
+  } else if (const auto* x = std::get_if<ps::EventoBalaFim>(&ev)) {
+    if (auto it = _balasPorId.find(x->id); it != _balasPorId.end()) {
       it->second->morta = true;
       _balasPorId.erase(it);
     }
-  } else if (tipo == "k") {
-    if (ev.size() < 3) return;
-    const auto autor = _indice(ev[1], n);
-    const auto vitima = _indice(ev[2], n);
+  } else if (const auto* k = std::get_if<ps::EventoAbate>(&ev)) {
+    const auto autor = _indice(k->autor, n);
+    const auto vitima = _indice(k->vitima, n);
     if (!autor || !vitima) return;
     const Soldado& a = _partida.soldados[*autor];
     auto abate = std::make_shared<Abate>();
@@ -179,32 +133,23 @@ void EspelhoSala::_evento(const Json& ev) {
     auto& feed = _partida.ultimosAbates;
     feed.push_back(std::move(abate));
     if (feed.size() > maxAbates) feed.erase(feed.begin(), feed.end() - maxAbates);
-  } else if (tipo == "r") {
-    if (ev.size() < 2) return;
-    const auto id = _inteiro(ev[1]);
-    if (id && _euId && *id == *_euId) {
+  } else if (const auto* r = std::get_if<ps::EventoRenascer>(&ev)) {
+    if (_euId && r->id == *_euId) {
       _previsto.reset();
       _pendentes.clear();
     }
   }
 }
 
-void EspelhoSala::aplicarEstado(const Json& m) {
-  if (!m.is_object()) return;
-  const double t = _n(m, "tj", 0);
-  _partida.tempoRestante = _n(m, "tr", _partida.tempoRestante);
-  if (const Json* p = lj::campo(m, "p"); p && p->is_array() && p->size() >= 2) {
-    _partida.placar[Equipa::laranja] = _contagem((*p)[0]);
-    _partida.placar[Equipa::azul] = _contagem((*p)[1]);
+void EspelhoSala::aplicarEstado(const protocolo::sala::Estado& m) {
+  const double t = m.tj;
+  if (m.tr) _partida.tempoRestante = *m.tr;
+  if (m.p) {
+    _partida.placar[Equipa::laranja] = (*m.p)[0];
+    _partida.placar[Equipa::azul] = (*m.p)[1];
   }
 
-  if (const Json* ev = lj::campo(m, "ev"); ev && ev->is_array()) {
-    std::size_t k = 0;
-    for (const Json& e : *ev) {
-      if (k++ >= maxEventos) break;
-      _evento(e);
-    }
-  }
+  for (const protocolo::sala::Evento& e : m.ev) _evento(e);
 
   const std::size_t n = _partida.soldados.size();
   Instantaneo inst;
@@ -212,27 +157,19 @@ void EspelhoSala::aplicarEstado(const Json& m) {
   inst.posicoes.resize(n);
   std::optional<V2> posEu;
   bool euVivo = false;
-  if (const Json* linhas = lj::campo(m, "s"); linhas && linhas->is_array()) {
-    for (const Json& r : *linhas) {
-      if (!r.is_array() || r.size() < 10) continue;
-      const auto id = _indice(r[0], n);
-      if (!id) continue;
-      bool numeros = true;
-      for (std::size_t i = 1; i < 10; ++i) numeros = numeros && r[i].is_number();
-      if (!numeros) continue;
-      const V2 pos = _dentroDaArena({_n(r[1]), _n(r[2])});
-      const V2 face{std::clamp(_n(r[3]) / 100, -1.0e3, 1.0e3), std::clamp(_n(r[4]) / 100, -1.0e3, 1.0e3)};
-      inst.posicoes[*id] = std::make_pair(pos, face);
-      Soldado& s = _partida.soldados[*id];
-      s.vida = std::clamp(_n(r[5]), -1.0e9, 1.0e9);
-      s.protecao = _n(r[6]) > 0 ? _partida.tempo + 1 : 0;
-      s.renascerEm = std::clamp(_n(r[7]), 0.0, 1.0e6);
-      s.abates = _contagem(r[8]);
-      s.mortes = _contagem(r[9]);
-      if (_euId && static_cast<int>(*id) == *_euId) {
-        posEu = pos;
-        euVivo = s.vida > 0;
-      }
+  for (const protocolo::sala::LinhaSoldado& r : m.s) {
+    const auto id = _indice(r.id, n);
+    if (!id) continue;
+    inst.posicoes[*id] = std::make_pair(r.pos, r.dir);
+    Soldado& s = _partida.soldados[*id];
+    s.vida = r.vida;
+    s.protecao = r.protegido ? _partida.tempo + 1 : 0;
+    s.renascerEm = r.renascerEm;
+    s.abates = r.abates;
+    s.mortes = r.mortes;
+    if (_euId && static_cast<int>(*id) == *_euId) {
+      posEu = r.pos;
+      euVivo = s.vida > 0;
     }
   }
 
@@ -249,8 +186,7 @@ void EspelhoSala::aplicarEstado(const Json& m) {
       *_relogioServidor += 0.1 * d;
   }
 
-  const double ack = _n(m, "ack", 0);
-  while (!_pendentes.empty() && _pendentes.front().first <= ack) _pendentes.pop_front();
+  while (!_pendentes.empty() && _pendentes.front().first <= m.ack) _pendentes.pop_front();
 
   if (posEu && eu()) {
     if (!euVivo) {

@@ -348,25 +348,32 @@ TEST_F(ClienteSala, HostileFramesAreIgnoredOrCapped) {
   }
 }
 
-TEST_F(ClienteSala, HugeListsAreCapped) {
+TEST_F(ClienteSala, HugeListsAreCappedAndOversizedFramesIgnored) {
   ligar();
   Json m = ini("jogo");
   Json muitos = Json::array();
-  for (int i = 0; i < 100000; ++i) muitos.push_back({{"id", i}, {"nome", "x"}, {"equipa", "azul"}});
+  for (int i = 0; i < 100000; ++i) muitos.push_back(Json::object());
   m["jogadores"] = muitos;
   fonte->mensagem(m.dump());
   EXPECT_EQ(fonte->partida().soldados.size(), EspelhoSala::maxSoldados);
 
   Json e = estado(1);
   Json ev = Json::array();
-  for (int i = 0; i < 20000; ++i) ev.push_back(Json::array({"b", i, 100, 100, 0, 0, 0, 1000, 0}));
+  for (int i = 0; i < 20000; ++i) ev.push_back(Json::array({"b", i, 1, 1, 0, 0, 0, 9, 0}));
   e["ev"] = ev;
   Json linhas = Json::array();
-  for (int i = 0; i < 20000; ++i) linhas.push_back(Json::array({i % 40, 5, 5, 100, 0, 1, 0, 0, 0, 0}));
+  for (int i = 0; i < 10000; ++i) linhas.push_back(Json::array({i % 40, 5, 5, 100, 0, 1, 0, 0, 0, 0}));
   e["s"] = linhas;
+  ASSERT_LT(e.dump().size(), 1024u * 1024);
   fonte->mensagem(e.dump());
   fonte->update(1.0 / 60);
   EXPECT_LE(fonte->partida().balas.size(), EspelhoSala::maxBalas);
+  EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);
+
+  // A frame over 1 MiB is dropped unread.
+  Json grande = estado(2);
+  grande["nome"] = std::string(1024 * 1024, 'x');
+  fonte->mensagem(grande.dump());
   EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);
 }
 

@@ -1,0 +1,251 @@
+#include "logic/protocolo/lobby.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
+#include "logic/protocolo/json.h"
+#include "logic/protocolo/leitura.h"
+
+namespace skirmara::protocolo::lobby {
+
+using namespace detalhe;
+using skirmara::json::inteiro;
+
+// ---- chat message --------------------------------------------------------------------------------------
+
+std::optional<MensagemChat> MensagemChat::de(const Json& valor) {
+  if (!valor.is_object()) return std::nullopt;
+  const auto id = inteiro(valor, "id");
+  const auto jogador = inteiro(valor, "jogador");
+  const auto ts = inteiro(valor, "ts");
+  auto t = detalhe::texto(valor, "texto");
+  if (!id || !jogador || !ts || !t) return std::nullopt;
+  MensagemChat m;
+  m.id = *id;
+  m.jogador = *jogador;
+  m.ts = *ts;
+  m.texto = std::move(*t);
+  if (const Json* n = campo(valor, "nome"); n && !n->is_null()) {
+    if (!n->is_string()) return std::nullopt;
+    m.nome = n->get<std::string>();
+  }
+  return m;
+}
+
+Json MensagemChat::toJson() const {
+  Json j{{"id", id}, {"jogador", jogador}, {"texto", texto}, {"ts", ts}, {"nome", nullptr}};
+  if (nome) j["nome"] = *nome;
+  return j;
+}
+
+// ---- server -> client ----------------------------------------------------------------------------------
+
+Ola Ola::de(const Json& m) {
+  Ola r;
+  const Json* o = campo(m, "online");
+  if (!o || !o->is_number()) return r;
+  if (auto i = inteiro(*o))
+    r.online = static_cast<int>(std::clamp<std::int64_t>(*i, 0, std::numeric_limits<int>::max()));
+  else if (const double d = o->get<double>(); d >= 0 && d < std::numeric_limits<int>::max())
+    r.online = static_cast<int>(d);
+  return r;
+}
+
+Json Ola::toJson() const {
+  Json m{{"t", "ola"}};
+  if (online) m["online"] = *online;
+  return m;
+}
+
+std::optional<Fila> Fila::de(const Json& m) {
+  auto e = texto(m, "estado");
+  if (!e) return std::nullopt;
+  return Fila{std::move(*e)};
+}
+
+Json Fila::toJson() const {
+  return {{"t", "fila"}, {"estado", estado}};
+}
+
+std::optional<Sala> Sala::de(const Json& m) {
+  Sala r;
+  const Json* id = campo(m, "sala");
+  if (!id) return std::nullopt;
+  if (id->is_string())
+    r.sala = id->get<std::string>();
+  else if (auto i = inteiro(*id))
+    r.sala = std::to_string(*i);
+  auto bilhete = texto(m, "bilhete");
+  auto modo = texto(m, "modo");
+  if (r.sala.empty() || !bilhete || !modo) return std::nullopt;
+  r.bilhete = std::move(*bilhete);
+  r.modo = std::move(*modo);
+  return r;
+}
+
+Json Sala::toJson() const {
+  return {{"t", "sala"}, {"sala", sala}, {"bilhete", bilhete}, {"modo", modo}};
+}
+
+std::optional<Chat> Chat::de(const Json& m) {
+  const Json* c = campo(m, "m");
+  if (!c) return std::nullopt;
+  auto msg = MensagemChat::de(*c);
+  if (!msg) return std::nullopt;
+  return Chat{std::move(*msg)};
+}
+
+Json Chat::toJson() const {
+  return {{"t", "chat"}, {"m", m.toJson()}};
+}
+
+Json Perfil::toJson() const {
+  return {{"t", "perfil"}};
+}
+
+std::optional<std::string> Vendido::textoRecebido() const {
+  if (!recebido) return std::nullopt;
+  if (const auto* i = std::get_if<std::int64_t>(&*recebido)) return std::to_string(*i);
+  if (const auto* s = std::get_if<std::string>(&*recebido)) return *s;
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", std::get<double>(*recebido));
+  return std::string(b);
+}
+
+Vendido Vendido::de(const Json& m) {
+  Vendido r;
+  const Json* v = campo(m, "recebido");
+  if (!v) return r;
+  if (v->is_string())
+    r.recebido = v->get<std::string>();
+  else if (auto i = inteiro(*v))
+    r.recebido = *i;
+  else if (v->is_number_float())
+    r.recebido = v->get<double>();
+  return r;
+}
+
+Json Vendido::toJson() const {
+  Json m{{"t", "vendido"}};
+  if (recebido) std::visit([&m](const auto& v) { m["recebido"] = v; }, *recebido);
+  return m;
+}
+
+Json Cla::toJson() const {
+  return {{"t", "cla"}};
+}
+
+std::optional<Erro> Erro::de(const Json& m) {
+  auto e = texto(m, "erro");
+  if (!e) return std::nullopt;
+  return Erro{std::move(*e)};
+}
+
+Json Erro::toJson() const {
+  return {{"t", "erro"}, {"erro", erro}};
+}
+
+// ---- client -> server ----------------------------------------------------------------------------------
+
+Json Ping::toJson() const {
+  return {{"t", "ping"}, {"c", 0}};
+}
+
+std::optional<EntrarFila> EntrarFila::de(const Json& m) {
+  auto modo = texto(m, "modo");
+  if (!modo) return std::nullopt;
+  return EntrarFila{std::move(*modo)};
+}
+
+Json EntrarFila::toJson() const {
+  return {{"t", "fila"}, {"modo", modo}};
+}
+
+Json SairFila::toJson() const {
+  return {{"t", "sair_fila"}};
+}
+
+std::optional<EnviarChat> EnviarChat::de(const Json& m) {
+  auto t = detalhe::texto(m, "texto");
+  if (!t) return std::nullopt;
+  return EnviarChat{std::move(*t)};
+}
+
+Json EnviarChat::toJson() const {
+  return {{"t", "chat"}, {"texto", texto}};
+}
+
+// ---- dispatch ------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class Variante, class Opcional>
+Variante ouMalformado(Opcional&& v) {
+  if (v) return Variante{std::move(*v)};
+  return Variante{Malformado{}};
+}
+
+template <class Variante>
+Json codificar(const Variante& m) {
+  return std::visit(
+      [](const auto& f) -> Json {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, Malformado>)
+          return nullptr;
+        else if constexpr (std::is_same_v<F, Desconhecido>)
+          return Json{{"t", f.t}};
+        else
+          return f.toJson();
+      },
+      m);
+}
+
+}  // namespace
+
+DoServidor lerDoServidor(const Json& m) {
+  const std::string* t = tipo(m);
+  if (!t) return Malformado{};
+  if (*t == "ola") return Ola::de(m);
+  if (*t == "fila") return ouMalformado<DoServidor>(Fila::de(m));
+  if (*t == "sala") return ouMalformado<DoServidor>(Sala::de(m));
+  if (*t == "chat") return ouMalformado<DoServidor>(Chat::de(m));
+  if (*t == "perfil") return Perfil{};
+  if (*t == "vendido") return Vendido::de(m);
+  if (*t == "cla") return Cla{};
+  if (*t == "erro") return ouMalformado<DoServidor>(Erro::de(m));
+  return Desconhecido{*t};
+}
+
+DoCliente lerDoCliente(const Json& m) {
+  const std::string* t = tipo(m);
+  if (!t) return Malformado{};
+  if (*t == "ping") return Ping{};
+  if (*t == "fila") return ouMalformado<DoCliente>(EntrarFila::de(m));
+  if (*t == "sair_fila") return SairFila{};
+  if (*t == "chat") return ouMalformado<DoCliente>(EnviarChat::de(m));
+  return Desconhecido{*t};
+}
+
+std::optional<DoServidor> lerTextoDoServidor(std::string_view texto) {
+  const auto v = analisar(texto);
+  if (!v || !v->is_object()) return std::nullopt;
+  return lerDoServidor(*v);
+}
+
+std::optional<DoCliente> lerTextoDoCliente(std::string_view texto) {
+  const auto v = analisar(texto);
+  if (!v || !v->is_object()) return std::nullopt;
+  return lerDoCliente(*v);
+}
+
+Json toJson(const DoServidor& m) {
+  return codificar(m);
+}
+
+Json toJson(const DoCliente& m) {
+  return codificar(m);
+}
+
+}  // namespace skirmara::protocolo::lobby

@@ -1,0 +1,24 @@
+// Lobby channel frames in both directions: no crash, a room assignment always has an id, decode -> encode
+// -> decode stable.
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_protocolo_comum.h"
+#include "logic/protocolo/json.h"
+#include "logic/protocolo/lobby.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  using namespace skirmara::protocolo;
+  using namespace skirmara::protocolo::lobby;
+  const std::string_view texto(reinterpret_cast<const char*>(dados), tamanho);
+  const auto v = analisar(texto);
+  if (!v) return 0;
+  const DoServidor m = lerDoServidor(*v);
+  if (const auto* s = std::get_if<Sala>(&m)) skirmara::fuzz::exigir(!s->sala.empty());
+  if (const auto* o = std::get_if<Ola>(&m)) skirmara::fuzz::exigir(!o->online || *o->online >= 0);
+  if (const auto* vendido = std::get_if<Vendido>(&m)) (void)vendido->textoRecebido();
+  skirmara::fuzz::exigir(lerTextoDoServidor(texto).has_value() == v->is_object());
+  skirmara::fuzz::estavel(*v, [](const nlohmann::json& j) { return lerDoServidor(j); });
+  skirmara::fuzz::estavel(*v, [](const nlohmann::json& j) { return lerDoCliente(j); });
+  return 0;
+}

@@ -1,0 +1,127 @@
+// Lobby channel frames: every kind survives encode then decode; received frames decode as the session reads
+// them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/protocolo/json.h"
+#include "logic/protocolo/lobby.h"
+
+namespace skirmara::protocolo::lobby {
+namespace {
+
+using Json = nlohmann::json;
+
+MensagemChat mensagem(std::optional<std::string> nome = "Ana") {
+  return {12, 34, std::move(nome), "gg \xC3\xA9", 1700000000000};
+}
+
+TEST(ProtocoloLobby, EveryFrameSurvivesEncodeThenDecode) {
+  const std::vector<DoServidor> doServidor = {Ola{5},
+                                              Ola{},
+                                              Fila{"dentro"},
+                                              Fila{"fora"},
+                                              Sala{"r42", "tk/+ ?", "competitivo"},
+                                              Chat{mensagem()},
+                                              Chat{mensagem(std::nullopt)},
+                                              Perfil{},
+                                              Vendido{Vendido::Valor{std::int64_t{45}}},
+                                              Vendido{Vendido::Valor{45.5}},
+                                              Vendido{Vendido::Valor{std::string("45")}},
+                                              Vendido{},
+                                              Cla{},
+                                              Erro{"Queue is full."},
+                                              Desconhecido{"novo"}};
+  for (const DoServidor& m : doServidor) {
+    const std::string t = texto(toJson(m));
+    EXPECT_EQ(lerTextoDoServidor(t), std::optional<DoServidor>(m)) << t;
+  }
+  const std::vector<DoCliente> doCliente = {Ping{}, EntrarFila{"casual"}, SairFila{},
+                                            EnviarChat{"ol\xC3\xA1"}, Desconhecido{"x"}};
+  for (const DoCliente& m : doCliente) {
+    const std::string t = texto(toJson(m));
+    EXPECT_EQ(lerTextoDoCliente(t), std::optional<DoCliente>(m)) << t;
+  }
+  EXPECT_EQ(texto(Ping{}.toJson()), R"({"c":0,"t":"ping"})");
+  EXPECT_EQ(texto(EntrarFila{"casual"}.toJson()), R"({"modo":"casual","t":"fila"})");
+  EXPECT_EQ(texto(SairFila{}.toJson()), R"({"t":"sair_fila"})");
+}
+
+TEST(ProtocoloLobby, ReceivedFramesDecodeAsTheSessionReadsThem) {
+  struct Caso {
+    const char* texto;
+    DoServidor esperado;
+  };
+  const Caso casos[] = {
+      {R"({"t":7})", Malformado{}},
+      {R"({"x":"ola"})", Malformado{}},
+      {R"({"t":"nada","online":3})", Desconhecido{"nada"}},
+      {R"({"t":"ola","online":-3})", Ola{0}},
+      {R"({"t":"ola","online":2.9})", Ola{2}},
+      {R"({"t":"ola","online":-2.5})", Ola{}},
+      {R"({"t":"ola","online":1e12})", Ola{}},
+      {R"({"t":"ola","online":99999999999})", Ola{2147483647}},
+      {R"({"t":"ola","online":null})", Ola{}},
+      {R"({"t":"ola","online":"5"})", Ola{}},
+      {R"({"t":"fila","estado":"procura"})", Fila{"procura"}},
+      {R"({"t":"fila"})", Malformado{}},
+      {R"({"t":"fila","estado":1})", Malformado{}},
+      {R"({"t":"sala","sala":42,"bilhete":"","modo":"casual"})", Sala{"42", "", "casual"}},
+      {R"({"t":"sala","sala":"","bilhete":"b","modo":"casual"})", Malformado{}},
+      {R"({"t":"sala","sala":4.5,"bilhete":"b","modo":"casual"})", Malformado{}},
+      {R"({"t":"sala","sala":"r","modo":"casual"})", Malformado{}},
+      {R"({"t":"sala","sala":"r","bilhete":"b","modo":1})", Malformado{}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3}})", Chat{{1, 2, std::nullopt, "oi", 3}}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3,"nome":5}})", Malformado{}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3.5}})", Malformado{}},
+      {R"({"t":"chat","m":{"id":1.0,"jogador":2,"texto":"oi","ts":3}})", Malformado{}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"ts":3}})", Malformado{}},
+      {R"({"t":"chat","m":[]})", Malformado{}},
+      {R"({"t":"chat"})", Malformado{}},
+      {R"({"t":"perfil","x":[1]})", Perfil{}},
+      {R"({"t":"vendido","recebido":true})", Vendido{}},
+      {R"({"t":"vendido"})", Vendido{}},
+      {R"({"t":"vendido","recebido":18446744073709551615})", Vendido{}},
+      {R"({"t":"cla"})", Cla{}},
+      {R"({"t":"erro","erro":"No."})", Erro{"No."}},
+      {R"({"t":"erro","erro":null})", Malformado{}},
+  };
+  for (const Caso& c : casos) {
+    const auto lido = lerTextoDoServidor(c.texto);
+    ASSERT_TRUE(lido) << c.texto;
+    EXPECT_EQ(*lido, c.esperado) << c.texto << "\n  read: " << texto(toJson(*lido));
+  }
+  // Only a JSON object text is a frame at all; the session does not even notify for the rest.
+  for (const char* nada : {"", "nada", "[1]", "\"ola\"", "{\"t\":\"ola\""})
+    EXPECT_FALSE(lerTextoDoServidor(nada)) << nada;
+}
+
+TEST(ProtocoloLobby, SoldCoinsReadAsTheNoticeShowsThem) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"45", "45"},      {"45.5", "45.5"},           {"45.0", "45"},
+      {"1e20", "1e+20"}, {"\"12 gold\"", "12 gold"}, {"-3", "-3"}};
+  for (const auto& [valor, texto] : casos) {
+    const auto lido = lerTextoDoServidor(std::string(R"({"t":"vendido","recebido":)") + valor + "}");
+    ASSERT_TRUE(lido && std::holds_alternative<Vendido>(*lido)) << valor;
+    EXPECT_EQ(std::get<Vendido>(*lido).textoRecebido(), std::optional<std::string>(texto)) << valor;
+  }
+  EXPECT_FALSE(Vendido{}.textoRecebido());
+}
+
+TEST(ProtocoloLobby, ClientFramesDecodeForTheServer) {
+  const std::pair<const char*, DoCliente> casos[] = {
+      {R"({"t":"ping","c":0})", Ping{}},
+      {R"({"t":"fila","modo":"competitivo"})", EntrarFila{"competitivo"}},
+      {R"({"t":"fila","estado":"dentro"})", Malformado{}},
+      {R"({"t":"sair_fila"})", SairFila{}},
+      {R"({"t":"chat","texto":"oi"})", EnviarChat{"oi"}},
+      {R"({"t":"chat","texto":["oi"]})", Malformado{}},
+      {R"({"t":"sala"})", Desconhecido{"sala"}},
+  };
+  for (const auto& [t, esperado] : casos)
+    EXPECT_EQ(lerTextoDoCliente(t), std::optional<DoCliente>(esperado)) << t;
+}
+
+}  // namespace
+}  // namespace skirmara::protocolo::lobby
