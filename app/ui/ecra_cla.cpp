@@ -21,8 +21,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/tarefas.h"
 #include "logic/leitura_json.h"
+#include "platform/tarefas.h"
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/ecra_comum.h"
@@ -98,7 +98,8 @@ namespace detalhe {
 
 // ------------------------------------------------------------------------------------------ small widgets
 
-TextoElidido::TextoElidido(double px, int peso, QColor cor, QWidget* pai) : QWidget(pai), _cor(std::move(cor)) {
+TextoElidido::TextoElidido(double px, int peso, QColor cor, QWidget* pai)
+    : QWidget(pai), _cor(std::move(cor)) {
   setFont(kit::fonte(px, static_cast<QFont::Weight>(peso)));
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
@@ -183,8 +184,8 @@ LinhaMembro::LinhaMembro(const cla::Membro& membro, bool souLider, bool proprio,
   h->addWidget(new Ponto(membro.online, this), 0, Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(1);
-  _nome = new TextoElidido(14, proprio ? 700 : 500, proprio ? kit::cor(kit::cores::secundario) : QColor(Qt::white),
-                           this);
+  _nome = new TextoElidido(14, proprio ? 700 : 500,
+                           proprio ? kit::cor(kit::cores::secundario) : QColor(Qt::white), this);
   QString marcas;
   if (membro.lider) marcas += QStringLiteral(" ★");
   if (membro.silenciado) marcas += QStringLiteral(" (muted)");
@@ -324,13 +325,14 @@ void LinhaMensagem::contextMenuEvent(QContextMenuEvent* e) {
 
 // ------------------------------------------------------------------------------------------ arrangement
 
-VistaCla::VistaCla(QWidget* membros, QWidget* chat, QWidget* pai) : QWidget(pai), _membros(membros), _chat(chat) {
+VistaCla::VistaCla(QWidget* membros, QWidget* chat, QWidget* pai)
+    : QWidget(pai), _membros(membros), _chat(chat) {
   setObjectName(QStringLiteral("vistaCla"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
-  _abas = new kit::Segmentos({{QStringLiteral("Chat"), kit::Icone::chat}, {QStringLiteral("Members"), kit::Icone::grupo}},
-                             this);
+  _abas = new kit::Segmentos(
+      {{QStringLiteral("Chat"), kit::Icone::chat}, {QStringLiteral("Members"), kit::Icone::grupo}}, this);
   _abas->setObjectName(QStringLiteral("abasCla"));
   auto* barraAbas = new QWidget(this);
   auto* ha = new QHBoxLayout(barraAbas);
@@ -396,7 +398,8 @@ EcraCla::EcraCla(QWidget* pai) : EcraCla(Sessao::eu(), pai) {}
 EcraCla::EcraCla(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
   setObjectName(QStringLiteral("pagina"));
   _construir();
-  connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& t) { kit::avisar(this, t); });
+  connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this,
+          [this](const QString& t) { kit::avisar(this, t); });
   connect(&_sessao, &Sessao::mudou, this, &EcraCla::_mudou);
   _ultimoTamanhoChat = _sessao.chat().size();
   _reconstruir();
@@ -507,13 +510,15 @@ void EcraCla::_construir() {
   _mensagem->setPlaceholderText(QStringLiteral("Message your clan"));
   _mensagem->setMaxLength(maximoMensagem);
   entrada->addWidget(_mensagem, 1);
-  auto* enviar = kit::botaoIcone(kit::Icone::play, QStringLiteral("Send"), chat, kit::cor(kit::cores::primario));
+  auto* enviar =
+      kit::botaoIcone(kit::Icone::play, QStringLiteral("Send"), chat, kit::cor(kit::cores::primario));
   enviar->setObjectName(QStringLiteral("enviar"));
   entrada->addWidget(enviar);
   vc->addLayout(entrada);
-  auto* regras = ecra::etiqueta(chat, 11, 400, kit::branco(0.45),
-                                QStringLiteral("Be respectful. Links, wallet addresses and seed phrases are blocked. "
-                                               "Long-press a message to report or block."));
+  auto* regras =
+      ecra::etiqueta(chat, 11, 400, kit::branco(0.45),
+                     QStringLiteral("Be respectful. Links, wallet addresses and seed phrases are blocked. "
+                                    "Long-press a message to report or block."));
   regras->setWordWrap(true);
   vc->addWidget(regras);
   connect(_mensagem, &QLineEdit::returnPressed, this, &EcraCla::_enviar);
@@ -529,7 +534,8 @@ void EcraCla::_construir() {
   _vistas = new QStackedWidget;
   _vistas->addWidget(_semCla);
   _vistas->addWidget(_vistaCla);
-  _carga = new kit::Carga(_vistas, [this] { return _carregar(); }, this);
+  _carga = new kit::Carga(
+      _vistas, [this] { return _carregar(); }, this);
   _carga->puxarParaAtualizar(_rolarSemCla);
   connect(_carga, &kit::Carga::carregou, this, &EcraCla::_reconstruir);
   connect(_carga, &kit::Carga::falhou, this, &EcraCla::_reconstruir);
@@ -787,7 +793,8 @@ QCoro::Task<void> EcraCla::_acoesMensagem(MensagemChat m) {
   if (*i == 0) {
     co_await moderacao::denunciarMensagem(this, m.id, nome, *s);
   } else if (*i == 1) {
-    co_await moderacao::bloquearRemetente(this, m.jogador, nome, [s] { return s->carregarChat(); }, *s);
+    co_await moderacao::bloquearRemetente(
+        this, m.jogador, nome, [s] { return s->carregarChat(); }, *s);
   }
   if (self) _reconstruir();
 }
@@ -835,7 +842,8 @@ void EcraCla::_mostrarResultados() {
   _versaoResultados = _versao;
   limpar(_listaClas);
   if (_clas.empty()) {
-    auto* vazio = ecra::etiqueta(nullptr, 14, 400, kit::branco(0.6), QStringLiteral("No clans found. Create the first one!"));
+    auto* vazio = ecra::etiqueta(nullptr, 14, 400, kit::branco(0.6),
+                                 QStringLiteral("No clans found. Create the first one!"));
     vazio->setObjectName(QStringLiteral("semResultados"));
     vazio->setAlignment(Qt::AlignCenter);
     vazio->setContentsMargins(0, 32, 0, 0);

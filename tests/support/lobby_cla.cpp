@@ -96,8 +96,8 @@ std::optional<Resposta> LobbyCla::_tratar(const PedidoGravado& p) {
   if (p.metodo == "GET" && c == QLatin1String("/api/cla/mensagens"))
     return Resposta::de({{"mensagens", meuCla ? historico : json::array()}});
   if (p.metodo == "GET" && c == QLatin1String("/api/clas")) {
-    const std::string q =
-        minusculas(QUrlQuery(p.consulta).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).toStdString());
+    const std::string q = minusculas(
+        QUrlQuery(p.consulta).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).toStdString());
     json l = json::array();
     for (const auto& x : clas) {
       if (!q.empty() && minusculas(x.nome).find(q) == std::string::npos &&

@@ -15,7 +15,6 @@
 namespace skirmara::teste {
 
 class LobbyCla : public QObject {
-  Q_OBJECT
  public:
   struct Membro {
     std::int64_t id = 0;
@@ -41,9 +40,9 @@ class LobbyCla : public QObject {
   explicit LobbyCla(LobbyTeste& lobby, std::int64_t eu = 7, std::string nome = "Falcon");
 
   std::vector<Cla> clas;
-  std::optional<std::int64_t> meuCla;  // the clan the player is in
+  std::optional<std::int64_t> meuCla;                  // the clan the player is in
   nlohmann::json historico = nlohmann::json::array();  // "/api/cla/mensagens"
-  std::optional<std::string> erroBloquear;              // "/api/bloquear" fails with this text (400)
+  std::optional<std::string> erroBloquear;             // "/api/bloquear" fails with this text (400)
   bool ecoarChat = true;
 
   Cla* cla(std::int64_t id);
