@@ -382,8 +382,13 @@ void VistaCla::_dispor(bool lado) {
     _membros->setMaximumWidth(QWIDGETSIZE_MAX);
     _paginas->addWidget(_chat);
     _paginas->addWidget(_membros);
-    _paginas->setCurrentWidget(_abas->selecionado() == 0 ? _chat : _membros);
+    // The stack shows one page at a time; the other stays hidden.
+    QWidget* atual = _abas->selecionado() == 0 ? _chat : _membros;
+    _paginas->setCurrentWidget(atual);
+    (atual == _chat ? _membros : _chat)->hide();
+    atual->show();
     _abas->parentWidget()->show();
+    return;
   }
   _membros->show();
   _chat->show();

@@ -196,6 +196,9 @@ TEST_F(EcraClaTeste, TabsAt700AndPanelsAt701) {
     EXPECT_EQ(ecra->vistaCla()->width(), largura);
     EXPECT_EQ(ecra->vistaCla()->emLadoALado(), lado);
     EXPECT_EQ(ecra->vistaCla()->abas()->isVisible(), !lado);
+    // On tabs only the chosen part shows ("Chat" first).
+    EXPECT_EQ(ecra->findChild<QWidget*>(QStringLiteral("painelMembros"))->isVisible(), lado);
+    EXPECT_TRUE(ecra->findChild<QWidget*>(QStringLiteral("painelChat"))->isVisible());
   }
 }
 
