@@ -15,6 +15,7 @@
 #include "rede/sessao.h"
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
+#include "ui/ecra_cla.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_preparacao.h"
@@ -183,8 +184,7 @@ void EcraMenu::_construir() {
   connect(_caixas, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
-  connect(_cla, &QPushButton::clicked, this,
-          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
+  connect(_cla, &QPushButton::clicked, this, [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
   connect(_conta, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Account")))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });

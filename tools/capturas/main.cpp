@@ -35,6 +35,8 @@
 #include "ui/kit_recursos.h"
 
 using namespace skirmara;
+
+void capturarCla(const QString& pasta);
 using nlohmann::json;
 
 namespace {
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
+  if (argc > 2 && QByteArray(argv[2]) == "--cla") return capturarCla(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;

@@ -1,0 +1,57 @@
+// Clan answers read leniently, the Join rule and the member menu.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "logic/cla.h"
+
+namespace skirmara {
+namespace {
+
+using nlohmann::json;
+
+TEST(Cla, AnswerReadsClanAndMembersLeniently) {
+  const auto r = cla::Resposta::de(json::parse(R"({"cla": {"nome": "Wolves", "tag": "WLF", "max": 30,
+      "aberto": 1, "souLider": true, "codigo": "AB12"},
+      "membros": [{"id": 7, "nome": "Falcon", "papel": "lider", "silenciado": true, "online": true,
+                   "vitorias": 12, "abates": 80},
+                  {"id": "x", "nome": 5, "online": "yes"}, 3]})"));
+  ASSERT_TRUE(r.cla);
+  EXPECT_EQ(r.cla->nome, "Wolves");
+  EXPECT_FALSE(r.cla->aberto);  // only true counts
+  EXPECT_EQ(r.cla->codigo, std::optional<std::string>("AB12"));
+  ASSERT_EQ(r.membros.size(), 2u);
+  EXPECT_TRUE(r.membros[0].lider && r.membros[0].silenciado && r.membros[0].online);
+  EXPECT_EQ(r.membros[0].abates, 80);
+  EXPECT_EQ(r.membros[1].id, 0);
+  EXPECT_EQ(r.membros[1].nome, "");
+  EXPECT_FALSE(r.membros[1].online);
+
+  EXPECT_FALSE(cla::Resposta::de(json::parse(R"({"cla": null, "membros": null})")).cla);
+  EXPECT_TRUE(cla::Resposta::de(json::parse(R"({"cla": null, "membros": null})")).membros.empty());
+  EXPECT_TRUE(cla::resultados(json::parse(R"({"clas": "no"})")).empty());
+}
+
+TEST(Cla, JoinOnlyForOpenClansWithRoom) {
+  struct Caso {
+    int membros, max;
+    bool aberto, pode;
+  } casos[] = {{30, 30, true, false}, {31, 30, true, false}, {5, 30, false, false}, {29, 30, true, true}};
+  for (const auto& c : casos) {
+    ResumoCla r;
+    r.membros = c.membros;
+    r.max = c.max;
+    r.aberto = c.aberto;
+    EXPECT_EQ(cla::podeEntrar(r), c.pode) << c.membros << "/" << c.max << " " << c.aberto;
+  }
+}
+
+TEST(Cla, MuteKeysGiveTheirMinutes) {
+  EXPECT_EQ(cla::minutosDe("m10"), 10);
+  EXPECT_EQ(cla::minutosDe("m60"), 60);
+  EXPECT_EQ(cla::minutosDe("m1440"), 1440);
+  EXPECT_EQ(cla::minutosDe("m0"), 0);
+  EXPECT_EQ(cla::minutosDe("expulsar"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace skirmara
