@@ -49,7 +49,9 @@ QSize TextoCortado::sizeHint() const {
 }
 
 QSize TextoCortado::minimumSizeHint() const {
-  return {24, QFontMetrics(_fonte).height()};
+  const QFontMetrics m(_fonte);
+  const int largura = _inteiroAte > 0 ? std::min(m.horizontalAdvance(_texto.left(200)) + 2, _inteiroAte) : 24;
+  return {largura, m.height()};
 }
 
 void TextoCortado::paintEvent(QPaintEvent*) {

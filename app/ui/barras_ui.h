@@ -38,6 +38,11 @@ class TextoCortado : public QWidget {
     _alinhamento = a;
     update();
   }
+  // Asks for the whole text (up to `maximo` pixels) before other parts of its row shrink.
+  void setInteiroAte(int maximo) {
+    _inteiroAte = maximo;
+    updateGeometry();
+  }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -45,6 +50,7 @@ class TextoCortado : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  int _inteiroAte = 0;
   QString _texto;
   QFont _fonte;  // kept apart: the application's style sheet would replace the widget's font
   QColor _cor;

@@ -52,7 +52,8 @@ QWidget* linhaDensa(QWidget* pai, const QString& esquerda, const QString& titulo
   d->setObjectName(QStringLiteral("direitaLinha"));
   d->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
   d->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  d->setMaximumWidth(220);
+  d->setMaximumWidth(240);
+  d->setInteiroAte(240);
   h->addWidget(d);
   return w;
 }

@@ -1,6 +1,7 @@
 // Saves pictures of the play screens in their main states, for people to look at:
 //   capturas <output folder>
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
+//   capturas <output folder> --progresso   (missions and pass, league)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -36,6 +37,8 @@
 
 using namespace skirmara;
 using nlohmann::json;
+
+void capturarProgresso(const QString& pasta);
 
 namespace {
 
@@ -221,6 +224,10 @@ int main(int argc, char** argv) {
   setAbridorUrl([](const QUrl&) { return true; });
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
+    return 0;
+  }
+  if (argc > 2 && QByteArray(argv[2]) == "--progresso") {
+    capturarProgresso(pasta);
     return 0;
   }
 
