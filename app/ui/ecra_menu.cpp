@@ -18,6 +18,8 @@
 #include "ui/ecra_cla.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_editor.h"
+#include "ui/ecra_liga.h"
+#include "ui/ecra_missoes.h"
 #include "ui/ecra_preparacao.h"
 #include "ui/ecra_provisorio.h"
 #include "ui/kit_controles.h"
@@ -177,10 +179,8 @@ void EcraMenu::_construir() {
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Inventory")); })); });
   connect(_mercado, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Market")); })); });
-  connect(_liga, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
-  connect(_missoes, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
+  connect(_liga, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraLiga(*s))); });
+  connect(_missoes, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraMissoes(*s))); });
   connect(_caixas, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });

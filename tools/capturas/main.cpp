@@ -1,6 +1,7 @@
 // Saves pictures of the play screens in their main states, for people to look at:
 //   capturas <output folder>
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
+//   capturas <output folder> --progresso   (missions and pass, league)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -38,6 +39,8 @@ using namespace skirmara;
 
 void capturarCla(const QString& pasta);
 using nlohmann::json;
+
+void capturarProgresso(const QString& pasta);
 
 namespace {
 
@@ -224,6 +227,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && QByteArray(argv[2]) == "--cla") return capturarCla(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
+    return 0;
+  }
+  if (argc > 2 && QByteArray(argv[2]) == "--progresso") {
+    capturarProgresso(pasta);
     return 0;
   }
 

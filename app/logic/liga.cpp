@@ -1,0 +1,62 @@
+// Progress to the next league, the explanation table and the ranking rows.
+#include "logic/liga.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "logic/leitura_json.h"
+
+namespace skirmara {
+
+EntradaRanking EntradaRanking::de(const nlohmann::json& e) {
+  EntradaRanking r;
+  if (!e.is_object()) return r;
+  if (const auto* p = json::campo(e, "posicao"); p && (p->is_number() || p->is_string())) r.posicao = *p;
+  r.nome = json::textoLeniente(e, "nome");
+  if (const auto* i = json::campo(e, "id")) r.id = json::inteiro(*i);
+  r.liga = json::textoLeniente(e, "liga");
+  if (const auto* rp = json::campo(e, "rp"); rp && (rp->is_number() || rp->is_string())) r.rp = *rp;
+  return r;
+}
+
+namespace liga {
+
+const std::vector<Liga>& tabela() {
+  static const std::vector<Liga> t = {
+      {"Bronze", 0, 1.0, 100},     {"Silver", 300, 1.2, 90},   {"Gold", 700, 1.4, 80},
+      {"Platinum", 1200, 1.7, 70}, {"Diamond", 1800, 2.0, 60}, {"Master", 2500, 2.5, 50},
+      {"Legend", 2500, 3.0, 40},
+  };
+  return t;
+}
+
+std::optional<double> progresso(const ResumoLiga& l) {
+  if (!l.proxima) return std::nullopt;
+  const double divisor = std::clamp(static_cast<double>(*l.proxima) - static_cast<double>(l.rpMin), 1.0, 1e9);
+  const double v = (static_cast<double>(l.rp) - static_cast<double>(l.rpMin)) / divisor;
+  return std::clamp(v, 0.0, 1.0);
+}
+
+std::string multiplicador(double m) {
+  if (!std::isfinite(m)) return "1.0";
+  char b[40];
+  std::snprintf(b, sizeof b, "%.12g", m);
+  std::string s = b;
+  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::vector<EntradaRanking> ranking(const nlohmann::json& resposta) {
+  std::vector<EntradaRanking> r;
+  const auto* lista = json::campo(resposta, "ranking");
+  if (!lista || !lista->is_array()) return r;
+  for (const auto& e : *lista) {
+    if (r.size() >= maxRanking) break;
+    r.push_back(EntradaRanking::de(e));
+  }
+  return r;
+}
+
+}  // namespace liga
+}  // namespace skirmara

@@ -1,0 +1,52 @@
+// The league screen's rules: progress to the next league, the fixed table of leagues and the ranking rows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "logic/perfil.h"
+
+namespace skirmara {
+
+// One league of the fixed explanation table.
+struct Liga {
+  std::string nome;
+  std::int64_t rpMin;
+  double multiplicador;
+  int vantagemPct;
+};
+
+// One row of the top 100.
+struct EntradaRanking {
+  nlohmann::json posicao;  // shown as given
+  std::string nome;
+  std::optional<std::int64_t> id;
+  std::string liga;
+  nlohmann::json rp;
+
+  static EntradaRanking de(const nlohmann::json& e);
+};
+
+namespace liga {
+
+// Rows of the ranking a screen keeps from one answer.
+inline constexpr std::size_t maxRanking = 100;
+
+const std::vector<Liga>& tabela();
+
+// (rp − rpMin) / (proxima − rpMin), the divisor kept within 1..10⁹ and the result within 0..1; none in
+// the top league (no next league).
+std::optional<double> progresso(const ResumoLiga& l);
+
+// A multiplier with at least one decimal: 1 → "1.0", 1.25 → "1.25".
+std::string multiplicador(double m);
+
+// The ranking rows of a league answer, in the order received, at most maxRanking.
+std::vector<EntradaRanking> ranking(const nlohmann::json& resposta);
+
+}  // namespace liga
+}  // namespace skirmara

@@ -1,0 +1,141 @@
+// Lenient reading of the missions answer and the small rules the missions screen follows.
+#include "logic/missoes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "logic/leitura_json.h"
+
+namespace skirmara {
+
+namespace {
+
+std::optional<std::int64_t> inteiroOpcional(const nlohmann::json& v, std::string_view chave) {
+  const nlohmann::json* c = json::campo(v, chave);
+  if (!c) return std::nullopt;
+  if (auto i = json::inteiro(*c)) return i;
+  // A moment sent as 1.7e12 still counts.
+  if (c->is_number_float()) {
+    const double d = c->get<double>();
+    if (std::isfinite(d) && std::abs(d) < 9e15) return static_cast<std::int64_t>(std::floor(d));
+  }
+  return std::nullopt;
+}
+
+nlohmann::json valorOu(const nlohmann::json& v, std::string_view chave, nlohmann::json padrao) {
+  const nlohmann::json* c = json::campo(v, chave);
+  if (!c || !(c->is_number() || c->is_string())) return padrao;
+  return *c;
+}
+
+const nlohmann::json& vazio() {
+  static const nlohmann::json o = nlohmann::json::object();
+  return o;
+}
+
+}  // namespace
+
+Missao Missao::de(const nlohmann::json& m) {
+  Missao r;
+  if (!m.is_object()) return r;
+  if (const auto* s = json::campo(m, "slot")) r.slot = *s;
+  r.nome = json::textoLeniente(m, "nome");
+  r.progresso = json::numeroLeniente(m, "progresso", 0);
+  r.meta = json::numeroLeniente(m, "meta", 1);
+  r.feita = json::flag(m, "feita");
+  r.reclamada = json::flag(m, "reclamada");
+  r.moeda = valorOu(m, "moeda", 0);
+  r.xp = valorOu(m, "xp", 0);
+  return r;
+}
+
+TierPasse TierPasse::de(const nlohmann::json& t) {
+  TierPasse r;
+  if (!t.is_object()) return r;
+  r.nivel = json::inteiroLeniente(t, "nivel", 0);
+  r.caixa = json::textoLeniente(t, "tipo") == "caixa";
+  r.moeda = valorOu(t, "moeda", 0);
+  r.desbloqueado = json::flag(t, "desbloqueado");
+  r.reclamado = json::flag(t, "reclamado");
+  return r;
+}
+
+Passe Passe::de(const nlohmann::json& p) {
+  Passe r;
+  if (!p.is_object()) return r;
+  if (const auto* ts = json::campo(p, "tiers"); ts && ts->is_array()) {
+    for (const auto& t : *ts) {
+      if (r.tiers.size() >= missoes::maxTiers) break;
+      r.tiers.push_back(TierPasse::de(t));
+    }
+  }
+  r.nivel = json::inteiroLeniente(p, "nivel", 0);
+  r.niveis = json::inteiroLeniente(p, "niveis", 30);
+  r.xpNivel = json::numeroLeniente(p, "xpNivel", 0);
+  r.xpPorNivel = json::numeroLeniente(p, "xpPorNivel", 300);
+  r.acabaEm = inteiroOpcional(p, "acabaEm");
+  return r;
+}
+
+RespostaMissoes RespostaMissoes::de(const nlohmann::json& r) {
+  RespostaMissoes d;
+  if (!r.is_object()) return d;
+  const nlohmann::json* n = json::campo(r, "nivel");
+  const nlohmann::json& nivel = n && n->is_object() ? *n : vazio();
+  d.nivel.nivel = json::inteiroLeniente(nivel, "nivel", 1);
+  d.nivel.xp = json::numeroLeniente(nivel, "xp", 0);
+  d.nivel.xpProximo = json::numeroLeniente(nivel, "xpProximo", 200);
+  d.renovaEm = inteiroOpcional(r, "renovaEm");
+  d.trocaDisponivel = json::flag(r, "trocaDisponivel");
+  if (const auto* ms = json::campo(r, "missoes"); ms && ms->is_array()) {
+    for (const auto& m : *ms) {
+      if (d.missoes.size() >= missoes::maxMissoes) break;
+      d.missoes.push_back(Missao::de(m));
+    }
+  }
+  const nlohmann::json* p = json::campo(r, "passe");
+  if (p) d.passe = Passe::de(*p);
+  return d;
+}
+
+namespace missoes {
+
+std::string falta(std::optional<std::int64_t> momentoMs, std::int64_t agoraMs) {
+  if (!momentoMs) return {};
+  // Differences of far-apart moments must not overflow.
+  const long double dif = static_cast<long double>(*momentoMs) - static_cast<long double>(agoraMs);
+  if (dif < 0) return "now";
+  const auto minutos = static_cast<std::int64_t>(std::min<long double>(dif / 60000.0L, 1e15L));
+  if (minutos < 60) return std::to_string(minutos) + "m";
+  if (minutos < 24 * 60) return std::to_string(minutos / 60) + "h " + std::to_string(minutos % 60) + "m";
+  const std::int64_t horas = minutos / 60;
+  return std::to_string(horas / 24) + "d " + std::to_string(horas % 24) + "h";
+}
+
+double fracao(double valor, double total) {
+  if (!(total >= 1) || !std::isfinite(total) || !std::isfinite(valor)) return 0;
+  return std::clamp(valor / total, 0.0, 1.0);
+}
+
+Controle controle(const Missao& m, bool trocaDisponivel) {
+  if (m.reclamada) return Controle::visto;
+  if (m.feita) return Controle::reclamar;
+  if (trocaDisponivel) return Controle::trocar;
+  return Controle::nenhum;
+}
+
+std::optional<int> alvoPasse(const Passe& p) {
+  if (p.tiers.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < p.tiers.size(); ++i)
+    if (p.tiers[i].reclamavel()) return static_cast<int>(i);
+  const auto ultimo = static_cast<std::int64_t>(p.tiers.size()) - 1;
+  return static_cast<int>(std::clamp<std::int64_t>(p.nivel, 0, ultimo));
+}
+
+int deslocamentoFaixa(int alvo, int maximo) {
+  const std::int64_t x = static_cast<std::int64_t>(alvo) * 100 - 24;
+  return static_cast<int>(std::clamp<std::int64_t>(x, 0, std::max(0, maximo)));
+}
+
+}  // namespace missoes
+}  // namespace skirmara

@@ -1,0 +1,88 @@
+// The missions answer read leniently, the time-left text, the rule of each mission's control and where the
+// tier strip starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace skirmara {
+
+struct NivelConta {
+  std::int64_t nivel = 1;
+  double xp = 0;
+  double xpProximo = 200;
+};
+
+struct Missao {
+  nlohmann::json slot;  // as the server gave it: it goes back in requests
+  std::string nome;
+  double progresso = 0;
+  double meta = 1;
+  bool feita = false;
+  bool reclamada = false;
+  nlohmann::json moeda;  // shown as given
+  nlohmann::json xp;
+
+  static Missao de(const nlohmann::json& m);
+};
+
+struct TierPasse {
+  std::int64_t nivel = 0;
+  bool caixa = false;  // "tipo" "caixa"; anything else is coins
+  nlohmann::json moeda;
+  bool desbloqueado = false;
+  bool reclamado = false;
+
+  bool reclamavel() const { return desbloqueado && !reclamado; }
+  static TierPasse de(const nlohmann::json& t);
+};
+
+struct Passe {
+  std::vector<TierPasse> tiers;
+  std::int64_t nivel = 0;
+  std::int64_t niveis = 30;
+  double xpNivel = 0;
+  double xpPorNivel = 300;
+  std::optional<std::int64_t> acabaEm;
+
+  static Passe de(const nlohmann::json& p);
+};
+
+struct RespostaMissoes {
+  NivelConta nivel;
+  std::optional<std::int64_t> renovaEm;
+  bool trocaDisponivel = false;
+  std::vector<Missao> missoes;
+  Passe passe;  // the defaults when the answer has none
+
+  static RespostaMissoes de(const nlohmann::json& r);
+};
+
+namespace missoes {
+
+// Most missions and tiers a screen shows from one answer.
+inline constexpr std::size_t maxMissoes = 50;
+inline constexpr std::size_t maxTiers = 500;
+
+// Time left from agoraMs to momentoMs (both ms since 1970): "now", "59m", "1h 0m", "2d 0h"; empty for none.
+std::string falta(std::optional<std::int64_t> momentoMs, std::int64_t agoraMs);
+
+// value / total kept within 0..1; 0 when total is below 1 or the numbers are not finite.
+double fracao(double valor, double total);
+
+enum class Controle { visto, reclamar, trocar, nenhum };
+// The control at the end of a mission card: the first rule that applies.
+Controle controle(const Missao& m, bool trocaDisponivel);
+
+// The tier the strip shows first: the first claimable one, else clamp(nivel, 0, tiers − 1); none
+// without tiers.
+std::optional<int> alvoPasse(const Passe& p);
+// The strip's starting offset: 100 pixels per tier, 24 back to show part of the previous tile.
+int deslocamentoFaixa(int alvo, int maximo);
+
+}  // namespace missoes
+}  // namespace skirmara
