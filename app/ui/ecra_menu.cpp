@@ -18,6 +18,8 @@
 #include "ui/ecra_comum.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_preparacao.h"
+#include "ui/ecra_inventario.h"
+#include "ui/ecra_mercado.h"
 #include "ui/ecra_provisorio.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
@@ -173,9 +175,9 @@ void EcraMenu::_construir() {
           [this, s] { emFundo(_irOnline([s] { return new EcraPreparacao(true, *s); })); });
   connect(_treino, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraPreparacao(false, *s))); });
   connect(_inventario, &QPushButton::clicked, this,
-          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Inventory")); })); });
+          [this, s] { emFundo(_irOnline([s] { return new EcraInventario(0, *s); })); });
   connect(_mercado, &QPushButton::clicked, this,
-          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Market")); })); });
+          [this, s] { emFundo(_irOnline([s] { return new EcraMercado(*s); })); });
   connect(_liga, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
   connect(_missoes, &QPushButton::clicked, this,
