@@ -125,22 +125,26 @@ class FolhaLugar : public kit::Folha {
     _lista->setSpacing(2);
     rolar->setWidget(interior);
     corpo()->addWidget(rolar, 1);
-    corpo()->setStretchFactor(rolar, 1);
+    if (auto* col = qobject_cast<QVBoxLayout*>(painel()->layout())) col->setStretchFactor(corpo(), 1);
   }
   QVBoxLayout* lista() const { return _lista; }
 
-  void adicionar(QWidget* linha, int resposta) {
+  void adicionar(QWidget* linha, int resposta, int minimo = 62) {
     auto* b = new QPushButton(_lista->parentWidget());
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; background: transparent; border: none; border-radius: 10px; }"
-        "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,16); }"));
+    // The height goes in the sheet too: the application's sheet would otherwise cap a button's height.
+    const int alto = qMax(linha->sizeHint().height(), minimo) + 12;
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; background: transparent; border: none;"
+                       " border-radius: 10px; min-height: %1px; max-height: %1px; padding: 0; }"
+                       "QPushButton:hover, QPushButton:focus { background: rgba(255,255,255,16); }")
+            .arg(alto));
     auto* l = new QHBoxLayout(b);
     l->setContentsMargins(10, 6, 10, 6);
     linha->setParent(b);
     linha->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(linha);
-    b->setMinimumHeight(linha->sizeHint().height() + 12);
+    b->setFixedHeight(alto);
     _lista->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, resposta] { responder(resposta); });
   }
@@ -187,7 +191,10 @@ Json corpo1(const char* chave, const Json& valor) {
 
 void limpar(QLayout* l) {
   while (auto* it = l->takeAt(0)) {
-    if (auto* w = it->widget()) w->deleteLater();
+    if (auto* w = it->widget()) {
+      w->hide();  // gone from the screen now, freed once the event loop is back
+      w->deleteLater();
+    }
     if (auto* sub = it->layout()) limpar(sub);
     delete it;
   }
@@ -391,7 +398,8 @@ void EcraInventario::_construir(int abaInicial) {
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumWidth(150);
     b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; border-bottom: 2px solid rgba(255,255,255,20);"
+        "QPushButton { background: transparent; border: none; border-radius: 0px;"
+        " border-bottom: 2px solid rgba(255,255,255,20);"
         " color: rgba(255,255,255,150); font-size: 15px; font-weight: 600; padding: 10px 18px; }"
         "QPushButton:hover { color: white; }"
         "QPushButton:checked { color: #F7931A; border-bottom: 2px solid #F7931A; }"));
@@ -611,7 +619,7 @@ QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<Jso
     ic->setAlignment(Qt::AlignCenter);
     l->addWidget(ic);
     l->addWidget(etiqueta(w, 15, 500, Qt::white, QString::fromUtf8("Empty slot")), 1);
-    folha->adicionar(w, 0);
+    folha->adicionar(w, 0, 36);
   }
   for (int i = 0; i < static_cast<int>(cands.size()); ++i) folha->adicionar(linhaCandidato(cands[i]), i + 1);
   if (cands.empty()) {

@@ -42,7 +42,10 @@ Json corpo1(const char* chave, const Json& valor) {
 
 void limpar(QLayout* l) {
   while (auto* it = l->takeAt(0)) {
-    if (auto* w = it->widget()) w->deleteLater();
+    if (auto* w = it->widget()) {
+      w->hide();  // gone from the screen now, freed once the event loop is back
+      w->deleteLater();
+    }
     if (auto* sub = it->layout()) limpar(sub);
     delete it;
   }
@@ -86,7 +89,6 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
     connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::cancelar);
   } else {
     _botao = kit::botao(ecra::rotuloBotao(dado(_anuncio.precoDado)), kit::EstiloBotao::cheio, this);
-    _botao->setIcon(kit::icone(kit::Icone::moeda, Qt::black, 16));
     const bool pode = _anuncio.podeComprar(moedas);
     _botao->setEnabled(pode);
     if (!pode) _botao->setToolTip(QStringLiteral("Not enough coins"));
@@ -132,10 +134,10 @@ void EcraMercado::_construir() {
   faixa->setWidgetResizable(true);
   faixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   faixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  faixa->setFixedHeight(52);
+  faixa->setFixedHeight(64);
   auto* chips = new QWidget;
   auto* lc = new QHBoxLayout(chips);
-  lc->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 8);
+  lc->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 16);
   lc->setSpacing(8);
   lc->addStretch(1);
   _chipMeus = new kit::Chip(QStringLiteral("My listings"), true, chips);

@@ -203,6 +203,8 @@ void capturarEditor(const json& perfilServidor) {
 
 }  // namespace
 
+void capturarEconomia(const QString& pasta);
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
+  if (argc > 2 && QByteArray(argv[2]) == "--economia") return capturarEconomia(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;
