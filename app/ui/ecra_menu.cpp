@@ -21,6 +21,8 @@
 #include "ui/ecra_liga.h"
 #include "ui/ecra_missoes.h"
 #include "ui/ecra_preparacao.h"
+#include "ui/ecra_inventario.h"
+#include "ui/ecra_mercado.h"
 #include "ui/ecra_provisorio.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
@@ -176,9 +178,9 @@ void EcraMenu::_construir() {
           [this, s] { emFundo(_irOnline([s] { return new EcraPreparacao(true, *s); })); });
   connect(_treino, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraPreparacao(false, *s))); });
   connect(_inventario, &QPushButton::clicked, this,
-          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Inventory")); })); });
+          [this, s] { emFundo(_irOnline([s] { return new EcraInventario(0, *s); })); });
   connect(_mercado, &QPushButton::clicked, this,
-          [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Market")); })); });
+          [this, s] { emFundo(_irOnline([s] { return new EcraMercado(*s); })); });
   connect(_liga, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraLiga(*s))); });
   connect(_missoes, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraMissoes(*s))); });
   connect(_caixas, &QPushButton::clicked, this,

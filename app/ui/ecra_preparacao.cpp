@@ -19,7 +19,7 @@
 #include "ui/cartas_ui.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_jogo.h"
-#include "ui/ecra_provisorio.h"
+#include "ui/ecra_inventario.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_icones.h"
 #include "ui/kit_tema.h"
@@ -363,7 +363,7 @@ QCoro::Task<void> EcraPreparacao::_entrarSala(QUrl url, QString modo) {
 
 QCoro::Task<void> EcraPreparacao::_editarLoadout() {
   QPointer<EcraPreparacao> self(this);
-  co_await kit::abrirPagina(this, new EcraProvisorio(QStringLiteral("Inventory")));
+  co_await kit::abrirPagina(this, new EcraInventario(0, _sessao));
   if (!self || !self->mostrada()) co_return;
   _recarregarInventario();
 }

@@ -208,6 +208,8 @@ void capturarEditor(const json& perfilServidor) {
 
 }  // namespace
 
+void capturarEconomia(const QString& pasta);
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
   if (argc > 2 && QByteArray(argv[2]) == "--cla") return capturarCla(pasta), 0;
+  if (argc > 2 && QByteArray(argv[2]) == "--economia") return capturarEconomia(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;

@@ -1,0 +1,342 @@
+// The player market.
+#include "ui/ecra_mercado.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "logic/leitura_json.h"
+#include "platform/tarefas.h"
+#include "rede/sessao.h"
+#include "ui/cartas_ui.h"
+#include "ui/ecra_comum.h"
+#include "ui/ecra_inventario.h"
+#include "ui/kit_carga.h"
+#include "ui/kit_controles.h"
+#include "ui/kit_icones.h"
+#include "ui/kit_tema.h"
+
+namespace skirmara {
+
+using Json = nlohmann::json;
+using ecra::etiqueta;
+
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+QString dado(const Json& v) {
+  return q(skirmara::json::textoComoDado(v));
+}
+
+// A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
+Json corpo1(const char* chave, const Json& valor) {
+  Json o = Json::object();
+  o[chave] = valor;
+  return o;
+}
+
+void limpar(QLayout* l) {
+  while (auto* it = l->takeAt(0)) {
+    if (auto* w = it->widget()) {
+      w->hide();  // gone from the screen now, freed once the event loop is back
+      w->deleteLater();
+    }
+    if (auto* sub = it->layout()) limpar(sub);
+    delete it;
+  }
+}
+
+}  // namespace
+
+namespace detalhe {
+
+LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
+    : QWidget(pai), _anuncio(std::move(anuncio)) {
+  setObjectName(QStringLiteral("linhaAnuncio"));
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(
+      QStringLiteral("#linhaAnuncio { background: #151515; border: 1px solid rgba(255,255,255,20);"
+                     " border-radius: 12px; }"));
+  const Carta* carta = _anuncio.carta();
+  auto* l = new QHBoxLayout(this);
+  l->setContentsMargins(12, 10, 12, 10);
+  l->setSpacing(12);
+  l->addWidget(new CartaMini(carta ? std::optional<Carta>(*carta) : std::nullopt, 44, false, this), 0,
+               Qt::AlignTop);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(2);
+  auto* nome = etiqueta(this, 14, 600, Qt::white, q(_anuncio.nome));
+  nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  col->addWidget(nome);
+  const QString vendedor = _anuncio.vendedorNome ? q(*_anuncio.vendedorNome) : QStringLiteral("—");
+  _sub = etiqueta(this, 12, 400, kit::branco(0.6),
+                  (carta ? q(carta->resumo(1.0 / 3.0)) : QString()) + QStringLiteral("\nSeller ") + vendedor +
+                      QStringLiteral(" · reference ") + dado(_anuncio.referencia));
+  _sub->setWordWrap(true);
+  _sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  _sub->setMaximumHeight(QFontMetrics(_sub->font()).lineSpacing() * 3 + 2);
+  col->addWidget(_sub);
+  col->addStretch(1);
+  l->addLayout(col, 1);
+
+  if (_anuncio.meu) {
+    _botao = kit::botao(QStringLiteral("Remove"), kit::EstiloBotao::contorno, this);
+    connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::cancelar);
+  } else {
+    _botao = kit::botao(ecra::rotuloBotao(dado(_anuncio.precoDado)), kit::EstiloBotao::cheio, this);
+    const bool pode = _anuncio.podeComprar(moedas);
+    _botao->setEnabled(pode);
+    if (!pode) _botao->setToolTip(QStringLiteral("Not enough coins"));
+    connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::comprar);
+  }
+  _botao->setMinimumWidth(96);
+  _botao->setMaximumWidth(160);
+  l->addWidget(_botao, 0, Qt::AlignVCenter);
+}
+
+}  // namespace detalhe
+
+EcraMercado::EcraMercado(QWidget* pai) : EcraMercado(Sessao::eu(), pai) {}
+
+EcraMercado::EcraMercado(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
+  setObjectName(QStringLiteral("pagina"));
+  _construir();
+  // The coins decide which buy buttons are enabled.
+  connect(&_sessao, &Sessao::mudou, this, [this] {
+    if (_sessao.moeda() != _moedasMostradas) _mostrar();
+  });
+  _mostrar();
+  _carga->recarregar();
+}
+
+QString EcraMercado::caminho() const {
+  return q(mercado::caminho(_lugar, _meus));
+}
+
+void EcraMercado::_construir() {
+  auto* fora = new QVBoxLayout(this);
+  fora->setContentsMargins(0, 0, 0, 0);
+  fora->setSpacing(0);
+  auto* barra = new kit::BarraTitulo(QStringLiteral("Market"), this);
+  barra->adicionarDireita(new Moedas(_sessao, barra));
+  auto* atualizar = kit::botaoIcone(kit::Icone::atualizar, QStringLiteral("Refresh"), barra);
+  barra->adicionarDireita(atualizar);
+  fora->addWidget(barra);
+
+  // The filter strip scrolls sideways on a narrow window.
+  auto* faixa = new QScrollArea(this);
+  faixa->setFrameShape(QFrame::NoFrame);
+  faixa->setWidgetResizable(true);
+  faixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  faixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  faixa->setFixedHeight(64);
+  auto* chips = new QWidget;
+  auto* lc = new QHBoxLayout(chips);
+  lc->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 16);
+  lc->setSpacing(8);
+  lc->addStretch(1);
+  _chipMeus = new kit::Chip(QStringLiteral("My listings"), true, chips);
+  connect(_chipMeus, &QPushButton::clicked, this, [this](bool marcado) { setMeus(marcado); });
+  lc->addWidget(_chipMeus);
+  auto* sep = new QWidget(chips);
+  sep->setFixedSize(1, 24);
+  sep->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+  lc->addWidget(sep);
+  for (const auto& f : mercado::filtros()) {
+    auto* c = new kit::Chip(q(f.nome), true, chips);
+    const auto chave = f.lugar;
+    connect(c, &QPushButton::clicked, this, [this, chave] { setLugar(chave); });
+    lc->addWidget(c);
+    _chips.push_back(c);
+  }
+  lc->addStretch(1);
+  faixa->setWidget(chips);
+  fora->addWidget(faixa);
+
+  _rotuloErro = etiqueta(this, 13, 500, kit::cor(kit::cores::erro));
+  _rotuloErro->setWordWrap(true);
+  _rotuloErro->setAlignment(Qt::AlignCenter);
+  _rotuloErro->setContentsMargins(kit::medidas::l, 0, kit::medidas::l, 4);
+  _rotuloErro->hide();
+  fora->addWidget(_rotuloErro);
+
+  auto* col = new kit::ColunaCentrada(640, kit::medidas::l);
+  _rolar = col->findChild<QScrollArea*>();
+  _coluna = qobject_cast<QVBoxLayout*>(col->conteudo()->layout());
+  _carga = new kit::Carga(
+      col, [this] { return _carregar(); }, this);
+  _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);  // the strip's red line tells it
+  _carga->puxarParaAtualizar(_rolar);
+  connect(_carga, &kit::Carga::falhou, this, [this] { _mostrar(); });
+  fora->addWidget(_carga, 1);
+  connect(atualizar, &QPushButton::clicked, _carga, &kit::Carga::recarregar);
+
+  _rodape =
+      etiqueta(this, 12, 400, kit::branco(0.5),
+               QStringLiteral("Game items only (not NFT). Coins are earned by playing, never bought. 10% of "
+                              "every sale is burned."));
+  _rodape->setWordWrap(true);
+  _rodape->setAlignment(Qt::AlignCenter);
+  _rodape->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 12);
+  fora->addWidget(_rodape);
+
+  _botaoVender = kit::botao(QStringLiteral("Sell"), kit::EstiloBotao::cheio, this);
+  _botaoVender->setIcon(kit::icone(kit::Icone::montra, Qt::black, 20));
+  _botaoVender->setIconSize(QSize(20, 20));
+  _botaoVender->setMinimumSize(120, 48);
+  _botaoVender->setToolTip(QStringLiteral("List a game item from your inventory"));
+  connect(_botaoVender, &QPushButton::clicked, this, [this] { emFundo(_vender()); });
+  _botaoVender->raise();
+  _mostrarChips();
+}
+
+void EcraMercado::resizeEvent(QResizeEvent* e) {
+  kit::Pagina::resizeEvent(e);
+  _colocarVender();
+}
+
+void EcraMercado::_colocarVender() {
+  if (!_botaoVender) return;
+  _botaoVender->adjustSize();
+  const QSize s = _botaoVender->size().expandedTo(QSize(120, 48));
+  _botaoVender->resize(s);
+  _botaoVender->move(width() - s.width() - 24, height() - s.height() - 24 - _rodape->sizeHint().height());
+  _botaoVender->raise();
+}
+
+void EcraMercado::_mostrarChips() {
+  _chipMeus->setChecked(_meus);
+  const auto& f = mercado::filtros();
+  for (std::size_t i = 0; i < _chips.size(); ++i) {
+    _chips[i]->setChecked(f[i].lugar == _lugar);
+    _chips[i]->updateGeometry();
+  }
+  _chipMeus->updateGeometry();
+}
+
+void EcraMercado::setMeus(bool meus) {
+  _meus = meus;
+  _mostrarChips();
+  emFundo(_carga->carregar());
+}
+
+void EcraMercado::setLugar(std::optional<std::string> lugar) {
+  _lugar = std::move(lugar);
+  _mostrarChips();
+  emFundo(_carga->carregar());
+}
+
+QCoro::Task<void> EcraMercado::_carregar() {
+  QPointer<EcraMercado> self(this);
+  Sessao& s = _sessao;
+  const QString pedido = caminho();
+  _aCarregar = true;
+  _mostrar();
+  try {
+    const Json r = co_await s.get(pedido);
+    if (!self) co_return;
+    // A filter changed meanwhile: the load that follows shows the right list.
+    if (pedido == caminho()) {
+      _anuncios = mercado::anuncios(r);
+      _erroTexto.reset();
+      _mostrar();
+    }
+    co_await s.atualizarPerfil();
+    if (!self) co_return;
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    _erroTexto = textoErro(e);
+    _aCarregar = false;
+    _mostrar();
+    throw;
+  }
+  _aCarregar = false;
+  _mostrar();
+}
+
+void EcraMercado::_mostrar() {
+  _moedasMostradas = _sessao.moeda();
+  _rotuloErro->setText(_erroTexto.value_or(QString()));
+  // Before anything was ever shown, the loading block tells the failure itself.
+  _rotuloErro->setVisible(_erroTexto.has_value() && _carga->temConteudo());
+
+  const int rolado = _rolar->verticalScrollBar()->value();
+  limpar(_coluna);
+  _linhas.clear();
+  _vazio = nullptr;
+  auto* pai = _coluna->parentWidget();
+  if (_anuncios.empty()) {
+    _coluna->addStretch(1);
+    if (_aCarregar) {
+      _coluna->addWidget(new kit::Spinner(32, pai), 0, Qt::AlignHCenter);
+    } else {
+      _vazio = etiqueta(pai, 14, 400, kit::branco(0.6), QStringLiteral("Nothing for sale here yet."));
+      _vazio->setAlignment(Qt::AlignCenter);
+      _coluna->addWidget(_vazio);
+    }
+    _coluna->addStretch(2);
+  } else {
+    for (const auto& a : _anuncios) {
+      auto* linha = new detalhe::LinhaAnuncio(a, _moedasMostradas, pai);
+      connect(linha, &detalhe::LinhaAnuncio::comprar, this,
+              [this, linha] { emFundo(_comprar(linha->anuncio())); });
+      connect(linha, &detalhe::LinhaAnuncio::cancelar, this,
+              [this, linha] { emFundo(_cancelar(linha->anuncio())); });
+      _coluna->addWidget(linha);
+      _linhas.push_back(linha);
+    }
+    _coluna->addSpacing(72);  // room under the last row for the Sell button
+    _coluna->addStretch(1);
+  }
+  _coluna->activate();
+  _rolar->verticalScrollBar()->setValue(rolado);
+  _colocarVender();
+}
+
+QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
+  QPointer<EcraMercado> self(this);
+  Sessao& s = _sessao;
+  const bool sim = co_await confirmar(
+      this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
+      QString::fromUtf8("Price: ") + dado(anuncio.precoDado) + QString::fromUtf8(" coins (reference ") +
+          dado(anuncio.referencia) + QString::fromUtf8(")."),
+      QString::fromUtf8("Buy"));
+  if (!self || !sim || !mostrada()) co_return;
+  try {
+    co_await s.post(QString::fromUtf8("/api/mercado/comprar"), corpo1("anuncio", anuncio.id));
+    if (!self) co_return;
+    aviso(this, QString::fromUtf8("Bought! It is in your Inventory."));
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    aviso(this, e);
+  }
+  // Reload in both cases, so a listing sold meanwhile disappears.
+  co_await _carga->carregar();
+}
+
+QCoro::Task<void> EcraMercado::_cancelar(mercado::Anuncio anuncio) {
+  QPointer<EcraMercado> self(this);
+  Sessao& s = _sessao;
+  try {
+    co_await s.post(QString::fromUtf8("/api/mercado/cancelar"), corpo1("anuncio", anuncio.id));
+    if (!self) co_return;
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    aviso(this, e);
+  }
+  co_await _carga->carregar();
+}
+
+QCoro::Task<void> EcraMercado::_vender() {
+  QPointer<EcraMercado> self(this);
+  co_await kit::abrirPagina(this, new EcraInventario(1, _sessao));
+  if (!self || !mostrada()) co_return;
+  co_await _carga->carregar();
+}
+
+}  // namespace skirmara

@@ -1,0 +1,117 @@
+// The player market: listings filtered by slot or to the player's own, buying and removing listings, and
+// the way into the inventory to sell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "logic/inventario.h"
+#include "ui/kit_paginas.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace skirmara {
+
+class Sessao;
+
+namespace kit {
+class Carga;
+class Chip;
+}  // namespace kit
+
+namespace detalhe {
+
+// One listing: tile, name, effect and seller, and the buy or remove button.
+class LinhaAnuncio : public QWidget {
+  Q_OBJECT
+ public:
+  LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai = nullptr);
+  const mercado::Anuncio& anuncio() const { return _anuncio; }
+  QLabel* subtitulo() const { return _sub; }
+  // "Remove" for an own listing, the price otherwise.
+  QPushButton* botao() const { return _botao; }
+
+ signals:
+  void comprar();
+  void cancelar();
+
+ private:
+  mercado::Anuncio _anuncio;
+  QLabel* _sub = nullptr;
+  QPushButton* _botao = nullptr;
+};
+
+}  // namespace detalhe
+
+class EcraMercado : public kit::Pagina {
+  Q_OBJECT
+ public:
+  explicit EcraMercado(QWidget* pai = nullptr);  // on the process session
+  explicit EcraMercado(Sessao& sessao, QWidget* pai = nullptr);
+
+  const std::optional<std::string>& lugar() const { return _lugar; }
+  bool meus() const { return _meus; }
+  bool aCarregar() const { return _aCarregar; }
+  const std::optional<QString>& erroTexto() const { return _erroTexto; }
+  const std::vector<mercado::Anuncio>& anuncios() const { return _anuncios; }
+  // The request path of the current filters.
+  QString caminho() const;
+
+  kit::Carga* carga() const { return _carga; }
+  kit::Chip* chipMeus() const { return _chipMeus; }
+  // One per slot filter, "All" first.
+  const std::vector<kit::Chip*>& chipsLugar() const { return _chips; }
+  QLabel* rotuloErro() const { return _rotuloErro; }
+  QLabel* vazio() const { return _vazio; }
+  const std::vector<detalhe::LinhaAnuncio*>& linhas() const { return _linhas; }
+  QPushButton* botaoVender() const { return _botaoVender; }
+  QLabel* rodape() const { return _rodape; }
+
+  // Sets the filters and reloads.
+  void setMeus(bool meus);
+  void setLugar(std::optional<std::string> lugar);
+
+  QCoro::Task<void> _carregar();
+  QCoro::Task<void> _comprar(mercado::Anuncio anuncio);
+  QCoro::Task<void> _cancelar(mercado::Anuncio anuncio);
+  QCoro::Task<void> _vender();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void _construir();
+  void _mostrar();
+  void _mostrarChips();
+  void _colocarVender();
+
+  Sessao& _sessao;
+  std::optional<std::string> _lugar;
+  bool _meus = false;
+  std::vector<mercado::Anuncio> _anuncios;
+  bool _aCarregar = true;
+  std::optional<QString> _erroTexto;
+  int _moedasMostradas = -1;
+
+  kit::Carga* _carga = nullptr;
+  kit::Chip* _chipMeus = nullptr;
+  std::vector<kit::Chip*> _chips;
+  QLabel* _rotuloErro = nullptr;
+  QScrollArea* _rolar = nullptr;
+  QVBoxLayout* _coluna = nullptr;
+  QLabel* _vazio = nullptr;
+  std::vector<detalhe::LinhaAnuncio*> _linhas;
+  QPushButton* _botaoVender = nullptr;
+  QLabel* _rodape = nullptr;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,319 @@
+// The inventory screen against the test lobby's economy: locks, the slot chooser, the game items' menus,
+// the price dialog, the stats of the set used in matches, and what the peer received.
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTest>
+
+#include "logic/catalogo.h"
+#include "support/economia_ui.h"
+#include "ui/cartas_ui.h"
+#include "ui/ecra_inventario.h"
+#include "ui/kit_carga.h"
+#include "ui/kit_controles.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int tankLendario = 101007;    // Legendary Tank
+constexpr int sniperQuantico = 205008;  // Quantum Sniper
+constexpr int capaceteRaro = 301103;    // Rare Light Helmet
+constexpr int capaceteDivino = 301309;  // Divine Heavy Helmet
+
+struct Inventario : AmbienteEconomia {
+  EcraInventario* ecra = nullptr;
+  EcraInventario& abrirInventario(int aba = 0) {
+    EXPECT_TRUE(ligar());
+    ecra = abrir(new EcraInventario(aba, *a.sessao));
+    EXPECT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar() && ecra->linhas().size() == 7; }));
+    return *ecra;
+  }
+  void recarregar() {
+    EXPECT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar(); }));
+    const int antes = a.lobby.contar(QStringLiteral("/api/inventario"));
+    ecra->carga()->recarregar();
+    EXPECT_TRUE(esperarAte([&] {
+      return a.lobby.contar(QStringLiteral("/api/inventario")) > antes && !ecra->carga()->aCarregar();
+    }));
+  }
+  skirmara::detalhe::LinhaItem* item(const std::string& id) {
+    for (auto* l : ecra->linhasItens())
+      if (l->item().id == id) return l;
+    return nullptr;
+  }
+  // The texts of the chooser's options, in order.
+  QStringList opcoes(kit::Folha* f) {
+    QStringList r;
+    for (auto* b : f->findChildren<QPushButton*>()) {
+      const auto ls = b->findChildren<QLabel*>();
+      for (auto* l : ls)
+        if (!l->text().isEmpty() && !l->text().startsWith(QLatin1Char('+')) &&
+            l->text() != QLatin1String("No bonus")) {
+          r << l->text();
+          break;
+        }
+    }
+    return r;
+  }
+};
+
+void esperarPedidos(const AmbienteEconomia& t, const char* caminho, std::size_t n) {
+  EXPECT_TRUE(esperarAte([&] { return t.pedidos(caminho).size() >= n; })) << caminho;
+}
+
+}  // namespace
+
+TEST(Inventario, LockHoursRoundUpAndOnlyAPassedLockOpensTheChooser) {
+  Inventario t;
+  const qint64 agora = t.agora();
+  t.eco.nft = {{std::to_string(tankLendario), 1}};
+  t.eco.porNft(0, "personagem", tankLendario, agora + 90 * 60'000);
+  t.eco.porNft(0, "arma", sniperQuantico, agora + 1);
+  t.eco.porNft(0, "helmet", capaceteRaro, agora + 2 * 3'600'000 + 60'000);
+  t.eco.porNft(0, "vest", 302101, agora - 1000);
+  auto& e = t.abrirInventario();
+
+  struct {
+    int linha;
+    const char* texto;
+    const char* dica;
+  } casos[] = {
+      {0, "🔒 2h", "Can change in 2 h"}, {1, "🔒 1h", "Can change in 1 h"}, {2, "🔒 3h", "Can change in 3 h"}};
+  for (const auto& c : casos) {
+    auto* l = e.linhas()[c.linha];
+    EXPECT_FALSE(l->tocavel()) << c.texto;
+    EXPECT_EQ(l->textoCadeado(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(l->toolTip(), QString::fromUtf8(c.dica));
+  }
+  EXPECT_TRUE(e.linhas()[3]->tocavel());  // the lock has passed
+  EXPECT_TRUE(e.linhas()[3]->textoCadeado().isEmpty());
+  // The NFT weapon is not in the wallet and counts for nothing.
+  ASSERT_TRUE(e.linhas()[1]->foraCarteira());
+  EXPECT_EQ(e.linhas()[1]->foraCarteira()->text(), QStringLiteral("Not in your wallet — does not count"));
+  EXPECT_EQ(e.linhas()[0]->foraCarteira(), nullptr);
+
+  // A locked row opens nothing; the free one opens the chooser.
+  QTest::mouseClick(e.linhas()[0], Qt::LeftButton);
+  pausa();
+  for (auto* f : t.app->findChildren<kit::Folha*>()) EXPECT_FALSE(f->isVisible());
+  QTest::mouseClick(e.linhas()[3], Qt::LeftButton);
+  auto* f = t.aberto<kit::Folha>();
+  ASSERT_TRUE(f);
+  f->dispensar();
+  pausa();
+  EXPECT_TRUE(t.pedidos("/api/lugares").empty());  // closing without a choice sends nothing
+}
+
+TEST(Inventario, ChooserOffersWalletCardsThenFreeItemsByRarityAndPostsTheChoice) {
+  Inventario t;
+  t.eco.nft = {{std::to_string(capaceteRaro), 1},
+               {std::to_string(capaceteDivino), 1},
+               {std::to_string(tankLendario), 1},
+               {"999999", 1},
+               {"abc", 1}};
+  const auto comum = t.eco.darItem(301101);    // Common Light Helmet
+  t.eco.darItem(303112);                       // an armour piece: another slot
+  const auto epico = t.eco.darItem(301205);    // Epic Medium Helmet
+  const auto listado = t.eco.darItem(301313);  // Zenith Heavy Helmet, on the market
+  t.eco.anunciar(listado, 40);
+  auto& e = t.abrirInventario();
+
+  auto* capacete = e.linhas()[2];
+  ASSERT_EQ(capacete->lugar(), "helmet");
+  QTest::mouseClick(capacete, Qt::LeftButton);
+  auto* f = t.aberto<kit::Folha>();
+  ASSERT_TRUE(f);
+  const QStringList esperado = {QStringLiteral("Divine Heavy Helmet"), QStringLiteral("Rare Light Helmet"),
+                                QStringLiteral("Epic Medium Helmet"), QStringLiteral("Common Light Helmet")};
+  EXPECT_EQ(t.opcoes(f), esperado);  // no "Empty slot": the slot holds nothing
+
+  // Choose the second NFT card.
+  f->findChildren<QPushButton*>()[1]->click();
+  esperarPedidos(t, "/api/lugares", 1);
+  const auto p = t.pedidos("/api/lugares").front();
+  EXPECT_EQ(p.json(), (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", "nft"}, {"ref", capaceteRaro}}));
+  EXPECT_EQ(p.cabecalho("authorization"), QByteArray("Bearer token-1"));
+  ASSERT_TRUE(esperarAte([&] { return e.linhas()[2]->tile()->carta().has_value(); }));
+  EXPECT_EQ(e.linhas()[2]->tile()->carta()->id, capaceteRaro);
+
+  // Now filled: "Empty slot" comes first, and choosing it sends no "ref".
+  QTest::mouseClick(e.linhas()[2], Qt::LeftButton);
+  f = t.aberto<kit::Folha>();
+  ASSERT_TRUE(f);
+  ASSERT_FALSE(t.opcoes(f).isEmpty());
+  EXPECT_EQ(t.opcoes(f).front(), QStringLiteral("Empty slot"));
+  f->findChildren<QPushButton*>()[0]->click();
+  esperarPedidos(t, "/api/lugares", 2);
+  EXPECT_EQ(t.pedidos("/api/lugares")[1].json(),
+            (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", nullptr}}));
+  ASSERT_TRUE(esperarAte([&] { return !e.linhas()[2]->tile()->carta().has_value(); }));
+
+  // A game item goes by its id; a slot with nothing to offer says so.
+  QTest::mouseClick(e.linhas()[2], Qt::LeftButton);
+  f = t.aberto<kit::Folha>();
+  ASSERT_TRUE(f);
+  f->findChildren<QPushButton*>()[2]->click();
+  esperarPedidos(t, "/api/lugares", 3);
+  EXPECT_EQ(t.pedidos("/api/lugares")[2].json(),
+            (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", "jogo"}, {"ref", epico}}));
+  (void)comum;
+  ASSERT_TRUE(esperarAte([&] {
+    const auto& c = e.linhas()[2]->tile()->carta();
+    return c && c->id == 301205;
+  }));
+  QTest::mouseClick(e.linhas()[6], Qt::LeftButton);  // boots
+  f = t.aberto<kit::Folha>();
+  ASSERT_TRUE(f);
+  bool nada = false;
+  for (auto* l : f->findChildren<QLabel*>())
+    nada |= l->text().startsWith(QStringLiteral("You have nothing for this slot yet."));
+  EXPECT_TRUE(nada);
+  f->dispensar();
+}
+
+TEST(Inventario, ActiveSetStatsAndChoosingTheSetUsedInMatches) {
+  Inventario t;
+  t.eco.nft = {{std::to_string(tankLendario), 1}};
+  t.eco.porNft(0, "personagem", tankLendario);
+  t.eco.porItem(0, "arma", t.eco.darItem(sniperQuantico));
+  auto& e = t.abrirInventario();
+
+  ASSERT_TRUE(e.stats1() && e.stats2());
+  EXPECT_EQ(e.stats1()->text(), QStringLiteral("Power 12.3 · Sniper"));  // 6 + 6.33
+  EXPECT_EQ(e.stats2()->text(), QStringLiteral("Health 118.5 · Speed 213 (Casual, full advantages)"));
+  EXPECT_EQ(e.estadoConjunto()->text(), QStringLiteral("This set is used in your matches."));
+  EXPECT_EQ(e.usarConjunto(), nullptr);
+  EXPECT_EQ(
+      e.regras()->text(),
+      QStringLiteral("One card per slot. A filled slot can only be changed 24 h after the last change. NFT "
+                     "cards count in full; game items give 1/3 of the advantage. NFT cards only count while "
+                     "they are in your linked wallet."));
+
+  // Viewing Set B sends nothing and hides the stats.
+  e.seletorConjunto()->escolhido(1);
+  EXPECT_EQ(e.conjunto(), 1);
+  EXPECT_EQ(e.stats1(), nullptr);
+  EXPECT_EQ(e.estadoConjunto()->text(), QStringLiteral("Not the set used in matches."));
+  ASSERT_TRUE(e.usarConjunto());
+  EXPECT_FALSE(e.linhas()[0]->tile()->carta().has_value());
+  e.usarConjunto()->click();
+  esperarPedidos(t, "/api/lugares/conjunto", 1);
+  EXPECT_EQ(t.pedidos("/api/lugares/conjunto")[0].json(), (Json{{"conjunto", 1}}));
+  ASSERT_TRUE(esperarAte([&] { return e.usarConjunto() == nullptr && e.stats1(); }));
+  EXPECT_EQ(e.conjunto(), 1);
+  EXPECT_EQ(e.stats1()->text(), QStringLiteral("Power 0.0 · Pistol"));
+
+  // A failed reload keeps the held inventory on screen.
+  t.eco.falharUmaVez(QStringLiteral("/api/inventario"), 500, "Down for a moment.");
+  t.recarregar();
+  EXPECT_EQ(e.carga()->vista(), kit::Carga::Vista::conteudo);
+  EXPECT_EQ(e.linhas().size(), 7u);
+  EXPECT_EQ(e.carga()->erro(), QStringLiteral("Down for a moment."));
+}
+
+TEST(Inventario, GameItemMenusFollowTheItemsState) {
+  Inventario t;
+  const auto livre = t.eco.darItem(sniperQuantico, 20);
+  const auto listado = t.eco.darItem(301101, 10);
+  const auto equipado = t.eco.darItem(302101, 10);
+  t.eco.anunciar(listado, 33);
+  t.eco.porItem(1, "vest", equipado);
+  auto& e = t.abrirInventario(1);
+  EXPECT_EQ(e.aba(), 1);
+  ASSERT_EQ(e.linhasItens().size(), 3u);
+
+  EXPECT_EQ(t.item(livre)->rotulos(),
+            (QStringList{QStringLiteral("Sell on market"), QStringLiteral("Burn for 6 coins")}));
+  EXPECT_EQ(t.item(listado)->rotulos(), QStringList{QStringLiteral("Remove from market")});
+  EXPECT_TRUE(t.item(equipado)->rotulos().isEmpty());
+  EXPECT_FALSE(t.item(equipado)->botaoMenu()->isEnabled());
+  EXPECT_TRUE(t.item(listado)->subtitulo()->text().endsWith(
+      QStringLiteral("Reference 10 · burn for 3 · on market for 33")));
+  EXPECT_TRUE(t.item(equipado)->subtitulo()->text().endsWith(QStringLiteral(" · equipped")));
+
+  // Removing the listing goes by the listing's id; once out of every slot the item is free again.
+  const Json anuncio = t.item(listado)->item().anuncio;
+  EXPECT_TRUE(anuncio.is_string());
+  emit t.item(listado)->escolhida("cancelar");
+  esperarPedidos(t, "/api/mercado/cancelar", 1);
+  EXPECT_EQ(t.pedidos("/api/mercado/cancelar")[0].json(), (Json{{"anuncio", anuncio}}));
+  t.eco.conjuntos[1].erase("vest");
+  t.recarregar();
+  EXPECT_EQ(t.item(listado)->rotulos().size(), 2);
+  EXPECT_EQ(t.item(equipado)->rotulos().size(), 2);
+}
+
+TEST(Inventario, PriceDialogListsOnlyAWholeNumber) {
+  struct {
+    const char* texto;
+    std::optional<int> enviado;
+  } casos[] = {{" 250 ", 250}, {"25.5", {}}, {"abc", {}}, {"", {}}};
+  for (const auto& c : casos) {
+    Inventario t;
+    const auto id = t.eco.darItem(sniperQuantico, 20);
+    auto& e = t.abrirInventario(1);
+    const int cargas = t.a.lobby.contar(QStringLiteral("/api/inventario"));
+    emit t.item(id)->escolhida("vender");
+    auto* d = t.aberto<kit::Dialogo>();
+    ASSERT_TRUE(d) << c.texto;
+    EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Sell Quantum Sniper"));
+    auto* campo = d->findChild<QLineEdit*>();
+    ASSERT_TRUE(campo);
+    EXPECT_EQ(campo->text(), QStringLiteral("20"));  // starts at the reference price
+    campo->setText(QString::fromLatin1(c.texto));
+    botaoComTexto(d, QStringLiteral("List"))->click();
+    if (c.enviado) {
+      esperarPedidos(t, "/api/mercado/vender", 1);
+      EXPECT_EQ(t.pedidos("/api/mercado/vender")[0].json(), (Json{{"item", id}, {"preco", *c.enviado}}));
+      ASSERT_TRUE(esperarAte([&] { return t.item(id) && t.item(id)->item().listado; }));
+      EXPECT_EQ(t.item(id)->rotulos(), QStringList{QStringLiteral("Remove from market")});
+    } else {
+      pausa(60);
+      EXPECT_TRUE(t.pedidos("/api/mercado/vender").empty()) << c.texto;
+      EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas) << c.texto;  // no reload either
+    }
+    (void)e;
+  }
+}
+
+TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
+  Inventario t;
+  const auto id = t.eco.darItem(sniperQuantico, 20);
+  auto& e = t.abrirInventario(1);
+  emit t.item(id)->escolhida("queimar");
+  auto* d = t.aberto<kit::Dialogo>();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Burn Quantum Sniper?"));
+  EXPECT_EQ(
+      d->rotuloTexto()->text(),
+      QStringLiteral("The item is destroyed forever and you get 6 coins (30% of its reference price)."));
+  botaoComTexto(d, QStringLiteral("Cancel"))->click();
+  pausa(60);
+  EXPECT_TRUE(t.pedidos("/api/itens/queimar").empty());
+
+  emit t.item(id)->escolhida("queimar");
+  d = t.aberto<kit::Dialogo>();
+  ASSERT_TRUE(d);
+  botaoComTexto(d, QStringLiteral("Burn"))->click();
+  esperarPedidos(t, "/api/itens/queimar", 1);
+  EXPECT_EQ(t.pedidos("/api/itens/queimar")[0].json(), (Json{{"item", id}}));
+  ASSERT_TRUE(esperarAte([&] { return e.semItens() != nullptr; }));
+  EXPECT_EQ(t.avisoAtual(&e), QStringLiteral("+6 coins"));
+  kit::Avisos::de(&e)->dispensar();
+  EXPECT_TRUE(esperarAte([&] { return t.a.sessao->moeda() == 506; }));
+
+  // A refused action shows the server's words and reloads nothing.
+  const auto outro = t.eco.darItem(301101, 10);
+  t.recarregar();
+  t.eco.falharUmaVez(QStringLiteral("/api/itens/queimar"), 409, "This item cannot be burned.");
+  const int cargas = t.a.lobby.contar(QStringLiteral("/api/inventario"));
+  emit t.item(outro)->escolhida("queimar");
+  d = t.aberto<kit::Dialogo>();
+  ASSERT_TRUE(d);
+  botaoComTexto(d, QStringLiteral("Burn"))->click();
+  ASSERT_TRUE(esperarAte([&] { return t.avisoAtual(&e) == QStringLiteral("This item cannot be burned."); }));
+  pausa(60);
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas);
+}
