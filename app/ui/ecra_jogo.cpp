@@ -71,10 +71,10 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   // The mouse still reaches the exit button; the keys all stay with the match.
   _placar->sair()->setFocusPolicy(Qt::NoFocus);
 
-  _modo = etiqueta(this, 12, QFont::Normal, kit::branco(0.5));
+  _modo = etiqueta(this, 12, QFont::Normal, kit::branco(0.8));
   _modo->setObjectName(QStringLiteral("rotuloModo"));
   _modo->setAttribute(Qt::WA_TransparentForMouseEvents);
-  _dica = etiqueta(this, 12, QFont::Normal, kit::branco(0.45));
+  _dica = etiqueta(this, 12, QFont::Normal, kit::branco(0.8));
   _dica->setText(QStringLiteral("WASD move · mouse aim · click/space shoot"));
   _dica->setAttribute(Qt::WA_TransparentForMouseEvents);
   _dica->setVisible(!_toque);

@@ -200,9 +200,15 @@ BarraTitulo::BarraTitulo(const QString& titulo, QWidget* pai) : QWidget(pai) {
   setMinimumHeight(56);
 }
 
-void BarraTitulo::setTitulo(const QString& titulo) { _titulo->setText(titulo); }
-QString BarraTitulo::titulo() const { return _titulo->text(); }
-void BarraTitulo::adicionarDireita(QWidget* w) { _direita->addWidget(w); }
+void BarraTitulo::setTitulo(const QString& titulo) {
+  _titulo->setText(titulo);
+}
+QString BarraTitulo::titulo() const {
+  return _titulo->text();
+}
+void BarraTitulo::adicionarDireita(QWidget* w) {
+  _direita->addWidget(w);
+}
 
 ColunaCentrada::ColunaCentrada(int larguraMax, int margem, QWidget* pai) : QWidget(pai) {
   auto* fora = new QVBoxLayout(this);

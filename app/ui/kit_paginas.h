@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "ui/kit_espera.h"
 

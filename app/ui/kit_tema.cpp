@@ -10,7 +10,9 @@
 
 namespace skirmara::kit {
 
-QColor cor(QRgb argb) { return QColor::fromRgba(argb); }
+QColor cor(QRgb argb) {
+  return QColor::fromRgba(argb);
+}
 
 QColor branco(double opacidade) {
   QColor c(255, 255, 255);
@@ -140,7 +142,7 @@ class TeclasBotoes : public QObject {
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
     if (k->modifiers() & ~Qt::KeypadModifier) return false;
     auto* b = qobject_cast<QAbstractButton*>(o);
-    if (!b || !b->isEnabled() || !b->hasFocus()) return false;
+    if (!b || !b->isEnabled()) return false;  // key events reach the focus widget only
     if (!k->isAutoRepeat()) b->animateClick();
     return true;
   }
@@ -157,10 +159,18 @@ void instalarTeclas(QApplication& app) {
 void setEstilo(QPushButton* b, EstiloBotao estilo) {
   const char* nome = "tonal";
   switch (estilo) {
-    case EstiloBotao::cheio: nome = "cheio"; break;
-    case EstiloBotao::tonal: nome = "tonal"; break;
-    case EstiloBotao::contorno: nome = "contorno"; break;
-    case EstiloBotao::texto: nome = "texto"; break;
+    case EstiloBotao::cheio:
+      nome = "cheio";
+      break;
+    case EstiloBotao::tonal:
+      nome = "tonal";
+      break;
+    case EstiloBotao::contorno:
+      nome = "contorno";
+      break;
+    case EstiloBotao::texto:
+      nome = "texto";
+      break;
   }
   b->setProperty("estilo", QString::fromLatin1(nome));
   b->style()->unpolish(b);
