@@ -4,7 +4,9 @@
 #include "game/desenho_comum.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 
 #include <QImage>
@@ -328,13 +330,37 @@ constexpr double margem = 8;
 }  // namespace
 
 // The recordings by arena id, and the arena at one device scale with a margin for the border (one entry,
-// rebuilt when arena or scale changes).
+// rebuilt when arena or scale changes). A rebuild made in the background lands in `pendente`.
 struct CacheMapa::Dados {
   std::map<int, QPicture> gravacoes;
   int id = -1;
   double escala = 0;
   QImage raster;
+  std::future<QImage> pendente;
+  int idPendente = -1;
+  double escalaPendente = 0;
 };
+
+namespace {
+
+QImage _raster(const QPicture& imagem, double escala) {
+  const int w = static_cast<int>(std::ceil((larguraArena + 2 * margem) * escala));
+  const int h = static_cast<int>(std::ceil((alturaArena + 2 * margem) * escala));
+  QImage raster(w, h, QImage::Format_RGB32);
+  raster.fill(rgba(desenho::corForaArena));
+  QPainter p(&raster);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(escala, escala);
+  p.translate(margem, margem);
+  p.drawPicture(0, 0, imagem);
+  return raster;
+}
+
+bool _mesma(double a, double b) {
+  return std::abs(a - b) < 1e-9;
+}
+
+}  // namespace
 
 CacheMapa::CacheMapa() : _d(std::make_unique<Dados>()) {}
 CacheMapa::~CacheMapa() = default;
@@ -362,22 +388,48 @@ const QPicture& CacheMapa::imagem(int id, const std::vector<Parede>& paredes) {
 
 const QImage& CacheMapa::_rasterizar(int id, const QPicture& imagem, double escala) {
   Dados& r = *_d;
-  if (r.id == id && std::abs(r.escala - escala) < 1e-9 && !r.raster.isNull()) return r.raster;
+  if (r.id == id && _mesma(r.escala, escala) && !r.raster.isNull()) return r.raster;
   ++_rasterizacoes;
-  const int w = static_cast<int>(std::ceil((larguraArena + 2 * margem) * escala));
-  const int h = static_cast<int>(std::ceil((alturaArena + 2 * margem) * escala));
-  r.raster = QImage(w, h, QImage::Format_RGB32);
-  r.raster.fill(rgba(desenho::corForaArena));
-  {
-    QPainter p(&r.raster);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(escala, escala);
-    p.translate(margem, margem);
-    p.drawPicture(0, 0, imagem);
-  }
+  r.raster = _raster(imagem, escala);
   r.id = id;
   r.escala = escala;
   return r.raster;
+}
+
+bool CacheMapa::emEspera() const {
+  return _d->pendente.valid();
+}
+
+void CacheMapa::esperar() {
+  if (_d->pendente.valid()) _d->pendente.wait();
+}
+
+// Under a new scale the old image is shown stretched while the new one is made on another thread: a resize
+// never waits on a full arena rasterisation. One rebuild runs at a time; the newest scale follows it.
+const QImage* CacheMapa::_rasterizarAFundo(int id, const QPicture& imagem, double escala) {
+  Dados& r = *_d;
+  if (r.pendente.valid() && r.pendente.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    QImage pronta = r.pendente.get();
+    ++_rasterizacoes;
+    r.raster = std::move(pronta);
+    r.id = r.idPendente;
+    r.escala = r.escalaPendente;
+  }
+  if (r.id == id && _mesma(r.escala, escala) && !r.raster.isNull()) return &r.raster;
+  // Nothing of this arena to stretch yet: the first picture is made now.
+  if (r.id != id || r.raster.isNull()) {
+    if (r.pendente.valid()) r.pendente.wait();
+    r.pendente = {};
+    return &_rasterizar(id, imagem, escala);
+  }
+  if (!r.pendente.valid()) {
+    r.idPendente = id;
+    r.escalaPendente = escala;
+    // The recording is implicitly shared; the copy is only read by the worker.
+    r.pendente =
+        std::async(std::launch::async, [copia = QPicture(imagem), escala] { return _raster(copia, escala); });
+  }
+  return nullptr;
 }
 
 namespace {}  // namespace
@@ -406,15 +458,23 @@ void CacheMapa::desenhar(QPainter& canvas, const Partida& partida) {
   }
   const QTransform& t = *plano;
   const double escala = t.m11();
-  const QImage& raster = _rasterizar(id, gravacao, escala);
-  // Blit in device pixels, snapped to whole pixels so the copy stays a plain copy.
-  const QPointF origem = t.map(QPointF(-margem, -margem));
-  const double ox = std::round(origem.x()), oy = std::round(origem.y());
+  const QImage* raster =
+      aFundo ? _rasterizarAFundo(id, gravacao, escala) : &_rasterizar(id, gravacao, escala);
   canvas.save();
   desenho::paraDispositivo(canvas);
   // The raster is opaque: a plain copy, no blending.
   canvas.setCompositionMode(QPainter::CompositionMode_Source);
-  canvas.drawImage(QPointF(ox, oy), raster);
+  if (raster) {
+    // Blit in device pixels, snapped to whole pixels so the copy stays a plain copy.
+    const QPointF origem = t.map(QPointF(-margem, -margem));
+    canvas.drawImage(QPointF(std::round(origem.x()), std::round(origem.y())), *raster);
+  } else {
+    // The previous scale's image, stretched, until the new one is ready.
+    const QImage& velho = _d->raster;
+    const double k = escala / _d->escala;
+    const QPointF origem = t.map(QPointF(-margem, -margem));
+    canvas.drawImage(QRectF(origem, QSizeF(velho.width() * k, velho.height() * k)), velho);
+  }
   canvas.restore();
 }
 

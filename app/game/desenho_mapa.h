@@ -33,8 +33,16 @@ class CacheMapa {
   int rasterizacoes() const { return _rasterizacoes; }
   std::size_t bytes() const;
 
+  // When set, a new scale is rasterised on a worker thread and the previous image is stretched meanwhile
+  // (the live view); when clear, every frame is exact at once (headless pictures and checks).
+  bool aFundo = false;
+  // A background rasterisation is in flight, and waiting for it (it is taken on the next frame).
+  bool emEspera() const;
+  void esperar();
+
  private:
   const QImage& _rasterizar(int id, const QPicture& imagem, double escala);
+  const QImage* _rasterizarAFundo(int id, const QPicture& imagem, double escala);
 
   struct Dados;
   std::unique_ptr<Dados> _d;

@@ -484,7 +484,8 @@ void desenharBandeira(QPainter& canvas, CacheSoldado& caches, const Cosmetico& c
   const QTransform& t = *plano;
   // Under a plain scale the flag is one image copy instead of 97 shapes.
   const double escala = t.m11();
-  const QRectF caixa(-4, -5, 12 * celula + 2.5, 8 * celula + 42);
+  // The pole from -3, the cells to 12 * celula + 0.5, and a device pixel of antialiasing beyond both.
+  const QRectF caixa(-4, -5, 12 * celula + 5.5, 8 * celula + 42);
   if (b.raster.isNull() || std::abs(b.escala - escala) > 1e-9) {
     b.raster =
         QImage(static_cast<int>(std::ceil(caixa.width() * escala)) + 2,

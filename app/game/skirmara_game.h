@@ -49,6 +49,7 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   int serie() const { return _deteccao.serie(); }
   std::size_t etiquetasEmCache() const { return _etiquetas.etiquetas(); }
   const CacheMapa& mapa() const { return _mapa; }
+  CacheMapa& mapa() { return _mapa; }
   const DesenhoSoldados& soldados() const { return _soldados; }
   // Memory held by the pictures this view made; all of it goes with the view.
   std::size_t bytesEmCache() const;

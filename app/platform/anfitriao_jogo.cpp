@@ -7,13 +7,16 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 
 namespace skirmara {
 
-QCoro::Task<void> ObjetoJogo::onLoad() { co_return; }
+QCoro::Task<void> ObjetoJogo::onLoad() {
+  co_return;
+}
 
 namespace {
 bool _doRato(const QMouseEvent* e) {
@@ -65,14 +68,48 @@ void AnfitriaoJogo::_agendar() {
   _passo.start(ms);
 }
 
-void AnfitriaoJogo::paintEvent(QPaintEvent*) {
+void AnfitriaoJogo::setParado(bool parado) {
+  if (_parado == parado) return;
+  _parado = parado;
+  if (parado) {
+    _passo.stop();
+    // The still is drawn once, at the device scale, and replaces every frame until moving again.
+    const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
+    _still = QImage(QSize(std::max(1, qRound(width() * dpr)), std::max(1, qRound(height() * dpr))),
+                    QImage::Format_RGB32);
+    _still.setDevicePixelRatio(dpr);
+    _still.fill(QColor::fromRgba(0xFF141518));
+    if (_carregado) {
+      QPainter p(&_still);
+      _jogo.setSize(QSizeF(size()));
+      try {
+        _jogo.render(p);
+      } catch (...) {
+      }
+    }
+  } else {
+    _still = QImage();
+    _ultimoNs = -1;  // time spent still is not a frame step
+  }
+  update();
+}
+
+void AnfitriaoJogo::paintEvent(QPaintEvent* event) {
   QPainter canvas(this);
   if (!_carregado) {
     canvas.fillRect(rect(), QColor::fromRgba(0xFF141518));
     return;
   }
+  if (_parado) {
+    // A resize while still leaves the picture where it was; the dark fills the rest.
+    canvas.fillRect(event->rect(), QColor::fromRgba(0xFF141518));
+    canvas.drawImage(QPointF(0, 0), _still);
+    return;
+  }
   const qint64 agora = _relogio.nsecsElapsed();
-  const double dt = _ultimoNs < 0 ? 0 : static_cast<double>(agora - _ultimoNs) / 1e9;
+  double dt = _ultimoNs < 0 ? 0 : static_cast<double>(agora - _ultimoNs) / 1e9;
+  // A long gap (the window was minimised or covered, no paints came) is not one frame step.
+  if (dt > 0.25) dt = 0;
   _ultimoNs = agora;
   _jogo.setSize(QSizeF(size()));
   _jogo.setTeclas(_teclas);
@@ -88,8 +125,21 @@ void AnfitriaoJogo::paintEvent(QPaintEvent*) {
   } catch (...) {
   }
   ++_frames;
+  _piorMs = std::max(_piorMs, static_cast<double>(_relogio.nsecsElapsed() - agora) / 1e6);
   // Extra paints (an overlay above the view repainting) must not push the next frame back.
   if (isVisible() && !_passo.isActive()) _agendar();
+}
+
+// Tab would move the focus to a button, where the fire key then presses it: during play the view keeps it.
+bool AnfitriaoJogo::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+      keyPressEvent(k);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void AnfitriaoJogo::showEvent(QShowEvent* event) {

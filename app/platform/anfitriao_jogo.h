@@ -1,13 +1,14 @@
 // The frame host: a widget that drives one game object's update and render once per displayed frame.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
 #include <QTimer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 class QPainter;
 
@@ -53,8 +54,15 @@ class AnfitriaoJogo : public QWidget {
   ObjetoJogo& jogo() const { return _jogo; }
   bool carregado() const { return _carregado; }
   const QSet<int>& teclas() const { return _teclas; }
-  // Frames drawn so far (after loading).
+  // Frames drawn so far (after loading); a still shown again is not a frame.
   qint64 frames() const { return _frames; }
+  // The longest update and render so far, in milliseconds (after loading).
+  double piorQuadroMs() const { return _piorMs; }
+
+  // While still, nothing moves on the view (a paused game under a card, a finished match under its end
+  // screen): the last frame is shown as a picture and no frame is drawn or scheduled.
+  void setParado(bool parado);
+  bool parado() const { return _parado; }
 
  signals:
   void carregou();
@@ -64,6 +72,7 @@ class AnfitriaoJogo : public QWidget {
   void ratoLargado(QPointF posicao);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -86,6 +95,9 @@ class AnfitriaoJogo : public QWidget {
   qint64 _frames = 0;
   QSet<int> _teclas;
   bool _carregado = false;
+  bool _parado = false;
+  QImage _still;
+  double _piorMs = 0;
 };
 
 }  // namespace skirmara

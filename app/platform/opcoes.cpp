@@ -6,6 +6,12 @@
 
 namespace skirmara {
 
+#ifdef SKIRMARA_VERSAO
+const char* const Opcoes::versao = SKIRMARA_VERSAO;
+#else
+const char* const Opcoes::versao = "0.1.0";
+#endif
+
 Opcoes& Opcoes::eu() {
   static Opcoes opcoes = [] {
     Opcoes o;
@@ -30,17 +36,27 @@ bool Opcoes::urlLobbyAceite(const QUrl& url) {
 }
 
 Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
-  static const QString ajuda = QStringLiteral(
-      "Usage: skirmara [options]\n"
-      "  --lobby-url URL   lobby server base URL (https; http only for loopback hosts)\n"
-      "  --web-url URL     base URL of the game's web pages (https)\n"
-      "  --data-dir DIR    folder for preferences and local data\n"
-      "  --ca-file PEM     extra certificate authority to trust\n"
-      "  --help            show this help\n");
   Opcoes o = eu();
+  const Opcoes padrao;
+  const QString ajuda =
+      QStringLiteral(
+          "Usage: skirmara [options]\n"
+          "  --lobby-url URL   lobby server base URL (https; http only for loopback hosts)\n"
+          "                    default: %1\n"
+          "  --web-url URL     base URL of the game's web pages (https)\n"
+          "                    default: %2\n"
+          "  --data-dir DIR    folder for preferences and local data\n"
+          "                    default: %3\n"
+          "  --ca-file PEM     extra certificate authority to trust (default: none)\n"
+          "  --version         show the version\n"
+          "  --help            show this help\n")
+          .arg(padrao.lobbyUrl.toString(), padrao.webUrl.toString(),
+               o.dataDir.isEmpty() ? QStringLiteral("the per-user application data folder") : o.dataDir);
   for (int i = 1; i < argumentos.size(); ++i) {
     const QString& a = argumentos[i];
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) return {std::nullopt, ajuda, 0};
+    if (a == QLatin1String("--version"))
+      return {std::nullopt, QStringLiteral("Skirmara %1\n").arg(QLatin1String(versao)), 0};
     const bool comValor = a == QLatin1String("--lobby-url") || a == QLatin1String("--web-url") ||
                           a == QLatin1String("--data-dir") || a == QLatin1String("--ca-file");
     if (!comValor) return {std::nullopt, QStringLiteral("Unknown option: %1\n\n").arg(a) + ajuda, 2};
@@ -49,15 +65,18 @@ Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
     if (a == QLatin1String("--lobby-url")) {
       QUrl url(v, QUrl::StrictMode);
       if (!urlLobbyAceite(url))
-        return {std::nullopt,
-                QStringLiteral("The lobby URL must use https (http is allowed only for localhost): %1\n").arg(v), 2};
+        return {
+            std::nullopt,
+            QStringLiteral("The lobby URL must use https (http is allowed only for localhost): %1\n").arg(v),
+            2};
       QString texto = url.toString();
       while (texto.endsWith(QLatin1Char('/'))) texto.chop(1);
       o.lobbyUrl = QUrl(texto);
     } else if (a == QLatin1String("--web-url")) {
       QUrl url(v, QUrl::StrictMode);
       if (!url.isValid() || url.host().isEmpty() ||
-          (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && hostLoopback(url.host()))))
+          (url.scheme() != QLatin1String("https") &&
+           !(url.scheme() == QLatin1String("http") && hostLoopback(url.host()))))
         return {std::nullopt, QStringLiteral("The web URL must use https: %1\n").arg(v), 2};
       o.webUrl = url;
     } else if (a == QLatin1String("--data-dir")) {

@@ -15,11 +15,15 @@ struct Opcoes {
   QString dataDir;  // empty until parsed: then the platform's per-user app data folder
   QString caFile;
 
+  // The program's version (the build may set it; else the project's).
+  static const char* const versao;
+
   // The options of this process; set once by the entry, read everywhere.
   static Opcoes& eu();
 
   struct Resultado;
-  // Parses "skirmara [--lobby-url URL] [--web-url URL] [--data-dir DIR] [--ca-file PEM] [--help]".
+  // Parses "skirmara [--lobby-url URL] [--web-url URL] [--data-dir DIR] [--ca-file PEM] [--version]
+  // [--help]".
   static Resultado analisar(const QStringList& argumentos);
 
   // https, or http to a loopback host only.

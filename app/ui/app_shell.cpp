@@ -3,13 +3,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
+#include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "rede/sessao.h"
 #include "ui/ecra_menu.h"
 #include "ui/kit_paginas.h"
+#include "ui/kit_recursos.h"
 #include "ui/kit_tema.h"
 
 namespace skirmara {
@@ -20,6 +25,9 @@ void SkirmaraApp::prepararAplicacao(QApplication& app) {
   // English (United States) is the only locale.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   kit::aplicarTema(app);
+  // Drawn at build time beside the module's other data.
+  const QString icone = kit::caminhoRecurso(QStringLiteral("skirmara.png"));
+  if (QFileInfo::exists(icone)) QApplication::setWindowIcon(QIcon(icone));
 }
 
 SkirmaraApp::SkirmaraApp(QWidget* pai) : SkirmaraApp(Sessao::eu(), pai) {}
@@ -37,9 +45,47 @@ SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai) : QWidget(pai) {
   _menu = new EcraMenu(sessao);
   _pilha->empurrar(_menu);
   _menu->installEventFilter(this);
+
+  // Desktop habits on every page: Ctrl+Q quits (as the window's close button does), F11 fills the screen.
+  auto* sair = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  sair->setContext(Qt::ApplicationShortcut);
+  connect(sair, &QShortcut::activated, this, [this] { window()->close(); });
+  auto* inteiro = new QShortcut(QKeySequence(Qt::Key_F11), this);
+  inteiro->setContext(Qt::ApplicationShortcut);
+  connect(inteiro, &QShortcut::activated, this, &SkirmaraApp::alternarEcraInteiro);
+}
+
+void SkirmaraApp::alternarEcraInteiro() {
+  QWidget* j = window();
+  if (j->isFullScreen())
+    j->showNormal();
+  else
+    j->showFullScreen();
+}
+
+void SkirmaraApp::lembrarJanela(const QString& ficheiro) {
+  _ficheiroJanela = ficheiro;
+}
+
+void SkirmaraApp::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (_restaurada || _ficheiroJanela.isEmpty() || !isWindow()) return;
+  _restaurada = true;
+  QSettings s(_ficheiroJanela, QSettings::IniFormat);
+  const QByteArray g = s.value(QStringLiteral("janela/geometria")).toByteArray();
+  if (!g.isEmpty()) restoreGeometry(g);
+  if (s.value(QStringLiteral("janela/ecraInteiro")).toBool()) showFullScreen();
+}
+
+void SkirmaraApp::_guardarJanela() const {
+  if (_ficheiroJanela.isEmpty() || !isWindow() || !_restaurada) return;
+  QSettings s(_ficheiroJanela, QSettings::IniFormat);
+  s.setValue(QStringLiteral("janela/geometria"), saveGeometry());
+  s.setValue(QStringLiteral("janela/ecraInteiro"), isFullScreen());
 }
 
 SkirmaraApp::~SkirmaraApp() {
+  _guardarJanela();
   // Pages go first, top to bottom, while the stack that tracks them is still whole.
   while (auto* p = _pilha->topo()) delete p;
   for (auto* p : _pilha->findChildren<kit::Pagina*>(Qt::FindDirectChildrenOnly)) delete p;

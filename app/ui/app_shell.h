@@ -27,6 +27,11 @@ class SkirmaraApp : public QWidget {
   kit::PilhaPaginas* pilha() const { return _pilha; }
   EcraMenu* menu() const { return _menu; }
   bool pintado() const { return _pintado; }
+  // Keeps the window's size, position and fullscreen state in `ficheiro` (restored on the first show,
+  // written when the shell goes away). Off unless set.
+  void lembrarJanela(const QString& ficheiro);
+  // F11.
+  void alternarEcraInteiro();
 
  signals:
   // Once, after the first frame of the menu has been painted.
@@ -34,8 +39,12 @@ class SkirmaraApp : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
+  void _guardarJanela() const;
+  QString _ficheiroJanela;
+  bool _restaurada = false;
   kit::PilhaPaginas* _pilha;
   EcraMenu* _menu;
   bool _pintado = false;

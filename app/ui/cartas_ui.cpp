@@ -1,5 +1,6 @@
 // Card tiles, origin badge, coins, confirmation dialog and notices.
 #include "ui/cartas_ui.h"
+#include "ui/ecra_comum.h"
 
 #include <array>
 
@@ -172,7 +173,7 @@ Moedas::Moedas(Sessao& sessao, QWidget* pai) : QWidget(pai), _sessao(&sessao) {
 QString Moedas::texto() const { return _numero->text(); }
 
 void Moedas::_atualizar() {
-  if (_sessao) _numero->setText(QString::number(_sessao->moeda()));
+  if (_sessao) _numero->setText(ecra::textoMoedas(_sessao->moeda()));
 }
 
 // --- Dialogs ---

@@ -2,6 +2,9 @@
 // because the application's sheet would otherwise override a font or palette set in code.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -43,6 +46,26 @@ inline QLabel* etiqueta(QWidget* pai, double px, int peso, const QColor& cor, co
   l->setTextFormat(Qt::PlainText);
   estilo(l, px, peso, cor, espacamento);
   return l;
+}
+
+// A server text cut to at most `maximo` characters, the cut marked with "…" (a column never runs over).
+inline QString abreviar(const QString& t, int maximo) {
+  if (t.size() <= maximo) return t;
+  return t.left(std::max(0, maximo - 1)) + QStringLiteral("…");
+}
+
+// A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B.
+inline QString textoMoedas(double v) {
+  if (!(v == v)) return QStringLiteral("0");
+  const double a = std::abs(v);
+  if (a < 1e6) return QString::number(static_cast<long long>(v));
+  static const char* const sufixos[] = {"M", "B", "T"};
+  double e = 1e6;
+  for (const char* s : sufixos) {
+    if (a < e * 1000 || s == sufixos[2]) return QString::number(v / e, 'f', 1) + QLatin1String(s);
+    e *= 1000;
+  }
+  return QString();
 }
 
 inline void setTexto(QLabel* l, const QString& t) {

@@ -68,25 +68,42 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
 
   _placar = new detalhe::Placar(this);
   connect(_placar, &detalhe::Placar::saiu, this, &EcraJogo::_sairFundo);
+  // The mouse still reaches the exit button; the keys all stay with the match.
+  _placar->sair()->setFocusPolicy(Qt::NoFocus);
 
-  _modo = etiqueta(this, 12, QFont::Normal, kit::branco(0.5));
+  _modo = etiqueta(this, 12, QFont::Normal, kit::branco(0.8));
   _modo->setObjectName(QStringLiteral("rotuloModo"));
   _modo->setAttribute(Qt::WA_TransparentForMouseEvents);
-  _dica = etiqueta(this, 12, QFont::Normal, kit::branco(0.45));
+  _dica = etiqueta(this, 12, QFont::Normal, kit::branco(0.8));
   _dica->setText(QStringLiteral("WASD move · mouse aim · click/space shoot"));
   _dica->setAttribute(Qt::WA_TransparentForMouseEvents);
   _dica->setVisible(!_toque);
+  // The floors run from near black to pale sand: a dark backing keeps the small texts readable on all.
+  for (QLabel* l : {_modo, _dica}) detalhe::fundoLegivel(l);
 
   // 2. The tutorial match waits under its card.
   _tutorialAberto = _treino && _treino->config().tutorial;
-  _jogo->setPausado(_tutorialAberto);
   _tutorial = new detalhe::Tutorial(_toque, this);
   _tutorial->setVisible(_tutorialAberto);
   connect(_tutorial, &detalhe::Tutorial::fechado, this, [this] {
     _tutorialAberto = false;
-    _jogo->setPausado(false);
+    _segurar();
     atualizar();
     _vista->setFocus();
+  });
+
+  _pausa = new detalhe::Pausa(this);
+  _pausa->setOnline(_online != nullptr);
+  _pausa->hide();
+  connect(_pausa, &detalhe::Pausa::retomou, this, &EcraJogo::_fecharPausa);
+  connect(_pausa, &detalhe::Pausa::saiu, this, [this] {
+    if (_online) {
+      // Online, "Leave" is the exit button's question; "Stay" goes back to the match.
+      _fecharPausa();
+      _sairFundo();
+    } else {
+      _fecharUmaVez();
+    }
   });
 
   if (_online) {
@@ -112,8 +129,14 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   _relogio->iniciar(100, true);
 
   _empilhar();
+  _segurar();
+  // The live view rebuilds the arena picture for a new size off the frame path.
+  _jogo->mapa().aFundo = true;
   atualizar();
-  _vista->setFocus();
+  if (_tutorialAberto)
+    _tutorial->botao()->setFocus();
+  else
+    _vista->setFocus();
 }
 
 EcraJogo::~EcraJogo() {
@@ -149,16 +172,25 @@ void EcraJogo::atualizar() {
 
   const bool terminada = p.estado == EstadoPartida::terminada;
   if (terminada && !_fim) {
+    // Nothing stays open above or in front of the end screen.
+    if (_dialogo) _dialogo->dispensar();
+    if (_pausaAberta) {
+      _pausaAberta = false;
+      _pausa->hide();
+    }
     _fim = new detalhe::FimPartida(p, _online, this);
     connect(_fim, &detalhe::FimPartida::outra, this, &EcraJogo::_outra);
     connect(_fim, &detalhe::FimPartida::paraMenu, this, [this] { _fecharUmaVez(); });
     _fim->setGeometry(rect());
     _fim->show();
     _empilhar();
+    _segurar();
+    _fim->focarPrimeiro();
   } else if (!terminada && _fim) {
     _fim->hide();
     _fim->deleteLater();
     _fim = nullptr;
+    _segurar();
   }
   // Texts that change size move their boxes; unchanged geometry costs nothing.
   _placar->dispor(rect().adjusted(8, 8, -8, -8));
@@ -190,6 +222,7 @@ void EcraJogo::_dispor() {
   _dica->adjustSize();
   _dica->move(12, r.height() - _dica->height() - 12);
   _tutorial->setGeometry(r);
+  _pausa->setGeometry(r);
   if (_aviso) _aviso->setGeometry(r);
   _renascer->setGeometry(0, r.height() / 2 - 40, r.width(), 80);
   if (_fim) _fim->setGeometry(r);
@@ -200,6 +233,7 @@ void EcraJogo::_empilhar() {
   _placar->sair()->raise();
   _tutorial->raise();
   if (_aviso) _aviso->raise();
+  _pausa->raise();
   _renascer->raise();
   if (_fim) _fim->raise();
 }
@@ -211,7 +245,7 @@ void EcraJogo::resizeEvent(QResizeEvent* e) {
 
 void EcraJogo::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
-    _sairFundo();
+    _alternarPausa();
     e->accept();
     return;
   }
@@ -220,10 +254,47 @@ void EcraJogo::keyPressEvent(QKeyEvent* e) {
 
 bool EcraJogo::eventFilter(QObject* o, QEvent* e) {
   if (o == _vista && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    _sairFundo();
+    _alternarPausa();
     return true;
   }
   return kit::Pagina::eventFilter(o, e);
+}
+
+void EcraJogo::_alternarPausa() {
+  if (_fim) {
+    _fecharUmaVez();
+    return;
+  }
+  if (_dialogo) return;  // the dialog answers Escape itself
+  if (_pausaAberta) {
+    _fecharPausa();
+    return;
+  }
+  _pausaAberta = true;
+  _pausa->setGeometry(rect());
+  _pausa->show();
+  _pausa->raise();
+  _segurar();
+  _pausa->retomar()->setFocus(Qt::OtherFocusReason);
+}
+
+void EcraJogo::_fecharPausa() {
+  if (!_pausaAberta) return;
+  _pausaAberta = false;
+  _pausa->hide();
+  _segurar();
+  if (_tutorialAberto)
+    _tutorial->botao()->setFocus(Qt::OtherFocusReason);
+  else
+    _vista->setFocus(Qt::OtherFocusReason);
+}
+
+void EcraJogo::_segurar() {
+  // Training stands still under the tutorial and the pause card; online the room goes on regardless.
+  const bool emPausa = _tutorialAberto || (_pausaAberta && !_online);
+  _jogo->setPausado(emPausa);
+  // A paused match, or a finished one under its end screen, shows nothing that moves.
+  _vista->setParado(emPausa || _fim != nullptr);
 }
 
 void EcraJogo::_sairFundo() {
@@ -240,8 +311,11 @@ QCoro::Task<void> EcraJogo::_sair() {
     d->rotuloTitulo()->setStyleSheet(QStringLiteral("font-size: 19px; font-weight: 700;"));
     d->adicionarAcao(QStringLiteral("Stay"), kit::EstiloBotao::contorno, 0);
     d->adicionarAcao(QStringLiteral("Leave"), kit::EstiloBotao::cheio, 1);
+    _dialogo = d;
     const auto resposta = co_await d->mostrar();
     if (!self) co_return;
+    _dialogo = nullptr;
+    if (_fim) co_return;  // the match ended while asking: the end screen has the say
     if (resposta != 1) {
       _vista->setFocus();
       co_return;

@@ -18,6 +18,7 @@
 #include "platform/relogio.h"
 #include "ui/aviso_ligacao.h"
 #include "ui/fim_partida.h"
+#include "ui/kit_dialogos.h"
 #include "ui/kit_paginas.h"
 #include "ui/placar.h"
 #include "ui/progresso_caixas.h"
@@ -47,9 +48,14 @@ class EcraJogo : public kit::Pagina {
   bool toque() const { return _toque; }
   bool fechado() const { return _fechado; }
   bool tutorialAberto() const { return _tutorialAberto; }
+  bool pausaAberta() const { return _pausaAberta; }
 
   detalhe::Placar* placar() const { return _placar; }
   detalhe::Tutorial* tutorial() const { return _tutorial; }
+  detalhe::Pausa* pausa() const { return _pausa; }
+  QLabel* dica() const { return _dica; }
+  // The dialog open over the match ("Leave the match?"), if any.
+  kit::Dialogo* dialogo() const { return _dialogo; }
   detalhe::Aviso* aviso() const { return _aviso; }
   detalhe::FimPartida* fim() const { return _fim; }
   QLabel* renascer() const { return _renascer; }
@@ -59,6 +65,8 @@ class EcraJogo : public kit::Pagina {
   void atualizar();
   // The exit action: asks first in an online match in play.
   QCoro::Task<void> _sair();
+  // Escape: the pause card opens or closes (on the end screen, Escape is "Menu").
+  void _alternarPausa();
   // Every way out: closes once with the result.
   void _fecharUmaVez(std::optional<QString> resultado = std::nullopt);
 
@@ -72,6 +80,9 @@ class EcraJogo : public kit::Pagina {
   void _dispor();
   void _empilhar();
   void _sairFundo();
+  void _fecharPausa();
+  // Holds the training match while a card is up, and lets the view stand still when nothing moves.
+  void _segurar();
 
   std::unique_ptr<FonteJogo> _fonte;
   std::unique_ptr<SkirmaraGame> _jogo;
@@ -81,12 +92,15 @@ class EcraJogo : public kit::Pagina {
   bool _toque = false;
   bool _fechado = false;
   bool _tutorialAberto = false;
+  bool _pausaAberta = false;
   Temporizador* _relogio;
 
   detalhe::Placar* _placar = nullptr;
   QLabel* _modo;
   QLabel* _dica;
   detalhe::Tutorial* _tutorial = nullptr;
+  detalhe::Pausa* _pausa = nullptr;
+  QPointer<kit::Dialogo> _dialogo;
   detalhe::Aviso* _aviso = nullptr;
   QLabel* _renascer;
   detalhe::FimPartida* _fim = nullptr;

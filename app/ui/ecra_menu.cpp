@@ -199,10 +199,10 @@ void EcraMenu::_atualizar() {
   if (temPerfil) {
     QString t;
     if (const auto cla = perfil::cla(p); cla && !cla->tag.empty())
-      t += QStringLiteral("[") + QString::fromStdString(cla->tag) + QStringLiteral("] ");
-    t += _sessao.nome() + QStringLiteral(" · Lv ") + QString::number(_sessao.nivel()) +
-         QStringLiteral(" · ") + QString::fromStdString(perfil::liga(p).nome) + QStringLiteral(" · ") +
-         QString::number(_sessao.moeda()) + QStringLiteral(" coins");
+      t += QStringLiteral("[") + ecra::abreviar(QString::fromStdString(cla->tag), 8) + QStringLiteral("] ");
+    t += ecra::abreviar(_sessao.nome(), 32) + QStringLiteral(" · Lv ") + QString::number(_sessao.nivel()) +
+         QStringLiteral(" · ") + ecra::abreviar(QString::fromStdString(perfil::liga(p).nome), 24) +
+         QStringLiteral(" · ") + ecra::textoMoedas(_sessao.moeda()) + QStringLiteral(" coins");
     if (_sessao.carteira()) t += QStringLiteral(" · wallet linked");
     _jogador->setText(t);
     ecra::setCor(_jogador, kit::branco(0.6));

@@ -90,7 +90,11 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
       emFundo(_entrarSala(_sessao.urlSala(sala), QString::fromStdString(json::textoLeniente(sala, "modo"))));
     });
     connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& texto) {
-      if (mostrada()) aviso(this, texto);
+      if (!mostrada()) return;
+      // The notice goes to whatever page is on top (the match screen while a match runs).
+      auto* pilha = kit::PilhaPaginas::de(this);
+      kit::Pagina* topo = pilha ? pilha->topo() : nullptr;
+      aviso(topo ? static_cast<QWidget*>(topo) : this, texto);
     });
     _relogio = new Temporizador(this, _relogioBase);
     connect(_relogio, &Temporizador::disparou, this, [this] {

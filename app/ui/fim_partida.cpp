@@ -151,3 +151,11 @@ void FimPartida::paintEvent(QPaintEvent*) {
 
 }  // namespace detalhe
 }  // namespace skirmara
+
+namespace skirmara::detalhe {
+
+void FimPartida::focarPrimeiro() {
+  _outraVez->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace skirmara::detalhe

@@ -35,6 +35,8 @@ class FimPartida : public QWidget {
   ProgressoCaixas* progresso() const { return _progresso; }
   QPushButton* outraVez() const { return _outraVez; }
   QPushButton* menu() const { return _menu; }
+  // "Play again" takes the keyboard focus, so Enter plays on.
+  void focarPrimeiro();
 
  signals:
   void outra();

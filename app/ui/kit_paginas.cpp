@@ -1,6 +1,9 @@
 // Page stack, title bar and centred column.
 #include "ui/kit_paginas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+
 #include <algorithm>
 
 #include <QHBoxLayout>
@@ -61,13 +64,34 @@ PilhaPaginas::~PilhaPaginas() {
   for (auto* p : findChildren<Pagina*>(Qt::FindDirectChildrenOnly)) disconnect(p, nullptr, this, nullptr);
 }
 
+void focarPrimeiro(QWidget* pagina) {
+  if (!pagina) return;
+  if (pagina->focusProxy()) {
+    pagina->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  for (auto* b : pagina->findChildren<QAbstractButton*>()) {
+    if (b->objectName() == QLatin1String("voltar")) continue;
+    if (b->isEnabled() && b->isVisibleTo(pagina) && (b->focusPolicy() & Qt::TabFocus)) {
+      b->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  pagina->setFocus(Qt::OtherFocusReason);
+}
+
 void PilhaPaginas::empurrar(Pagina* pagina) {
   if (!pagina) return;
-  if (auto* anterior = topo()) anterior->hide();
+  if (auto* anterior = topo()) {
+    QWidget* f = QApplication::focusWidget();
+    for (auto& e : _paginas)
+      if (e.pagina == anterior) e.foco = f && anterior->isAncestorOf(f) ? f : nullptr;
+    anterior->hide();
+  }
   pagina->setParent(this);
   pagina->setGeometry(rect());
   const QObject* id = pagina;
-  _paginas.push_back({id, pagina});
+  _paginas.push_back({id, pagina, nullptr});
   connect(pagina, &Pagina::fechou, this, [this, pagina] { _retirar(pagina); });
   connect(pagina, &QObject::destroyed, this, [this, id] {
     // Deleted without closing: forget it and show what is under it.
@@ -77,7 +101,7 @@ void PilhaPaginas::empurrar(Pagina* pagina) {
   });
   pagina->show();
   pagina->raise();
-  pagina->setFocus();
+  focarPrimeiro(pagina);
   emit mudou();
 }
 
@@ -97,7 +121,14 @@ void PilhaPaginas::_retirar(Pagina* pagina) {
   if (eraTopo) {
     if (auto* t = topo()) {
       t->show();
-      t->setFocus();
+      // Back on the page: the focus returns to what opened the page above.
+      QPointer<QWidget> foco;
+      for (auto& e : _paginas)
+        if (e.pagina == t) foco = e.foco;
+      if (foco && foco->isEnabled() && foco->isVisibleTo(t))
+        foco->setFocus(Qt::OtherFocusReason);
+      else
+        focarPrimeiro(t);
     }
   }
   emit mudou();
@@ -169,9 +200,15 @@ BarraTitulo::BarraTitulo(const QString& titulo, QWidget* pai) : QWidget(pai) {
   setMinimumHeight(56);
 }
 
-void BarraTitulo::setTitulo(const QString& titulo) { _titulo->setText(titulo); }
-QString BarraTitulo::titulo() const { return _titulo->text(); }
-void BarraTitulo::adicionarDireita(QWidget* w) { _direita->addWidget(w); }
+void BarraTitulo::setTitulo(const QString& titulo) {
+  _titulo->setText(titulo);
+}
+QString BarraTitulo::titulo() const {
+  return _titulo->text();
+}
+void BarraTitulo::adicionarDireita(QWidget* w) {
+  _direita->addWidget(w);
+}
 
 ColunaCentrada::ColunaCentrada(int larguraMax, int margem, QWidget* pai) : QWidget(pai) {
   auto* fora = new QVBoxLayout(this);

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "ui/kit_espera.h"
 
@@ -73,9 +73,13 @@ class PilhaPaginas : public QWidget {
   struct Entrada {
     const QObject* id;
     QPointer<Pagina> pagina;
+    QPointer<QWidget> foco;  // the widget that had the focus when a page was pushed over this one
   };
   std::vector<Entrada> _paginas;
 };
+
+// Gives the focus to the first enabled button of `pagina` (past its back button), or to the page itself.
+void focarPrimeiro(QWidget* pagina);
 
 // Whether the screen that holds `contexto` is still shown: its page is not closed, or, outside any page,
 // its window is visible. False for null.

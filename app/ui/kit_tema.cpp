@@ -1,13 +1,18 @@
 // The dark theme: one palette and one style sheet, so every screen looks like the same product.
 #include "ui/kit_tema.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 
 namespace skirmara::kit {
 
-QColor cor(QRgb argb) { return QColor::fromRgba(argb); }
+QColor cor(QRgb argb) {
+  return QColor::fromRgba(argb);
+}
 
 QColor branco(double opacidade) {
   QColor c(255, 255, 255);
@@ -41,17 +46,20 @@ QPushButton { min-height: 40px; padding: 0 18px; border-radius: 10px; font-size:
               background: #222222; color: #FFFFFF; border: 1px solid rgba(255,255,255,18); }
 QPushButton:hover { background: #2C2C2C; }
 QPushButton:pressed { background: #343434; }
-QPushButton:disabled { background: #161616; color: rgba(255,255,255,70); border-color: rgba(255,255,255,10); }
-QPushButton:focus { border-color: rgba(247,147,26,150); }
+QPushButton { outline: none; }
+QPushButton:disabled { background: #1A1A1A; color: rgba(255,255,255,110); border-color: rgba(255,255,255,16); }
+QPushButton:focus { border: 2px solid #F7931A; }
 QPushButton[estilo="cheio"] { background: #F7931A; color: #000000; border: none; font-weight: 700; }
 QPushButton[estilo="cheio"]:hover { background: #FFA537; }
 QPushButton[estilo="cheio"]:pressed { background: #D97F12; }
-QPushButton[estilo="cheio"]:disabled { background: #3A2A16; color: rgba(0,0,0,150); }
+QPushButton[estilo="cheio"]:disabled { background: #2E2E2E; color: rgba(255,255,255,120); }
+QPushButton[estilo="cheio"]:focus { border: 2px solid #FFFFFF; }
 QPushButton[estilo="contorno"] { background: transparent; border: 1px solid rgba(255,255,255,70); }
 QPushButton[estilo="contorno"]:hover { background: rgba(255,255,255,14); }
 QPushButton[estilo="contorno"]:disabled { border-color: rgba(255,255,255,25); }
 QPushButton[estilo="texto"] { background: transparent; border: none; color: #F7931A; padding: 0 10px; }
 QPushButton[estilo="texto"]:hover { background: rgba(247,147,26,22); }
+QPushButton[estilo="texto"]:focus, QPushButton[estilo="icone"]:focus { border: 2px solid rgba(247,147,26,200); }
 QPushButton[estilo="texto"]:disabled { color: rgba(255,255,255,70); background: transparent; }
 QPushButton[estilo="icone"] { background: transparent; border: none; min-height: 36px; min-width: 36px;
                               max-width: 36px; padding: 0; border-radius: 18px; }
@@ -120,15 +128,49 @@ void aplicarTema(QApplication& app) {
   f.setPixelSize(14);
   app.setFont(f);
   app.setStyleSheet(folhaEstilo());
+  instalarTeclas(app);
+}
+
+namespace {
+// Enter and keypad Enter press the focused button, as Space does.
+class TeclasBotoes : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    if (!b || !b->isEnabled()) return false;  // key events reach the focus widget only
+    if (!k->isAutoRepeat()) b->animateClick();
+    return true;
+  }
+};
+}  // namespace
+
+void instalarTeclas(QApplication& app) {
+  if (app.findChild<TeclasBotoes*>(QStringLiteral("teclasBotoes"), Qt::FindDirectChildrenOnly)) return;
+  auto* t = new TeclasBotoes(&app);
+  t->setObjectName(QStringLiteral("teclasBotoes"));
+  app.installEventFilter(t);
 }
 
 void setEstilo(QPushButton* b, EstiloBotao estilo) {
   const char* nome = "tonal";
   switch (estilo) {
-    case EstiloBotao::cheio: nome = "cheio"; break;
-    case EstiloBotao::tonal: nome = "tonal"; break;
-    case EstiloBotao::contorno: nome = "contorno"; break;
-    case EstiloBotao::texto: nome = "texto"; break;
+    case EstiloBotao::cheio:
+      nome = "cheio";
+      break;
+    case EstiloBotao::tonal:
+      nome = "tonal";
+      break;
+    case EstiloBotao::contorno:
+      nome = "contorno";
+      break;
+    case EstiloBotao::texto:
+      nome = "texto";
+      break;
   }
   b->setProperty("estilo", QString::fromLatin1(nome));
   b->style()->unpolish(b);

@@ -45,6 +45,8 @@ QFont fonte(double tamanho, QFont::Weight peso = QFont::Normal, double espacamen
 
 // Palette, font and style sheet for the whole application; call once after creating it.
 void aplicarTema(QApplication& app);
+// Enter and keypad Enter press the focused button (part of aplicarTema; idempotent).
+void instalarTeclas(QApplication& app);
 // The style sheet alone (also applied by aplicarTema), for widgets shown outside the application's theme.
 QString folhaEstilo();
 

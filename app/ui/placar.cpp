@@ -91,6 +91,8 @@ Placar::Placar(QWidget* ecra) : QObject(ecra) {
 
   _stats = etiqueta(ecra, 14, QFont::Bold, QColor::fromRgba(ouro));
   _stats->setAttribute(Qt::WA_TransparentForMouseEvents);
+  _stats->setObjectName(QStringLiteral("estatisticas"));
+  fundoLegivel(_stats);
   _stats->setAlignment(Qt::AlignCenter);
   _stats->hide();
 }

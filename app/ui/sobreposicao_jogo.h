@@ -34,6 +34,12 @@ inline QLabel* etiqueta(QWidget* pai, double tamanho, QFont::Weight peso, const 
   return ecra::etiqueta(pai, tamanho, static_cast<int>(peso), cor);
 }
 
+// A soft dark backing under a small overlay text, so it reads on the palest floor.
+inline void fundoLegivel(QLabel* l) {
+  l->setStyleSheet(l->styleSheet() +
+                   QStringLiteral(" background: rgba(0,0,0,190); border-radius: 6px; padding: 2px 8px;"));
+}
+
 inline QLabel* iconeLabel(kit::Icone i, const QColor& cor, int tamanho, QWidget* pai) {
   auto* l = new QLabel(pai);
   l->setPixmap(kit::icone(i, cor, tamanho).pixmap(tamanho, tamanho));

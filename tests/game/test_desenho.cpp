@@ -284,3 +284,64 @@ TEST(Caches, DrawingSlotKeysAreCatalogueSlots) {
 }
 
 }  // namespace
+
+// The flag drawn through its cached image must keep its last column whole at every device scale.
+TEST(Bandeiras, RightEdgeWholeAtEveryDeviceScale) {
+  for (int escala : {1, 2, 3}) {
+    SCOPED_TRACE(escala);
+    QImage imagem(200 * escala, 160 * escala, QImage::Format_ARGB32_Premultiplied);
+    imagem.setDevicePixelRatio(escala);
+    imagem.fill(Qt::black);
+    const double celula = 6;
+    {
+      QPainter canvas(&imagem);
+      CacheSoldado cache;
+      // Column 11 in palette colour 9 on every row.
+      Cosmetico c = Cosmetico::padrao;
+      for (int i = 0; i < 8; ++i) c = c.comPixel(11, i, 9);
+      desenharBandeira(canvas, cache, c, V2{20, 20}, celula);
+    }
+    // The last device pixel inside the 12th column, on each row.
+    const int x = static_cast<int>((20 + 12 * celula) * escala) - 1;
+    for (int i = 0; i < 8; ++i) {
+      const int y = static_cast<int>((20 + i * celula + celula / 2) * escala);
+      EXPECT_EQ(imagem.pixel(x, y), paleta()[9]) << "row " << i;
+    }
+  }
+}
+
+// A live view under a new zoom keeps drawing (the old arena stretched) while the new image is made
+// elsewhere, and takes the new image once it is ready.
+TEST(Arenas, NewZoomIsRasterisedInTheBackgroundForTheLiveView) {
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {1200, 700}, true);
+  t.jogo.mapa().aFundo = true;
+  QImage imagem(1300, 760, QImage::Format_RGB32);
+  t.frame();
+  {
+    QPainter canvas(&imagem);
+    t.jogo.render(canvas);
+  }
+  const int n = t.jogo.mapa().rasterizacoes();
+  EXPECT_FALSE(t.jogo.mapa().emEspera());
+
+  t.jogo.setSize(QSizeF(1950, 1140));
+  t.frame();
+  QImage maior(1950, 1140, QImage::Format_RGB32);
+  {
+    QPainter canvas(&maior);
+    t.jogo.render(canvas);
+  }
+  EXPECT_TRUE(t.jogo.mapa().emEspera());
+  EXPECT_EQ(t.jogo.mapa().rasterizacoes(), n);
+  // The stretched picture already fills the view: the centre is floor, not the dark outside.
+  EXPECT_NE(maior.pixel(975, 570), QColor::fromRgba(desenho::corForaArena).rgb());
+
+  t.jogo.mapa().esperar();
+  {
+    QPainter canvas(&maior);
+    t.jogo.render(canvas);
+  }
+  EXPECT_FALSE(t.jogo.mapa().emEspera());
+  EXPECT_EQ(t.jogo.mapa().rasterizacoes(), n + 1);
+}
