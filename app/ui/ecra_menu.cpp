@@ -15,6 +15,7 @@
 #include "rede/sessao.h"
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
+#include "ui/ecra_caixas.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_preparacao.h"
@@ -180,8 +181,7 @@ void EcraMenu::_construir() {
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("League")))); });
   connect(_missoes, &QPushButton::clicked, this,
           [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Missions & Pass")))); });
-  connect(_caixas, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
+  connect(_caixas, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraCaixas(*s))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
