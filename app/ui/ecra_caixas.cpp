@@ -172,8 +172,11 @@ DialogoRevelacao::DialogoRevelacao(QWidget* contexto, std::int64_t modelo)
   v->setSpacing(12);
   _imagem = new ImagemCarta(modelo, 240, corpo);
   v->addWidget(_imagem, 0, Qt::AlignHCenter);
-  _linhaItem = ecra::etiqueta(corpo, 14, 600, Qt::white,
-                              QStringLiteral("Game item · ") + qs(caixas::resumoItem(modelo)));
+  // Without a summary the separator would dangle.
+  const QString resumo = qs(caixas::resumoItem(modelo));
+  _linhaItem = ecra::etiqueta(
+      corpo, 14, 600, Qt::white,
+      resumo.isEmpty() ? QStringLiteral("Game item") : QStringLiteral("Game item · ") + resumo);
   _linhaItem->setObjectName(QStringLiteral("linhaItem"));
   _linhaItem->setAlignment(Qt::AlignCenter);
   _linhaItem->setWordWrap(true);
@@ -402,7 +405,6 @@ void EcraCaixas::_mostrarChances() {
     auto* h = new QHBoxLayout;
     h->setSpacing(12);
     auto* r = ecra::etiqueta(linhas, 14, 400, kit::branco(0.8), rotulo);
-    r->setWordWrap(true);
     r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* v = ecra::etiqueta(linhas, 14, 700, Qt::white);
     v->setText(cortado(qs(valor) + QStringLiteral("%"), v->font(), 120));

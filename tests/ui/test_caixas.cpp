@@ -197,7 +197,7 @@ TEST(EcraCaixas, UnknownCardIsNamedByNumberWithTheFallbackIconAndEquipOpensTheIn
   ASSERT_TRUE(esperarAte([&] { return t.ecra->revelacao() != nullptr; }));
   skirmara::detalhe::DialogoRevelacao* d = t.ecra->revelacao();
   EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Item 999999"));
-  EXPECT_EQ(d->linhaItem()->text(), QStringLiteral("Game item · "));
+  EXPECT_EQ(d->linhaItem()->text(), QStringLiteral("Game item"));  // no dangling separator
   EXPECT_FALSE(d->imagem()->temImagem());
   EXPECT_EQ(d->imagem()->size(), QSize(80, 80));
 

@@ -1,6 +1,7 @@
 // Saves pictures of the play screens in their main states, for people to look at:
 //   capturas <output folder>
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
+//   capturas <output folder> --caixas   (the boxes screen only)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -203,6 +204,8 @@ void capturarEditor(const json& perfilServidor) {
 
 }  // namespace
 
+void capturarCaixas(const QString& pasta);  // capturas_caixas.cpp
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
@@ -219,6 +222,7 @@ int main(int argc, char** argv) {
   pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
+  if (argc > 2 && QByteArray(argv[2]) == "--caixas") return capturarCaixas(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;
