@@ -16,6 +16,7 @@
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_cla.h"
+#include "ui/ecra_caixas.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_liga.h"
@@ -183,8 +184,7 @@ void EcraMenu::_construir() {
           [this, s] { emFundo(_irOnline([s] { return new EcraMercado(*s); })); });
   connect(_liga, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraLiga(*s))); });
   connect(_missoes, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraMissoes(*s))); });
-  connect(_caixas, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Boxes")))); });
+  connect(_caixas, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraCaixas(*s))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this, [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
   connect(_conta, &QPushButton::clicked, this,

@@ -20,7 +20,7 @@
 #include "ui/barras_ui.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_comum.h"
-#include "ui/ecra_provisorio.h"
+#include "ui/ecra_caixas.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_icones.h"
@@ -28,8 +28,8 @@
 
 namespace skirmara {
 
-kit::Pagina* novoEcraCaixas() {
-  return new EcraProvisorio(QStringLiteral("Boxes"));
+kit::Pagina* novoEcraCaixas(Sessao& sessao) {
+  return new EcraCaixas(sessao);
 }
 
 namespace {
@@ -455,7 +455,7 @@ QCoro::Task<void> EcraMissoes::_reclamarPasse(std::int64_t nivel) {
              Acao{QStringLiteral("Open"), [eu] {
                     if (eu && eu->mostrada())
                       emFundo([](QPointer<EcraMissoes> e) -> QCoro::Task<void> {
-                        if (e) co_await kit::abrirPagina(e, novoEcraCaixas());
+                        if (e) co_await kit::abrirPagina(e, novoEcraCaixas(e->_sessao));
                       }(eu));
                   }});
     } else {

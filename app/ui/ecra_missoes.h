@@ -32,7 +32,7 @@ class AvisoAcao;
 }
 
 // The page the box-tier notice opens; the one place to change when the boxes screen arrives.
-kit::Pagina* novoEcraCaixas();
+kit::Pagina* novoEcraCaixas(Sessao& sessao);
 
 class EcraMissoes : public kit::Pagina {
   Q_OBJECT

@@ -149,7 +149,7 @@ TEST(CartasGeradas, EveryCatalogueCardHasAReadablePictureInTheDataFolder) {
     ASSERT_EQ(leitor.format(), QByteArray("webp")) << c.id;
     const QImage img = leitor.read();
     ASSERT_FALSE(img.isNull()) << c.id;
-    EXPECT_EQ(img.size(), QSize(160, 224)) << c.id;
+    EXPECT_EQ(img.size(), QSize(350, 490)) << c.id;  // sharp in the 240-high reveal at scale 2
     if (!anterior.isNull() && img != anterior) ++diferentes;
     anterior = img;
   }

@@ -11,6 +11,7 @@
 #include "support/lobby_progresso.h"
 #include "support/sessao_teste.h"
 #include "ui/barras_ui.h"
+#include "ui/ecra_caixas.h"
 #include "ui/ecra_missoes.h"
 #include "ui/ecra_provisorio.h"
 #include "ui/kit_avisos.h"
@@ -180,7 +181,7 @@ TEST_F(Missoes, ClaimingABoxTierOffersToOpenBoxesAndReloads) {
   kit::Pagina* caixas = nullptr;
   ASSERT_TRUE(esperarAte([&] {
     for (auto* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<EcraProvisorio*>(w); p && p->titulo() == QStringLiteral("Boxes")) caixas = p;
+      if (auto* p = qobject_cast<EcraCaixas*>(w)) caixas = p;
     return caixas != nullptr;
   }));
   caixas->fechar();

@@ -2,6 +2,7 @@
 //   capturas <output folder>
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
 //   capturas <output folder> --progresso   (missions and pass, league)
+//   capturas <output folder> --caixas   (the boxes screen only)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -209,6 +210,7 @@ void capturarEditor(const json& perfilServidor) {
 }  // namespace
 
 void capturarEconomia(const QString& pasta);
+void capturarCaixas(const QString& pasta);  // capturas_caixas.cpp
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
   setAbridorUrl([](const QUrl&) { return true; });
   if (argc > 2 && QByteArray(argv[2]) == "--cla") return capturarCla(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--economia") return capturarEconomia(pasta), 0;
+  if (argc > 2 && QByteArray(argv[2]) == "--caixas") return capturarCaixas(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;

@@ -4,7 +4,9 @@
 //
 // Each picture shows the card's category (a class figure, a weapon silhouette, a gear piece or a
 // cosmetic emblem) and its rarity (frame colour, and a richer finish for higher levels). It is drawn
-// at 160 x 224, the tiles' 1 : 1.4 shape, and must stay readable when shrunk to a 40-pixel tile.
+// in 160 x 224 units, the tiles' 1 : 1.4 shape, and must stay readable when shrunk to a 40-pixel tile.
+// The file is 350 x 490 pixels: the largest picture on screen (the box reveal, 240 units high) stays
+// sharp at a device scale of 2.
 #include <QDir>
 #include <QCoreApplication>
 #include <QImage>
@@ -26,8 +28,13 @@ using skirmara::Carta;
 
 namespace {
 
+// Drawing units.
 constexpr int L = 160;
 constexpr int A = 224;
+// Pixels of the saved picture, same shape.
+constexpr int larguraPx = 350;
+constexpr int alturaPx = 490;
+constexpr double escalaPx = static_cast<double>(alturaPx) / A;
 
 // The tiles' border colours by rarity; the picture's frame uses the same ones.
 constexpr std::array<QRgb, 13> coresRaridade = {
@@ -571,10 +578,11 @@ void cosmetico(QPainter& p, int tipo, const QColor& cor) {
 }
 
 QImage desenharCarta(const Carta& c) {
-  QImage img(L, A, QImage::Format_ARGB32_Premultiplied);
+  QImage img(larguraPx, alturaPx, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(escalaPx, escalaPx);
   const QColor cor = corRaridade(c.raridade);
   const Acabamento a = acabamento(c);
   Sorteio sorte{static_cast<std::uint64_t>(c.id) * 2654435761ULL + 17};
@@ -592,7 +600,7 @@ QImage desenharCarta(const Carta& c) {
   moldura(p, cor, a);
   p.end();
   // Transparent corners outside the frame stay dark so any tile clip looks clean.
-  QImage saida(L, A, QImage::Format_RGB32);
+  QImage saida(larguraPx, alturaPx, QImage::Format_RGB32);
   saida.fill(QColor(0x15, 0x15, 0x15));
   QPainter q(&saida);
   q.drawImage(0, 0, img);

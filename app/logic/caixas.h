@@ -1,0 +1,70 @@
+// Readers of the boxes answers (the box list, the info with rules and drop chances, the opened item)
+// and the texts the boxes screen builds from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "logic/perfil.h"
+
+namespace skirmara::caixas {
+
+// One box of the list.
+struct Caixa {
+  std::int64_t id = 0;
+  bool fechada = false;              // "estado" is "fechada"; any other value means opened
+  std::optional<std::int64_t> item;  // card number the box gave; none while closed
+  std::int64_t ganha = 0;            // when it was earned, milliseconds since the epoch
+};
+
+// The boxes of a "/api/caixas" answer, in the order received. Throws json::ErroForma when "caixas" is
+// not a list, or an element is not an object or lacks its integer "id" or "ganha".
+std::vector<Caixa> lista(const nlohmann::json& resposta);
+
+// The earning rules, each value as the server wrote it.
+struct Regras {
+  std::string partidasPorCaixa;
+  std::string minAbates;
+  std::string minDano;
+  std::string caixasPorDia;
+};
+
+// One drop chance: the key as sent and its value as written, without the "%".
+struct Chance {
+  std::string chave;
+  std::string valor;
+};
+
+struct Chances {
+  std::vector<Chance> categorias;  // character, weapon, gear, then any other key
+  std::vector<Chance> raridades;   // by rarity level, names the catalogue does not know last
+};
+
+struct Info {
+  std::optional<Regras> regras;
+  std::optional<Chances> chances;
+};
+
+// The parts of a "/api/info" answer; parts that are missing or not objects are none.
+Info info(const nlohmann::json& resposta);
+
+// The card number of a "/api/caixas/abrir" answer ("item" → "modelo"). Throws json::ErroForma.
+std::int64_t modeloAberto(const nlohmann::json& resposta);
+
+// The card's catalogue name, or "Item " and the number.
+std::string nomeCarta(std::int64_t numero);
+// The game-item bonus summary (a third of the card's), empty for a number the catalogue does not know.
+std::string resumoItem(std::int64_t numero);
+// The label of a drop-chance category key.
+std::string rotuloCategoria(std::string_view chave);
+
+// The share of the progress bar: progresso / partidasPorCaixa, not clamped (0 when the divisor is not
+// above 0).
+double fracaoProgresso(const ResumoCaixas& c);
+
+}  // namespace skirmara::caixas
