@@ -1,5 +1,6 @@
 // The module's entry: program options, the application, the shell with the menu, then sound and session.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -127,7 +128,8 @@ class MedidorPartida : public QObject {
     auto pct = [](std::vector<double> v, double p) {
       if (v.empty()) return 0.0;
       std::sort(v.begin(), v.end());
-      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+      return v[std::min(v.size() - 1,
+                        static_cast<std::size_t>(std::llround(p * static_cast<double>(v.size() - 1))))];
     };
     const double segundos = _quadros.empty() ? 0 : _quadros.back().t / 1000;
     std::printf("match: %.1f s, %zu frames (%.1f fps)\n", segundos, _quadros.size(),

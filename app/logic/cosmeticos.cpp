@@ -60,7 +60,7 @@ Cosmetico Cosmetico::comPixel(int x, int y, int cor) const {
   Cosmetico c = *this;
   // The bounds first: the index of a far-off coordinate would overflow.
   if (!dentro(x, y) || cor < 0 || cor > 15) return c;
-  const auto i = static_cast<std::size_t>(y * larguraBandeira + x);
+  const std::size_t i = static_cast<std::size_t>(y) * larguraBandeira + static_cast<std::size_t>(x);
   if (i < c.bandeira.size()) c.bandeira[i] = digitos[cor];
   return c;
 }

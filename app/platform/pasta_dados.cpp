@@ -43,7 +43,7 @@ QString ficheiroDoCodigo() {
 QString pastaDados() {
   const QString codigo = ficheiroDoCodigo();
   if (!codigo.isEmpty()) {
-    const QString pasta = QFileInfo(codigo).absolutePath();
+    QString pasta = QFileInfo(codigo).absolutePath();
     if (QFileInfo(pasta + QStringLiteral("/assets")).isDir()) return pasta;
   }
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
