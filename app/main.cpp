@@ -1,12 +1,8 @@
 // The module's entry: program options, the application, the shell with the menu, then sound and session.
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +16,12 @@
 #include <QWindow>
 
 #include "game/som.h"
-#include "platform/tarefas.h"
 #include "logic/catalogo.h"
 #include "logic/treino.h"
 #include "modulo.h"
+#include "platform/arranque.h"
 #include "platform/opcoes.h"
+#include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/app_shell.h"
 #include "ui/ecra_jogo.h"
@@ -33,25 +30,6 @@
 namespace {
 
 using namespace skirmara;
-
-// Milliseconds since this process started (the kernel's start time has 10 ms steps).
-double msDesdeInicio() {
-  std::ifstream f("/proc/self/stat");
-  std::string linha;
-  std::getline(f, linha);
-  const auto fim = linha.rfind(')');
-  if (fim == std::string::npos) return -1;
-  std::istringstream resto(linha.substr(fim + 2));
-  std::string campo;
-  unsigned long long inicio = 0;
-  // Field 22 (starttime); the text after ")" starts at field 3.
-  for (int i = 3; i <= 22 && resto >> campo; ++i)
-    if (i == 22) inicio = std::stoull(campo);
-  timespec agora{};
-  clock_gettime(CLOCK_BOOTTIME, &agora);
-  const double agoraMs = agora.tv_sec * 1000.0 + agora.tv_nsec / 1e6;
-  return agoraMs - inicio * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Options for the whole process; false (after printing) when the program must stop.
 bool prepararOpcoes(int argc, const char* const* argv, int& codigo) {
@@ -88,12 +66,13 @@ void arrancarServicos() {
   emFundo(Sessao::eu().iniciar());
 }
 
-QApplication* criarAplicacao() {
-  if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance())) return existente;
+// The application the module runs in: the caller's when one exists (it stays the caller's), else a new one.
+std::unique_ptr<QApplication> criarAplicacao() {
+  if (QCoreApplication::instance()) return nullptr;
   static int argc = 1;
   static char nome[] = "skirmara";
   static char* argv[] = {nome, nullptr};
-  auto* app = new QApplication(argc, argv);
+  auto app = std::make_unique<QApplication>(argc, argv);
   SkirmaraApp::prepararAplicacao(*app);
   return app;
 }
@@ -114,7 +93,8 @@ class MedidorPartida : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (_dentro || !_ecra || o != _ecra->vista() || e->type() != QEvent::Paint) return false;
+    EcraJogo* ecra = _ecra.data();
+    if (_dentro || !ecra || o != ecra->vista() || e->type() != QEvent::Paint) return false;
     const qint64 inicio = _relogio.nsecsElapsed();
     _dentro = true;
     QCoreApplication::sendEvent(o, e);  // the frame itself: update and render
@@ -122,7 +102,9 @@ class MedidorPartida : public QObject {
     const qint64 fim = _relogio.nsecsElapsed();
     if (_anterior >= 0) _quadros.push_back({inicio / 1e6, (inicio - _anterior) / 1e6, (fim - inicio) / 1e6});
     _anterior = inicio;
-    if (_ecra->fonte().partida().estado == EstadoPartida::terminada && !_fim) {
+    // The frame may have closed the screen.
+    if (EcraJogo* agora = _ecra.data();
+        !_fim && agora && agora->fonte().partida().estado == EstadoPartida::terminada) {
       _fim = true;
       QTimer::singleShot(0, this, [this] { _relatar(); });
     }
@@ -146,21 +128,24 @@ class MedidorPartida : public QObject {
     auto pct = [](std::vector<double> v, double p) {
       if (v.empty()) return 0.0;
       std::sort(v.begin(), v.end());
-      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+      return v[std::min(v.size() - 1,
+                        static_cast<std::size_t>(std::llround(p * static_cast<double>(v.size() - 1))))];
     };
     const double segundos = _quadros.empty() ? 0 : _quadros.back().t / 1000;
     std::printf("match: %.1f s, %zu frames (%.1f fps)\n", segundos, _quadros.size(),
                 segundos > 0 ? _quadros.size() / segundos : 0.0);
     std::printf("frame interval ms after 1 s: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  frames > 33 ms: %d\n",
-                pct(intervalos, 0.5), pct(intervalos, 0.9), pct(intervalos, 0.99), pct(intervalos, 1.0), acima);
+                pct(intervalos, 0.5), pct(intervalos, 0.9), pct(intervalos, 0.99), pct(intervalos, 1.0),
+                acima);
     std::printf("frame work ms (update + render): p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", pct(custos, 0.5),
                 pct(custos, 0.9), pct(custos, 0.99), pct(custos, 1.0));
     // The slowest frames, to tell a slow frame from a late one.
     std::vector<Quadro> piores(_quadros.begin(), _quadros.end());
-    std::sort(piores.begin(), piores.end(), [](const Quadro& a, const Quadro& b) { return a.intervalo > b.intervalo; });
+    std::sort(piores.begin(), piores.end(),
+              [](const Quadro& a, const Quadro& b) { return a.intervalo > b.intervalo; });
     for (std::size_t i = 0; i < std::min<std::size_t>(5, piores.size()); ++i)
-      std::printf("  late frame at %.2f s: interval %.2f ms, work %.2f ms\n", piores[i].t / 1000, piores[i].intervalo,
-                  piores[i].custo);
+      std::printf("  late frame at %.2f s: interval %.2f ms, work %.2f ms\n", piores[i].t / 1000,
+                  piores[i].intervalo, piores[i].custo);
     std::fflush(stdout);
     QCoreApplication::exit(0);
   }
@@ -179,7 +164,7 @@ class MedidorPartida : public QObject {
 void ligarMedicoes(SkirmaraApp& app) {
   if (qEnvironmentVariableIntValue("SKIRMARA_MEDIR_ARRANQUE") == 1) {
     QObject::connect(&app, &SkirmaraApp::primeiroQuadro, &app, [] {
-      std::printf("first menu frame after %.0f ms\n", msDesdeInicio());
+      std::printf("first menu frame after %.0f ms\n", msDesdeInicioProcesso());
       std::fflush(stdout);
       QCoreApplication::exit(0);
     });
@@ -192,7 +177,8 @@ void ligarMedicoes(SkirmaraApp& app) {
 int executar(int argc, const char* const* argv) {
   int codigo = 0;
   if (!prepararOpcoes(argc, argv, codigo)) return codigo;
-  std::unique_ptr<QApplication> app(criarAplicacao());
+  // Deleted on return only when it was created here.
+  const std::unique_ptr<QApplication> app = criarAplicacao();
   prepararPastaDados();
   int resultado = 0;
   {
@@ -220,7 +206,8 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
   try {
     int codigo = 0;
     if (!prepararOpcoes(argc, argv, codigo)) return nullptr;
-    criarAplicacao();
+    // The embedded view keeps a new application for the rest of the process: the host's loop drives it.
+    static_cast<void>(criarAplicacao().release());
     prepararPastaDados();
     auto* vista = new SkirmaraVista;
     vista->shell = new SkirmaraApp;
@@ -240,13 +227,14 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
 }
 
 void aoPrimeiroQuadro(SkirmaraVista* vista, SkirmaraPrimeiroQuadro chamada, void* contexto) {
-  if (!vista || !vista->shell || !chamada) return;
-  if (vista->shell->pintado()) {
-    QTimer::singleShot(0, vista->shell, [chamada, contexto] { chamada(contexto); });
+  SkirmaraApp* shell = vista ? vista->shell.data() : nullptr;
+  if (!shell || !chamada) return;
+  if (shell->pintado()) {
+    QTimer::singleShot(0, shell, [chamada, contexto] { chamada(contexto); });
     return;
   }
   auto feito = std::make_shared<bool>(false);
-  QObject::connect(vista->shell, &SkirmaraApp::primeiroQuadro, vista->shell, [chamada, contexto, feito] {
+  QObject::connect(shell, &SkirmaraApp::primeiroQuadro, shell, [chamada, contexto, feito] {
     if (*feito) return;
     *feito = true;
     chamada(contexto);
@@ -254,12 +242,15 @@ void aoPrimeiroQuadro(SkirmaraVista* vista, SkirmaraPrimeiroQuadro chamada, void
 }
 
 // Native window messages are a Win32 matter; on other systems the toolkit gets its events itself.
-int mensagem(SkirmaraVista*, uint32_t, uintptr_t, intptr_t, intptr_t*) { return 0; }
+int mensagem(SkirmaraVista*, uint32_t, uintptr_t, intptr_t, intptr_t*) {
+  return 0;
+}
 
 void redimensionar(SkirmaraVista* vista, int largura, int altura) {
-  if (!vista || !vista->shell) return;
-  const qreal escala = vista->shell->devicePixelRatioF() > 0 ? vista->shell->devicePixelRatioF() : 1;
-  vista->shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
+  SkirmaraApp* shell = vista ? vista->shell.data() : nullptr;
+  if (!shell) return;
+  const qreal escala = shell->devicePixelRatioF() > 0 ? shell->devicePixelRatioF() : 1;
+  shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
 }
 
 void libertar(SkirmaraVista* vista) {
@@ -269,8 +260,8 @@ void libertar(SkirmaraVista* vista) {
   delete vista;
 }
 
-const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista, aoPrimeiroQuadro,
-                               mensagem,               redimensionar, libertar};
+const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista, aoPrimeiroQuadro, mensagem,
+                               redimensionar,          libertar};
 
 }  // namespace
 

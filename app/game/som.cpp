@@ -8,12 +8,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/pasta_dados.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
-
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
-#endif
 
 namespace skirmara {
 
@@ -28,17 +25,6 @@ constexpr qint64 intervaloMinimoMs = 35;
 QString& raizGuardada() {
   static QString raiz;
   return raiz;
-}
-
-// The folder this code was loaded from: the module's own when it is a shared library.
-QString pastaDoModulo() {
-#if defined(Q_OS_UNIX)
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&pastaDoModulo), &info) != 0 && info.dli_fname != nullptr) {
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-  }
-#endif
-  return QCoreApplication::applicationDirPath();
 }
 
 }  // namespace
@@ -61,10 +47,7 @@ Som& Som::eu() {
 
 QString Som::raizAssets() {
   if (!raizGuardada().isEmpty()) return raizGuardada();
-  // The module sits in the data dir (data/app.so); a program without it keeps data/ beside itself.
-  const QDir modulo(pastaDoModulo());
-  if (modulo.exists(QStringLiteral("assets"))) return modulo.filePath(QStringLiteral("assets"));
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
+  return pastaAssets();
 }
 
 void Som::setRaizAssets(const QString& raiz) {

@@ -60,8 +60,10 @@ int Cosmetico::pixel(int x, int y) const {
 
 Cosmetico Cosmetico::comPixel(int x, int y, int cor) const {
   Cosmetico c = *this;
-  const auto i = static_cast<std::size_t>(y * larguraBandeira + x);
-  if (dentro(x, y) && cor >= 0 && cor <= 15 && i < c.bandeira.size()) c.bandeira[i] = digitos[cor];
+  // The bounds first: the index of a far-off coordinate would overflow.
+  if (!dentro(x, y) || cor < 0 || cor > 15) return c;
+  const std::size_t i = static_cast<std::size_t>(y) * larguraBandeira + static_cast<std::size_t>(x);
+  if (i < c.bandeira.size()) c.bandeira[i] = digitos[cor];
   return c;
 }
 

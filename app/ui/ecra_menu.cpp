@@ -266,7 +266,7 @@ QCoro::Task<void> EcraMenu::_irOnline(std::function<kit::Pagina*()> ecra) {
     try {
       co_await _sessao.aceitarTermos();
     } catch (const std::exception& e) {
-      if (self && self->mostrada()) aviso(self, e);
+      if (auto* eu = self.data(); eu && eu->mostrada()) aviso(eu, e);
       co_return;
     }
     if (!self) co_return;

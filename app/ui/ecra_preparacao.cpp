@@ -338,10 +338,10 @@ QCoro::Task<void> EcraPreparacao::_jogar() {
   if (!tutorial) co_return;
   // The tutorial runs once; even if the store cannot be written, not again on this screen.
   try {
-    if (self) self->_prefs.setBooleano(QString::fromLatin1(chaveTutorial), true);
+    if (auto* eu = self.data()) eu->_prefs.setBooleano(QString::fromLatin1(chaveTutorial), true);
   } catch (...) {
   }
-  if (self) self->_tutorial = false;
+  if (auto* eu = self.data()) eu->_tutorial = false;
 }
 
 QCoro::Task<void> EcraPreparacao::_entrarSala(QUrl url, QString modo) {
@@ -368,7 +368,7 @@ QCoro::Task<void> EcraPreparacao::_entrarSala(QUrl url, QString modo) {
 QCoro::Task<void> EcraPreparacao::_editarLoadout() {
   QPointer<EcraPreparacao> self(this);
   co_await kit::abrirPagina(this, new EcraInventario(0, _sessao));
-  if (!self || !self->mostrada()) co_return;
+  if (auto* eu = self.data(); !eu || !eu->mostrada()) co_return;
   _recarregarInventario();
 }
 

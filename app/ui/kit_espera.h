@@ -1,6 +1,7 @@
 // A one-shot result that a coroutine can await: the producer fulfils it once, later calls are ignored.
 #pragma once
 
+#include <cassert>
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -29,7 +30,11 @@ class Promessa {
   }
 
   bool await_ready() const noexcept { return _e->valor.has_value(); }
-  void await_suspend(std::coroutine_handle<> h) noexcept { _e->espera = h; }
+  // One waiter only: a second would overwrite the first, which then never resumes.
+  void await_suspend(std::coroutine_handle<> h) noexcept {
+    assert(!_e->espera && "a Promessa has one waiter");
+    _e->espera = h;
+  }
   T await_resume() { return *_e->valor; }
 
  private:

@@ -136,14 +136,14 @@ void PilhaPaginas::_retirar(Pagina* pagina) {
 
 Pagina* PilhaPaginas::topo() const {
   for (auto it = _paginas.rbegin(); it != _paginas.rend(); ++it)
-    if (it->pagina && it->pagina->mostrada()) return it->pagina;
+    if (Pagina* p = it->pagina.data(); p && p->mostrada()) return p;
   return nullptr;
 }
 
 int PilhaPaginas::profundidade() const {
   int n = 0;
   for (const auto& e : _paginas)
-    if (e.pagina && e.pagina->mostrada()) ++n;
+    if (const Pagina* p = e.pagina.data(); p && p->mostrada()) ++n;
   return n;
 }
 

@@ -1,11 +1,11 @@
 // Asset folder lookup.
 #include "ui/kit_recursos.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include "platform/pasta_dados.h"
 
 namespace skirmara::kit {
 
@@ -14,22 +14,10 @@ QString& pasta() {
   static QString p;
   return p;
 }
-
-QString pastaPadrao() {
-  // Inside data/app.so the module's own folder is the data folder.
-  static const int marca = 0;
-  Dl_info info{};
-  if (dladdr(&marca, &info) && info.dli_fname) {
-    const QFileInfo f(QString::fromLocal8Bit(info.dli_fname));
-    if (f.suffix() == QLatin1String("so") && QFileInfo::exists(f.absolutePath() + QStringLiteral("/assets")))
-      return f.absolutePath();
-  }
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-}
 }  // namespace
 
 QString pastaRecursos() {
-  if (pasta().isEmpty()) pasta() = pastaPadrao();
+  if (pasta().isEmpty()) pasta() = pastaDados();
   return pasta();
 }
 

@@ -54,7 +54,7 @@ void Sobreposicao::responder(std::optional<int> resposta) {
   if (_resposta.cumprida()) return;
   _resposta.cumprir(resposta);
   hide();
-  if (_focoAnterior && _focoAnterior->isVisible()) _focoAnterior->setFocus();
+  if (QWidget* foco = _focoAnterior.data(); foco && foco->isVisible()) foco->setFocus();
   emit respondeu();
   deleteLater();
 }

@@ -101,4 +101,21 @@ TEST(Host, FindsDataBesideTheRealExecutableWhenStartedThroughALink) {
   EXPECT_TRUE(r.saida.startsWith(QStringLiteral("argc=1\n")));
 }
 
+TEST(Host, LoadsTheRealModuleAndRunsItsHelp) {
+  // The built install itself: the host beside data/app.so, as scripts/run starts it.
+  const QString host = pastaBuild() + QStringLiteral("/skirmara");
+  ASSERT_TRUE(QFileInfo::exists(QStringLiteral(SKIRMARA_DATA_DIR "/app.so")));
+  QProcess p;
+  p.setWorkingDirectory(QDir::tempPath());
+  p.start(host, {QStringLiteral("--help")});
+  ASSERT_TRUE(p.waitForFinished(20000)) << "the host did not finish";
+  const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+  const QString erros = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+  EXPECT_TRUE(saida.startsWith(QStringLiteral("Usage: skirmara"))) << saida.toStdString();
+  for (const char* opcao : {"--lobby-url", "--web-url", "--data-dir", "--ca-file", "--help"})
+    EXPECT_TRUE(saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << saida.toStdString();
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The cosmetic value: flag pixels, copies, and the JSON form shared with servers and stored preferences.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "logic/cosmeticos.h"
 #include "logic/leitura_json.h"
@@ -155,6 +157,17 @@ TEST(Cosmetico, PixelOfAMalformedFlagReadsAsZero) {
   EXPECT_EQ(c.pixel(1, 0), 0);
   EXPECT_EQ(c.pixel(11, 7), 0);
   EXPECT_EQ(c.comPixel(11, 7, 3).bandeira, "4Z");
+}
+
+TEST(Cosmetico, ComPixelOutsideTheFlagChangesNothing) {
+  constexpr int muito = std::numeric_limits<int>::max();
+  constexpr int pouco = std::numeric_limits<int>::min();
+  const std::pair<int, int> fora[] = {{muito, muito}, {pouco, pouco}, {0, muito}, {muito, 0},
+                                      {-1, 0},        {12, 0},        {0, 8},     {pouco, 1}};
+  for (const auto& [x, y] : fora) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    EXPECT_EQ(Cosmetico::padrao.comPixel(x, y, 5).bandeira, bandeiraPadrao);
+  }
 }
 
 }  // namespace

@@ -40,11 +40,24 @@ bool valido(const std::string& s) {
     const unsigned c = b[i];
     size_t n = 0;
     unsigned min = 0, cp = 0;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { n = 1; min = 0x80; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; min = 0x800; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; min = 0x10000; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      min = 0x80;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      min = 0x800;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      min = 0x10000;
+      cp = c & 0x07;
+    } else
+      return false;
     for (size_t k = 1; k <= n; ++k) {
       if (i + k >= s.size() || (b[i + k] & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (b[i + k] & 0x3F);
@@ -95,7 +108,8 @@ int main(int argc, char** argv) {
   }
   const SkirmaraModulo* tabela = entrada(SKIRMARA_MODULO_VERSAO);
   if (!tabela || tabela->versao != SKIRMARA_MODULO_VERSAO || !tabela->executar) {
-    std::fprintf(stderr, "skirmara: the game module %s does not support interface version %d; "
+    std::fprintf(stderr,
+                 "skirmara: the game module %s does not support interface version %d; "
                  "reinstall the game so that both files come from the same build\n",
                  modulo.c_str(), SKIRMARA_MODULO_VERSAO);
     return 1;
