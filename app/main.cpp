@@ -185,6 +185,7 @@ int executar(int argc, const char* const* argv) {
     SkirmaraApp shell;
     ligarMedicoes(shell);
     shell.resize(1280, 720);
+    shell.lembrarJanela(QDir(Opcoes::eu().dataDir).filePath(QStringLiteral("janela.ini")));
     shell.show();
     arrancarServicos();
     resultado = QApplication::exec();
@@ -219,6 +220,11 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
     const qreal escala = vista->shell->devicePixelRatioF() > 0 ? vista->shell->devicePixelRatioF() : 1;
     vista->shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
     vista->shell->show();
+    // A host keeps its window hidden until the first frame, and a child of a hidden native window gets no
+    // paint events: render once off-window then, so that first frame is reported all the same.
+    QTimer::singleShot(0, vista->shell, [shell = vista->shell] {
+      if (shell && !shell->pintado()) shell->grab();
+    });
     arrancarServicos();
     return vista;
   } catch (...) {

@@ -80,9 +80,9 @@ TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
   bool primeiro = false;
   m->aoPrimeiroQuadro(
       vista, [](void* c) { *static_cast<bool*>(c) = true; }, &primeiro);
-  // The host shows its window when the view reports; it may do so only once the parent is visible.
+  // The host keeps its window hidden until the view reports, as the Windows host does.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return primeiro; }, 20000)) << "no first frame under a hidden parent";
   pai.show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return primeiro; }, 20000)) << "no first frame";
 
   intptr_t resultado = 0;
   EXPECT_EQ(m->mensagem(vista, 0, 0, 0, &resultado), 0) << "no native messages to handle on X11";
