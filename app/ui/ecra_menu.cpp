@@ -16,6 +16,7 @@
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_comum.h"
+#include "ui/ecra_conta.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_preparacao.h"
 #include "ui/ecra_provisorio.h"
@@ -66,12 +67,13 @@ void setAbridorUrl(AbridorUrl a) {
   abridor() = std::move(a);
 }
 
-void abrirNoBrowser(const QUrl& url) {
+bool abrirNoBrowser(const QUrl& url) {
   try {
-    if (!url.isValid() || url.isEmpty() || !abridor()) return;
-    abridor()(url);
+    if (!url.isValid() || url.isEmpty() || !abridor()) return false;
+    return abridor()(url);
   } catch (...) {
     // Opening a page is never worth an error.
+    return false;
   }
 }
 
@@ -186,7 +188,7 @@ void EcraMenu::_construir() {
   connect(_cla, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
   connect(_conta, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Account")))); });
+          [this, s] { emFundo(_ir(new EcraConta(*s))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
 }
 
