@@ -94,7 +94,10 @@ class TextoSelecionavel : public QTextEdit {
     f.setStyleHint(QFont::Monospace);
     f.setFamily(QStringLiteral("monospace"));
     setFont(f);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: #FFFFFF; font-size: 15px; }"));
+    // Not a field: no box, no padding (the application's sheet gives text edits both).
+    setStyleSheet(
+        QStringLiteral("QTextEdit, QTextEdit:focus { background: transparent; border: none; padding: 0; "
+                       "color: #FFFFFF; font-size: 15px; font-family: monospace; }"));
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { _ajustar(); });
   }

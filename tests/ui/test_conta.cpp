@@ -8,6 +8,7 @@
 
 #include "support/lobby_conta.h"
 #include "support/sessao_teste.h"
+#include "ui/app_shell.h"
 #include "ui/ecra_conta.h"
 #include "ui/ecra_menu.h"
 #include "ui/kit_avisos.h"
@@ -281,4 +282,22 @@ TEST(EcraConta, PageButtonsSayWhereToGoWhenNoBrowserOpens) {
   t.ecra->botaoPrivacidade()->click();
   EXPECT_EQ(t.aviso(),
             QStringLiteral("Open ") + paginaPrivacidade().toString() + QStringLiteral(" in your browser."));
+}
+
+TEST(EcraConta, OpensFromTheMenuEvenWithoutAProfile) {
+  AmbienteSessao a;
+  a.criar(urlSemServidor());
+  SkirmaraApp app(*a.sessao);
+  app.resize(800, 600);
+  app.show();
+  app.menu()->botaoConta()->click();
+  ASSERT_TRUE(esperarAte([&] { return qobject_cast<EcraConta*>(app.pilha()->topo()) != nullptr; }));
+  auto* ecra = qobject_cast<EcraConta*>(app.pilha()->topo());
+  EXPECT_EQ(ecra->linhaEstado()->text(), QStringLiteral("Connecting…"));
+  EXPECT_FALSE(ecra->botaoGuardar()->isEnabled());
+  EXPECT_FALSE(ecra->botaoLigar()->isEnabled());
+  EXPECT_FALSE(ecra->botaoApagar()->isVisibleTo(ecra));
+  EXPECT_EQ(ecra->linhaId()->text(), QStringLiteral("Player ID — · your account is saved on this device."));
+  ecra->fechar();
+  QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 // Saves pictures of the play screens in their main states, for people to look at:
 //   capturas <output folder>
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
+//   capturas <output folder> --conta    (the account screen only)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -36,6 +37,10 @@
 
 using namespace skirmara;
 using nlohmann::json;
+
+namespace skirmara {
+void capturarConta(const QString& pasta);  // capturas_conta.cpp
+}
 
 namespace {
 
@@ -219,6 +224,10 @@ int main(int argc, char** argv) {
   pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/capturas");
   QDir().mkpath(pasta);
   setAbridorUrl([](const QUrl&) { return true; });
+  if (argc > 2 && QByteArray(argv[2]) == "--conta") {
+    capturarConta(pasta);
+    return 0;
+  }
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;
