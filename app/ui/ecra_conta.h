@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "ui/kit_paginas.h"

@@ -187,8 +187,7 @@ void EcraMenu::_construir() {
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this,
           [this] { emFundo(_irOnline([] { return new EcraProvisorio(QStringLiteral("Clan")); })); });
-  connect(_conta, &QPushButton::clicked, this,
-          [this, s] { emFundo(_ir(new EcraConta(*s))); });
+  connect(_conta, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraConta(*s))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
 }
 
