@@ -18,13 +18,13 @@
 #include "ui/ecra_cla.h"
 #include "ui/ecra_caixas.h"
 #include "ui/ecra_comum.h"
+#include "ui/ecra_conta.h"
 #include "ui/ecra_editor.h"
 #include "ui/ecra_liga.h"
 #include "ui/ecra_missoes.h"
 #include "ui/ecra_preparacao.h"
 #include "ui/ecra_inventario.h"
 #include "ui/ecra_mercado.h"
-#include "ui/ecra_provisorio.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_icones.h"
@@ -72,12 +72,13 @@ void setAbridorUrl(AbridorUrl a) {
   abridor() = std::move(a);
 }
 
-void abrirNoBrowser(const QUrl& url) {
+bool abrirNoBrowser(const QUrl& url) {
   try {
-    if (!url.isValid() || url.isEmpty() || !abridor()) return;
-    abridor()(url);
+    if (!url.isValid() || url.isEmpty() || !abridor()) return false;
+    return abridor()(url);
   } catch (...) {
     // Opening a page is never worth an error.
+    return false;
   }
 }
 
@@ -187,8 +188,7 @@ void EcraMenu::_construir() {
   connect(_caixas, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraCaixas(*s))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
   connect(_cla, &QPushButton::clicked, this, [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
-  connect(_conta, &QPushButton::clicked, this,
-          [this] { emFundo(_ir(new EcraProvisorio(QStringLiteral("Account")))); });
+  connect(_conta, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraConta(*s))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
 }
 

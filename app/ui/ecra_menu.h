@@ -25,8 +25,8 @@ class Insignia;
 // Opens a web page in the system browser. Replaceable, so tests never start a browser.
 using AbridorUrl = std::function<bool(const QUrl&)>;
 void setAbridorUrl(AbridorUrl abridor);
-// Opens the page; every failure is swallowed.
-void abrirNoBrowser(const QUrl& url);
+// Opens the page; every failure is swallowed. False when no browser took it.
+bool abrirNoBrowser(const QUrl& url);
 
 // The web pages, under the web base address of the program options.
 QUrl paginaLoja();

@@ -10,7 +10,6 @@
 #include "ui/app_shell.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_caixas.h"
-#include "ui/ecra_provisorio.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_controles.h"
@@ -50,7 +49,11 @@ struct Caixas {
     app->resize(900, 800);
     app->show();
     ecra = new EcraCaixas(*a.sessao);
-    ecra->setAbrirInventario([] { return new EcraProvisorio(QStringLiteral("Inventory (test)")); });
+    ecra->setAbrirInventario([] {
+      auto* p = new kit::Pagina;
+      p->setObjectName(QStringLiteral("inventarioTeste"));
+      return p;
+    });
     app->pilha()->empurrar(ecra);
     ASSERT_TRUE(esperarAte([&] { return carregado(); }));
   }
@@ -203,9 +206,9 @@ TEST(EcraCaixas, UnknownCardIsNamedByNumberWithTheFallbackIconAndEquipOpensTheIn
 
   d->botaoEquipar()->click();
   ASSERT_TRUE(esperarAte([&] { return !t.ecra->aAbrir() && t.carregado(); }));
-  auto* topo = qobject_cast<EcraProvisorio*>(t.app->pilha()->topo());
+  auto* topo = t.app->pilha()->topo();
   ASSERT_NE(topo, nullptr);
-  EXPECT_EQ(topo->findChild<kit::BarraTitulo*>()->titulo(), QStringLiteral("Inventory (test)"));
+  EXPECT_EQ(topo->objectName(), QStringLiteral("inventarioTeste"));
 
   EXPECT_EQ(t.texto(0, "tituloCaixa"), QStringLiteral("Item 999999"));
   auto* tile = t.ecra->cartaoCaixa(0)->findChild<CartaMini*>();

@@ -7,7 +7,6 @@
 #include "ui/app_shell.h"
 #include "ui/ecra_menu.h"
 #include "ui/ecra_preparacao.h"
-#include "ui/ecra_provisorio.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"

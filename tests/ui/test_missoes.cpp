@@ -13,7 +13,6 @@
 #include "ui/barras_ui.h"
 #include "ui/ecra_caixas.h"
 #include "ui/ecra_missoes.h"
-#include "ui/ecra_provisorio.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_dialogos.h"

@@ -3,6 +3,7 @@
 //   capturas <output folder> --editor   (the cosmetic editor and a training match with the saved look only)
 //   capturas <output folder> --progresso   (missions and pass, league)
 //   capturas <output folder> --caixas   (the boxes screen only)
+//   capturas <output folder> --conta    (the account screen only)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -42,6 +43,9 @@ void capturarCla(const QString& pasta);
 using nlohmann::json;
 
 void capturarProgresso(const QString& pasta);
+namespace skirmara {
+void capturarConta(const QString& pasta);  // capturas_conta.cpp
+}
 
 namespace {
 
@@ -231,6 +235,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && QByteArray(argv[2]) == "--cla") return capturarCla(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--economia") return capturarEconomia(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--caixas") return capturarCaixas(pasta), 0;
+  if (argc > 2 && QByteArray(argv[2]) == "--conta") {
+    capturarConta(pasta);
+    return 0;
+  }
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
     capturarEditor(perfil());
     return 0;

@@ -1,0 +1,303 @@
+// The account screen against the test lobby: the trusted-link check, the refresh on returning to the
+// foreground, the wallet, the blocked list, renaming and deleting.
+#include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "support/lobby_conta.h"
+#include "support/sessao_teste.h"
+#include "ui/app_shell.h"
+#include "ui/ecra_conta.h"
+#include "ui/ecra_menu.h"
+#include "ui/kit_avisos.h"
+#include "ui/kit_dialogos.h"
+#include "ui/kit_paginas.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+using Json = nlohmann::json;
+
+namespace {
+
+// A started session on the account lobby, and the screen on a page stack in a shown window.
+struct Conta {
+  AmbienteSessao a;
+  LobbyConta lobby{a.lobby};
+  std::unique_ptr<QWidget> janela;
+  QPointer<EcraConta> ecra;
+  std::vector<QUrl> abertos;
+  bool browserAbre = true;
+
+  Conta() {
+    setAbridorUrl([this](const QUrl& u) {
+      abertos.push_back(u);
+      return browserAbre;
+    });
+  }
+  ~Conta() {
+    janela.reset();
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
+    setAbridorUrl(nullptr);
+  }
+
+  Json& perfil() { return lobby.conta().perfil; }
+
+  void abrir() {
+    a.criar();
+    correr(a.sessao->iniciar());
+    ASSERT_TRUE(esperarAte([this] { return a.sessao->perfil().has_value(); }));
+    janela = std::make_unique<QWidget>();
+    janela->resize(800, 900);
+    auto* pilha = new kit::PilhaPaginas(janela.get());
+    pilha->resize(janela->size());
+    ecra = new EcraConta(*a.sessao);
+    pilha->empurrar(ecra);
+    janela->show();
+    ASSERT_TRUE(esperarAte([this] { return a.lobby.contar(QStringLiteral("/api/bloqueados")) >= 1; }));
+    parado();
+  }
+
+  // Waits for the running action (and the reload after it) to end.
+  void parado() {
+    ASSERT_TRUE(esperarAte([this] { return !ecra->ocupado(); }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  kit::Avisos* avisos() { return kit::Avisos::de(ecra); }
+  QString aviso() { return avisos()->atual(); }
+
+  static void voltarAoJogo() {
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  }
+
+  kit::Dialogo* dialogo() {
+    for (auto* d : janela->findChildren<kit::Dialogo*>())
+      if (!d->respondida() && d->isVisible()) return d;
+    return nullptr;
+  }
+  void responder(const QString& botao) {
+    ASSERT_TRUE(esperarAte([this] { return dialogo() != nullptr; }));
+    for (auto* b : dialogo()->findChildren<QPushButton*>())
+      if (b->text() == botao) return b->click();
+    FAIL() << "no button " << botao.toStdString();
+  }
+};
+
+}  // namespace
+
+TEST(EcraConta, OpensOnlyLinksToTheGamesOwnPagesAndKeepsTheCodeEitherWay) {
+  struct Caso {
+    const char* url;
+    bool abre;
+  };
+  const Caso casos[] = {
+      {"https://skirmara.gg/link?c=K7Q2-9XMD", true},
+      {"http://skirmara.gg/link?c=K7Q2-9XMD", false},    // not https
+      {"https://evil.example/link?c=K7Q2-9XMD", false},  // another host
+      {"https://skirmara.gg.evil.example/link", false},  // a look-alike host
+      {"javascript:alert(1)", false},
+      {"", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.url);
+    Conta t;
+    t.lobby.url = c.url;
+    t.abrir();
+    ASSERT_TRUE(t.ecra->botaoLigar()->isVisible());
+    EXPECT_FALSE(t.ecra->linhaCodigo()->isVisible());
+    t.ecra->botaoLigar()->click();
+    t.parado();
+    EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/ligar")), 1);
+    EXPECT_EQ(t.ecra->codigoLigacao(), QStringLiteral("K7Q2-9XMD"));
+    EXPECT_TRUE(t.ecra->linhaCodigo()->isVisible());
+    EXPECT_TRUE(t.ecra->botaoVerificar()->isEnabled());
+    if (c.abre) {
+      ASSERT_EQ(t.abertos.size(), 1u);
+      EXPECT_EQ(t.abertos[0], QUrl(QString::fromUtf8(c.url)));
+      EXPECT_FALSE(t.avisos()->ativo());
+    } else {
+      EXPECT_TRUE(t.abertos.empty());
+      EXPECT_EQ(t.aviso(), QStringLiteral("Unexpected link. Please update the app."));
+    }
+  }
+}
+
+TEST(EcraConta, RefreshesOncePerReturnWhileACodeIsPendingAndNeverWithout) {
+  Conta t;
+  t.abrir();
+  Conta::voltarAoJogo();  // nothing pending yet
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 0);
+
+  t.ecra->botaoLigar()->click();
+  t.parado();
+  Conta::voltarAoJogo();  // back without having signed: one forced refresh, the code stays
+  ASSERT_TRUE(esperarAte([&] { return t.lobby.refrescosForcados() >= 1; }));
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+  EXPECT_TRUE(t.ecra->codigoLigacao().has_value());
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);  // still active: not a return
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+
+  t.lobby.conta().assinou = true;
+  Conta::voltarAoJogo();
+  ASSERT_TRUE(esperarAte([&] { return t.lobby.refrescosForcados() >= 2; }));
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 2);
+  EXPECT_FALSE(t.ecra->codigoLigacao().has_value());
+  EXPECT_TRUE(t.ecra->textoCarteira()->isVisible());
+  EXPECT_FALSE(t.ecra->botaoLigar()->isVisible());
+
+  Conta::voltarAoJogo();  // linked: nothing pending any more
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 2);
+}
+
+TEST(EcraConta, ShowsTheWalletsCardSumAndUnlinks) {
+  Conta t;
+  t.perfil()["carteira"] = "0x5a3F0e21b8C94d7E6f1A2b3C4d5E6f708192A3b4";
+  t.perfil()["cartas"] = {{"101001", 2}, {"205003", 3}};
+  t.abrir();
+  EXPECT_EQ(t.ecra->linhaCartas()->text(), QStringLiteral("5 Skirmara cards in this wallet"));
+  EXPECT_TRUE(t.ecra->textoCarteira()->isVisible());
+  EXPECT_FALSE(t.ecra->botaoLigar()->isVisible());
+
+  t.ecra->botaoAtualizarCartas()->click();
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+
+  t.ecra->botaoDesligar()->click();
+  t.parado();
+  ASSERT_EQ(t.a.lobby.contar(QStringLiteral("/api/desligar")), 1);
+  EXPECT_EQ(t.a.lobby.pedidosPara(QStringLiteral("/api/desligar"))[0].json(), Json::object());
+  EXPECT_FALSE(t.ecra->textoCarteira()->isVisible());
+  EXPECT_TRUE(t.ecra->botaoLigar()->isVisible());
+}
+
+TEST(EcraConta, BlockedListUnblocksAndAFailedLoadShowsNoError) {
+  {
+    Conta t;
+    t.lobby.falharBloqueados = true;
+    t.abrir();
+    EXPECT_TRUE(t.ecra->linhaNinguem()->isVisible());
+    EXPECT_EQ(t.ecra->linhaNinguem()->text(), QStringLiteral("Nobody."));
+    EXPECT_FALSE(t.avisos()->ativo());
+  }
+  Conta t;
+  t.lobby.conta().bloqueados = {{{"id", 31}, {"nome", "Raven"}}, {{"id", 32}, {"nome", nullptr}}};
+  t.abrir();
+  EXPECT_EQ(t.ecra->nomesBloqueados(), QStringList({QStringLiteral("Raven"), QStringLiteral("Player")}));
+  EXPECT_FALSE(t.ecra->linhaNinguem()->isVisible());
+
+  // The unblock goes through, but the reload after it fails: the list shown stays, with no error.
+  t.lobby.falharBloqueados = true;
+  t.ecra->botoesDesbloquear()[0]->click();
+  t.parado();
+  const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/bloquear"));
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].json(), Json({{"jogador", 31}, {"bloquear", false}}));
+  EXPECT_EQ(t.ecra->nomesBloqueados().size(), 2);
+  EXPECT_FALSE(t.avisos()->ativo());
+
+  t.lobby.falharBloqueados = false;
+  t.ecra->botoesDesbloquear()[1]->click();
+  t.parado();
+  EXPECT_TRUE(t.ecra->nomesBloqueados().isEmpty());
+  EXPECT_TRUE(t.ecra->linhaNinguem()->isVisible());
+}
+
+TEST(EcraConta, SavesTheNameAsTypedAndShowsTheServersRefusal) {
+  Conta t;
+  t.perfil()["nome"] = "Falcon";
+  t.abrir();
+  EXPECT_EQ(t.ecra->campoNome()->text(), QStringLiteral("Falcon"));
+
+  t.ecra->campoNome()->setText(QStringLiteral("no"));
+  t.ecra->botaoGuardar()->click();
+  t.parado();
+  EXPECT_EQ(t.aviso(), QStringLiteral("Names have 3 to 16 letters, numbers or _."));
+  EXPECT_EQ(t.a.sessao->nome(), QStringLiteral("Falcon"));
+  t.avisos()->dispensar();
+
+  t.ecra->campoNome()->setText(QStringLiteral("Night_Owl"));
+  t.ecra->botaoGuardar()->click();
+  t.parado();
+  EXPECT_EQ(t.a.lobby.pedidosPara(QStringLiteral("/api/nome")).back().json(), Json({{"nome", "Night_Owl"}}));
+  EXPECT_EQ(t.aviso(), QStringLiteral("Name saved."));
+  EXPECT_EQ(t.a.sessao->nome(), QStringLiteral("Night_Owl"));
+}
+
+TEST(EcraConta, DeletingShowsTheNewAccountAsTheSessionReloads) {
+  Conta t;
+  t.perfil()["nome"] = "Falcon";
+  t.lobby.conta().bloqueados = {{{"id", 31}, {"nome", "Raven"}}};
+  t.abrir();
+  const auto idAntigo = t.perfil()["id"].get<int>();
+  EXPECT_EQ(t.ecra->linhaId()->text(),
+            QStringLiteral("Player ID %1 · your account is saved on this device.").arg(idAntigo));
+
+  t.ecra->botaoApagar()->click();
+  t.responder(QStringLiteral("Cancel"));
+  t.parado();
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/conta/apagar")), 0);
+
+  QStringList estados;
+  QObject::connect(t.a.sessao.get(), &Sessao::mudou, t.ecra, [&] {
+    if (t.ecra->linhaEstado()->isVisibleTo(t.ecra)) estados << t.ecra->linhaEstado()->text();
+  });
+  t.ecra->botaoApagar()->click();
+  t.responder(QStringLiteral("Delete"));
+  ASSERT_TRUE(esperarAte([&] {
+    const auto& p = t.a.sessao->perfil();
+    return p && (*p)["id"] != idAntigo;
+  }));
+  t.parado();
+  EXPECT_TRUE(estados.contains(QStringLiteral("Connecting…")));
+  EXPECT_EQ(t.aviso(), QStringLiteral("Account deleted."));
+  EXPECT_EQ(t.ecra->campoNome()->text(), QStringLiteral("Falcon"));  // the field keeps what it had
+  const auto idNovo = (*t.a.sessao->perfil())["id"].get<int>();
+  EXPECT_EQ(t.ecra->linhaId()->text(),
+            QStringLiteral("Player ID %1 · your account is saved on this device.").arg(idNovo));
+  EXPECT_FALSE(t.ecra->linhaEstado()->isVisibleTo(t.ecra));
+  EXPECT_TRUE(t.ecra->botaoApagar()->isVisibleTo(t.ecra));
+  ASSERT_TRUE(esperarAte([&] { return t.ecra->nomesBloqueados().isEmpty(); }));
+  EXPECT_TRUE(t.ecra->linhaNinguem()->isVisibleTo(t.ecra));
+}
+
+TEST(EcraConta, PageButtonsSayWhereToGoWhenNoBrowserOpens) {
+  Conta t;
+  t.abrir();
+  t.ecra->botaoTermos()->click();
+  ASSERT_EQ(t.abertos.size(), 1u);
+  EXPECT_EQ(t.abertos[0], paginaTermos());
+  EXPECT_FALSE(t.avisos()->ativo());
+
+  t.browserAbre = false;
+  t.ecra->botaoPrivacidade()->click();
+  EXPECT_EQ(t.aviso(),
+            QStringLiteral("Open ") + paginaPrivacidade().toString() + QStringLiteral(" in your browser."));
+}
+
+TEST(EcraConta, OpensFromTheMenuEvenWithoutAProfile) {
+  AmbienteSessao a;
+  a.criar(urlSemServidor());
+  SkirmaraApp app(*a.sessao);
+  app.resize(800, 600);
+  app.show();
+  app.menu()->botaoConta()->click();
+  ASSERT_TRUE(esperarAte([&] { return qobject_cast<EcraConta*>(app.pilha()->topo()) != nullptr; }));
+  auto* ecra = qobject_cast<EcraConta*>(app.pilha()->topo());
+  EXPECT_EQ(ecra->linhaEstado()->text(), QStringLiteral("Connecting…"));
+  EXPECT_FALSE(ecra->botaoGuardar()->isEnabled());
+  EXPECT_FALSE(ecra->botaoLigar()->isEnabled());
+  EXPECT_FALSE(ecra->botaoApagar()->isVisibleTo(ecra));
+  EXPECT_EQ(ecra->linhaId()->text(), QStringLiteral("Player ID — · your account is saved on this device."));
+  ecra->fechar();
+  QCoreApplication::processEvents();
+}
