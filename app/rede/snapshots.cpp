@@ -46,7 +46,8 @@ V2 EspelhoSala::_avancar(V2 p, V2 movimento) const {
 }
 
 bool EspelhoSala::aplicarIni(const Json& m) {
-  return aplicarIni(protocolo::sala::Ini::de(m));
+  const auto ini = protocolo::sala::Ini::de(m);
+  return ini && aplicarIni(*ini);
 }
 
 void EspelhoSala::aplicarEstado(const Json& m) {
