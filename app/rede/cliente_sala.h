@@ -40,6 +40,9 @@ class EspelhoSala {
   static constexpr std::size_t maxSoldados = 32;
   static constexpr std::size_t maxBalas = 1024;
   static constexpr std::size_t maxEventos = protocolo::sala::Estado::maxEventos;
+  // Two seconds of samples waiting for the room's acknowledgement; past that the prediction starts over
+  // from the next snapshot instead of replaying an ever longer list.
+  static constexpr std::size_t maxPendentes = 60;
 
   struct Instantaneo {
     double t = 0;
@@ -103,6 +106,9 @@ class EspelhoSala {
 class FonteOnline : public QObject, public FonteJogo {
   Q_OBJECT
  public:
+  static constexpr quint64 maximoFrame = 1024 * 1024;  // room frames are small; anything bigger is refused
+  static constexpr qint64 prazoAberturaMs = 10'000;    // the opening handshake, from the connection attempt
+
   // Connects at once. modo is "competitivo" or anything else (casual).
   FonteOnline(QUrl endereco, QString modo, Relogio& relogio = Relogio::eu(), QObject* parent = nullptr);
   ~FonteOnline() override;
@@ -162,6 +168,7 @@ class FonteOnline : public QObject, public FonteJogo {
   QPointer<QWebSocket> _canal;
   Temporizador* _ping = nullptr;
   Temporizador* _religar = nullptr;
+  Temporizador* _prazoAbertura = nullptr;
   bool _fechado = false;
   int _tentativas = 0;
   std::string _faseAntes = "liga";
