@@ -220,7 +220,7 @@ void CanalLobby::tratarFrame(const QString& texto) {
     else
       emit erro(textos::salaInutil);
     if (!self) return;
-  } else if (const auto* mal = std::get_if<lobby::Malformado>(&*lido); mal && mal->t == "sala") {
+  } else if (const auto* mal = std::get_if<lobby::Malformado>(&*lido); mal && mal->t == lobby::Sala::tipo) {
     // A "sala" frame with a missing or wrong-typed key: as unusable as one whose URL cannot be built.
     _estado = QStringLiteral("fora");
     _filaDesde.reset();

@@ -157,7 +157,7 @@ void FonteOnline::_enviar(const Json& m) {
 void FonteOnline::mensagem(std::string_view texto) {
   auto valor = protocolo::analisar(texto);
   if (!valor) return;
-  const ps::DoServidor frame = ps::lerDoServidor(*valor);
+  ps::DoServidor frame = ps::lerDoServidor(*valor);
   try {
     if (const auto* pong = std::get_if<ps::Pong>(&frame)) {
       const double ms = static_cast<double>(_relogio.paredeMs()) - pong->c;
@@ -187,18 +187,18 @@ void FonteOnline::mensagem(std::string_view texto) {
     } else if (const auto* e = std::get_if<ps::Estado>(&frame)) {
       _setFase("jogo");
       _espelho.aplicarEstado(*e);
-    } else if (const auto* fim = std::get_if<ps::Fim>(&frame)) {
-      _fim(*fim, std::move(*valor));
+    } else if (auto* fim = std::get_if<ps::Fim>(&frame)) {
+      _fim(std::move(*fim));
     }
   } catch (const std::exception&) {
     // A frame of an unexpected shape changes nothing further.
   }
 }
 
-void FonteOnline::_fim(const ps::Fim& fim, Json&& mensagem) {
+void FonteOnline::_fim(ps::Fim&& fim) {
   Partida& p = _espelho.partida();
-  // The end screen reads the whole message; the parsed value is moved, not copied.
-  _resultado = std::move(mensagem);
+  // Moved, not copied: a received value is never copied whole.
+  _caixas = std::move(fim.caixas);
   p.vencedor = fim.vencedor;
   if (fim.pontos) {
     p.placar[Equipa::laranja] = (*fim.pontos)[0];

@@ -123,8 +123,8 @@ class FonteOnline : public QObject, public FonteJogo {
 
   // Text shown in phase "erro".
   const std::optional<QString>& erro() const { return _erro; }
-  // The whole "fim" message, for the end screen (its "caixas").
-  const std::optional<nlohmann::json>& resultado() const { return _resultado; }
+  // The box progress the match's end carried, for the end screen; null until then or when it sent none.
+  const nlohmann::json& caixas() const { return _caixas; }
   std::optional<int> euId() const { return _espelho.euId(); }
   const Soldado* eu() const { return _espelho.eu(); }
   double poderLaranja() const { return _espelho.poderLaranja(); }
@@ -153,7 +153,7 @@ class FonteOnline : public QObject, public FonteJogo {
   void _perdeu(QWebSocket* canal);
   void _enviar(const nlohmann::json& mensagem);
   void _setFase(std::string fase);
-  void _fim(const protocolo::sala::Fim& fim, nlohmann::json&& mensagem);
+  void _fim(protocolo::sala::Fim&& fim);
   void _soltarCanal();
 
   QUrl _endereco;
@@ -162,7 +162,7 @@ class FonteOnline : public QObject, public FonteJogo {
   EspelhoSala _espelho;
   std::string _fase = "liga";
   std::optional<QString> _erro;
-  std::optional<nlohmann::json> _resultado;
+  nlohmann::json _caixas;
   int _pingMs = 0;
   std::optional<qint64> _fimContagem;
   QPointer<QWebSocket> _canal;

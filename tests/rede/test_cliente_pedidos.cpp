@@ -211,3 +211,13 @@ TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
   EXPECT_THROW(ClientePedidos::lerResposta(409, std::string(100'000, '[')), ErroApi);
   EXPECT_EQ(ClientePedidos::lerResposta(200, R"({"a":[[1]]})"), (Json{{"a", {{1}}}}));
 }
+
+TEST(ClientePedidos, LongListsOfObjectsParse) {
+  // A few MB of {} in one answer: over the frame limit, well under the answer limit.
+  std::string t = "{\"l\":[";
+  while (t.size() < 3 * 1024 * 1024) t += "{},";
+  t += "{}]}";
+  const Json r = ClientePedidos::lerResposta(200, t);
+  EXPECT_GT(r.at("l").size(), 1'000'000u);
+  EXPECT_FALSE(protocolo::analisar(t));  // as a frame it is too long
+}

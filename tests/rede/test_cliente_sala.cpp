@@ -110,8 +110,7 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   EXPECT_EQ(p.placar.at(Equipa::azul), 20);
   EXPECT_EQ(p.soldados[1].abates, 7);
   EXPECT_EQ(p.soldados[1].mortes, 2);
-  ASSERT_TRUE(fonte->resultado());
-  EXPECT_EQ((*fonte->resultado())["caixas"]["ganhas"], 1);
+  EXPECT_EQ(fonte->caixas()["ganhas"], 1);
 
   // The server may close after the end: no reconnection, the end screen stays.
   sala.fechar();

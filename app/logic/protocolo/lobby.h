@@ -48,6 +48,7 @@ struct Fila {
 
 // "sala": a room was found. The room id arrives as a string or an integer and is kept as text.
 struct Sala {
+  static constexpr std::string_view tipo = "sala";
   std::string sala;     // not empty
   std::string bilhete;  // the room ticket
   std::string modo;
