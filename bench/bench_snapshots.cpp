@@ -198,6 +198,57 @@ void BM_EstadoDecodeParsed(benchmark::State& state) {
 }
 BENCHMARK(BM_EstadoDecodeParsed)->Unit(benchmark::kMicrosecond);
 
+// A REST answer {"l":[{},{},…]} of about n bytes.
+std::string listaDeObjetos(std::size_t n) {
+  std::string t = "{\"l\":[";
+  while (t.size() < n) t += "{},";
+  t += "{}]}";
+  return t;
+}
+
+// Every received text goes through the bounded parse: a linear bracket scan, then the plain parser.
+void BM_RespostaListaAnalisar(benchmark::State& state) {
+  const std::string t = listaDeObjetos(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto v = skirmara::protocolo::analisar(t, skirmara::protocolo::maxResposta);
+    benchmark::DoNotOptimize(&v);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+  state.SetLabel("bounded parse of a list of empty objects");
+}
+BENCHMARK(BM_RespostaListaAnalisar)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// Reference: a depth limit kept by nlohmann's parser callback, as answers were read before. Its cost per
+// element grows with the list (quadratic), so only the smaller sizes are run.
+void BM_RespostaListaCallbackReferencia(benchmark::State& state) {
+  const std::string t = listaDeObjetos(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    bool fundo = false;
+    Json v = Json::parse(
+        t.begin(), t.end(),
+        [&fundo](int profundidade, Json::parse_event_t evento, Json&) {
+          if (fundo) return false;
+          if ((evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start) &&
+              profundidade >= skirmara::protocolo::maxProfundidade)
+            fundo = true;
+          return !fundo;
+        },
+        false);
+    benchmark::DoNotOptimize(&v);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+  state.SetLabel("callback-limited parse (reference)");
+}
+BENCHMARK(BM_RespostaListaCallbackReferencia)
+    ->Arg(16 << 10)
+    ->Arg(64 << 10)
+    ->Arg(256 << 10)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "logic/protocolo/json.h"
+
 namespace skirmara::json {
 
 using nlohmann::json;
@@ -22,11 +24,9 @@ class ErroForma : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses without ever throwing; none for malformed text.
-inline std::optional<json> analisar(std::string_view texto) {
-  json v = json::parse(texto.begin(), texto.end(), nullptr, false);
-  if (v.is_discarded()) return std::nullopt;
-  return v;
+// Parses without ever throwing, bounded in size and depth (see protocolo::analisar); none for malformed text.
+inline std::optional<json> analisar(std::string_view texto, std::size_t limite = protocolo::maxTexto) {
+  return protocolo::analisar(texto, limite);
 }
 
 // The value under chave, or null when v is not an object or has no such key.

@@ -8,6 +8,7 @@
 #include <QWebSocket>
 
 #include "logic/leitura_json.h"
+#include "logic/protocolo/json.h"
 #include "platform/relogio.h"
 #include "rede/cliente_pedidos.h"
 #include "rede/textos_lobby.h"
@@ -15,6 +16,7 @@
 namespace skirmara {
 
 using Json = nlohmann::json;
+namespace lobby = protocolo::lobby;
 
 namespace {
 
@@ -22,96 +24,49 @@ QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-// A room id or a coin amount shown as text: strings as they are, integers in decimal.
-std::optional<QString> valorTexto(const Json* v) {
-  if (!v) return std::nullopt;
-  if (v->is_string()) return qtexto(v->get<std::string>());
-  if (auto i = json::inteiro(*v)) return QString::number(*i);
-  return std::nullopt;
-}
-
-// --- Reading of the server's frames, one function per kind ---
+// --- What the server's frames change, one function per kind ---
 
 // "ola": the players online, none when absent or unusable.
-std::optional<int> lerOla(const Json& v) {
-  const Json* o = json::campo(v, "online");
-  if (!o || !o->is_number()) return std::nullopt;
-  if (auto i = json::inteiro(*o))
-    return static_cast<int>(std::clamp<std::int64_t>(*i, 0, std::numeric_limits<int>::max()));
-  if (const double d = o->get<double>(); d >= 0 && d < std::numeric_limits<int>::max())
-    return static_cast<int>(d);
-  return std::nullopt;
+std::optional<int> lerOla(const lobby::Ola& f) {
+  return f.online;
 }
 
 // "fila": the queue state named by the server.
-std::optional<QString> lerFila(const Json& v) {
-  if (auto e = json::texto(v, "estado")) return qtexto(*e);
-  return std::nullopt;
+QString lerFila(const lobby::Fila& f) {
+  return qtexto(f.estado);
 }
 
-// "sala": usable only when the room URL can be built from it and it names a mode.
-bool lerSala(const Json& v, const QUrl& url) {
-  return !url.isEmpty() && json::texto(v, "modo").has_value();
+// "sala": usable only when the room URL can be built from it.
+bool lerSala(const QUrl& url) {
+  return !url.isEmpty();
 }
 
-// "chat": one message under "m".
-std::optional<MensagemChat> lerChat(const Json& v) {
-  if (const Json* m = json::campo(v, "m")) return MensagemChat::de(*m);
-  return std::nullopt;
-}
-
-// A coin amount from the wire, as a whole number in a range a notice can show.
-std::optional<std::int64_t> lerMoedas(const Json& r) {
-  constexpr std::int64_t maximo = CanalLobby::maximoMoedas;
-  if (auto i = json::inteiro(r)) return std::clamp<std::int64_t>(*i, 0, maximo);
-  if (r.is_number_unsigned()) return maximo;  // beyond int64
-  if (r.is_number_float()) {
-    const double d = r.get<double>();
-    if (std::isnan(d)) return std::nullopt;
-    return std::llround(std::clamp(d, 0.0, static_cast<double>(maximo)));
-  }
-  if (r.is_string()) {
-    const auto& t = r.get_ref<const std::string&>();
-    if (t.empty() || t.size() > 15 ||
-        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
-    return std::min<std::int64_t>(std::stoll(t), maximo);
-  }
-  return std::nullopt;
+// "chat": one message.
+MensagemChat lerChat(const lobby::Chat& f) {
+  return MensagemChat::de(f.m);
 }
 
 // "vendido": the notice to show; none when "recebido" is there but is no amount.
-std::optional<QString> lerVendido(const Json& v) {
-  const Json* r = json::campo(v, "recebido");
-  if (!r || r->is_null()) return textos::vendidoSemValor;  // the item sold all the same
-  if (auto n = lerMoedas(*r)) return textos::vendido(QString::number(*n));
-  return std::nullopt;
+std::optional<QString> lerVendido(const lobby::Vendido& f) {
+  if (auto n = f.textoRecebido()) return textos::vendido(qtexto(*n));
+  if (f.ilegivel) return std::nullopt;
+  return textos::vendidoSemValor;  // the item sold all the same
 }
 
 // "erro": the text to show.
-std::optional<QString> lerErro(const Json& v) {
-  if (auto e = json::texto(v, "erro")) return qtexto(*e);
-  return std::nullopt;
+QString lerErro(const lobby::Erro& f) {
+  return qtexto(f.erro);
 }
 
 }  // namespace
 
-std::optional<MensagemChat> MensagemChat::de(const Json& valor) {
-  if (!valor.is_object()) return std::nullopt;
-  const auto id = json::inteiro(valor, "id");
-  const auto jogador = json::inteiro(valor, "jogador");
-  const auto ts = json::inteiro(valor, "ts");
-  const auto texto = json::texto(valor, "texto");
-  if (!id || !jogador || !ts || !texto) return std::nullopt;
-  MensagemChat m;
-  m.id = *id;
-  m.jogador = *jogador;
-  m.texto = qtexto(*texto);
-  if (const Json* n = json::campo(valor, "nome"); n && !n->is_null()) {
-    if (!n->is_string()) return std::nullopt;
-    m.nome = qtexto(n->get<std::string>());
-  }
-  return m;
+MensagemChat MensagemChat::de(const lobby::MensagemChat& m) {
+  MensagemChat r;
+  r.id = m.id;
+  r.jogador = m.jogador;
+  r.texto = qtexto(m.texto);
+  if (m.nome) r.nome = qtexto(*m.nome);
+  return r;
 }
 
 // ---------------------------------------------------------------- construction
@@ -123,7 +78,7 @@ CanalLobby::CanalLobby(ClientePedidos& pedidos, QString servidorWs, Relogio& rel
       _relogio(relogio),
       _ping(new Temporizador(this, relogio)),
       _prazoAbertura(new Temporizador(this, relogio)) {
-  connect(_ping, &Temporizador::disparou, this, [this] { _enviar(Json{{"t", "ping"}, {"c", 0}}); });
+  connect(_ping, &Temporizador::disparou, this, [this] { _enviar(lobby::Ping{}); });
   // A handshake that never completes is a failed connection, so the retry schedule applies.
   connect(_prazoAbertura, &Temporizador::disparou, this, [this] {
     QWebSocket* socket = _socket;
@@ -232,67 +187,66 @@ void CanalLobby::repor() {
   _filaDesde.reset();
 }
 
-void CanalLobby::_enviar(const Json& objeto) {
+void CanalLobby::_enviar(const lobby::DoCliente& frame) {
   if (!_socket) return;
-  _socket->sendTextMessage(qtexto(objeto.dump(-1, ' ', false, Json::error_handler_t::replace)));
+  _socket->sendTextMessage(qtexto(protocolo::texto(lobby::toJson(frame))));
 }
 
 // ---------------------------------------------------------------- received frames
 
 void CanalLobby::tratarFrame(const QString& texto) {
   const QByteArray bytes = texto.toUtf8();
-  const Json v =
-      analisarRecebido(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (v.is_discarded() || !v.is_object()) return;
+  const auto lido =
+      lobby::lerTextoDoServidor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!lido) return;
   QPointer<CanalLobby> self(this);
-  const std::string tipo = json::texto(v, "t").value_or(std::string());
 
-  if (tipo == "ola") {
-    if (auto n = lerOla(v)) _online = *n;
-  } else if (tipo == "fila") {
-    if (auto e = lerFila(v)) {
-      _estado = *e;
-      if (_estado == QLatin1String("dentro")) {
-        if (!_filaDesde) _filaDesde = _relogio.paredeMs();
-      } else {
-        _filaDesde.reset();
-      }
+  if (const auto* ola = std::get_if<lobby::Ola>(&*lido)) {
+    if (auto n = lerOla(*ola)) _online = *n;
+  } else if (const auto* fila = std::get_if<lobby::Fila>(&*lido)) {
+    _estado = lerFila(*fila);
+    if (_estado == QLatin1String("dentro")) {
+      if (!_filaDesde) _filaDesde = _relogio.paredeMs();
+    } else {
+      _filaDesde.reset();
     }
-  } else if (tipo == "sala") {
+  } else if (const auto* salaLida = std::get_if<lobby::Sala>(&*lido)) {
     // The server has taken the player out of the queue either way; an assignment the game cannot use is
     // told to the player instead of leaving the queue shown as running.
     _estado = QStringLiteral("fora");
     _filaDesde.reset();
-    if (lerSala(v, urlSala(v)))
-      emit sala(v);
+    if (lerSala(urlSala(*salaLida)))
+      emit sala(*salaLida);
     else
       emit erro(textos::salaInutil);
     if (!self) return;
-  } else if (tipo == "chat") {
-    if (auto msg = lerChat(v)) {
-      _chat.push_back(std::move(*msg));
-      if (_chat.size() > maximoChat)
-        _chat.erase(_chat.begin(), _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
-    }
-  } else if (tipo == "perfil") {
+  } else if (const auto* mal = std::get_if<lobby::Malformado>(&*lido); mal && mal->t == lobby::Sala::tipo) {
+    // A "sala" frame with a missing or wrong-typed key: as unusable as one whose URL cannot be built.
+    _estado = QStringLiteral("fora");
+    _filaDesde.reset();
+    emit erro(textos::salaInutil);
+    if (!self) return;
+  } else if (const auto* chat = std::get_if<lobby::Chat>(&*lido)) {
+    _chat.push_back(lerChat(*chat));
+    if (_chat.size() > maximoChat)
+      _chat.erase(_chat.begin(), _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
+  } else if (std::holds_alternative<lobby::Perfil>(*lido)) {
     emit perfilMudou();
     if (!self) return;
-  } else if (tipo == "vendido") {
-    if (auto nota = lerVendido(v)) {
+  } else if (const auto* venda = std::get_if<lobby::Vendido>(&*lido)) {
+    if (auto nota = lerVendido(*venda)) {
       emit aviso(*nota);
       if (!self) return;
     }
     emit perfilMudou();
     if (!self) return;
-  } else if (tipo == "cla") {
+  } else if (std::holds_alternative<lobby::Cla>(*lido)) {
     _chat.clear();
     emit perfilMudou();
     if (!self) return;
-  } else if (tipo == "erro") {
-    if (auto e = lerErro(v)) {
-      emit erro(*e);
-      if (!self) return;
-    }
+  } else if (const auto* erroLido = std::get_if<lobby::Erro>(&*lido)) {
+    emit erro(lerErro(*erroLido));
+    if (!self) return;
   }
   emit mudou();
 }
@@ -302,20 +256,20 @@ void CanalLobby::tratarFrame(const QString& texto) {
 bool CanalLobby::entrarFila(const QString& modo) {
   if (!_ligado) return false;
   _filaDesde = _relogio.paredeMs();
-  _enviar(Json{{"t", "fila"}, {"modo", modo.toStdString()}});
+  _enviar(lobby::EntrarFila{modo.toStdString()});
   emit mudou();
   return true;
 }
 
 void CanalLobby::sairFila() {
-  _enviar(Json{{"t", "sair_fila"}});
+  _enviar(lobby::SairFila{});
   _estado = QStringLiteral("fora");
   _filaDesde.reset();
   emit mudou();
 }
 
 void CanalLobby::enviarChat(const QString& texto) {
-  _enviar(Json{{"t", "chat"}, {"texto", texto.toStdString()}});
+  _enviar(lobby::EnviarChat{texto.toStdString()});
 }
 
 QCoro::Task<void> CanalLobby::carregarChat() {
@@ -327,22 +281,21 @@ QCoro::Task<void> CanalLobby::carregarChat() {
     if (!ms->is_array()) throw json::ErroForma(textos::respostaInesperada("mensagens"));
     lista.reserve(ms->size());
     for (const Json& m : *ms) {
-      auto msg = MensagemChat::de(m);
+      auto msg = lobby::MensagemChat::de(m);
       if (!msg) throw json::ErroForma(textos::respostaInesperada("mensagens"));
-      lista.push_back(std::move(*msg));
+      lista.push_back(MensagemChat::de(*msg));
     }
   }
   _chat = std::move(lista);
   emit mudou();
 }
 
-QUrl CanalLobby::urlSala(const Json& sala) const {
-  const auto id = valorTexto(json::campo(sala, "sala"));
-  const auto bilhete = json::texto(sala, "bilhete");
-  if (!id || id->isEmpty() || !bilhete) return {};
+QUrl CanalLobby::urlSala(const lobby::Sala& sala) const {
+  if (sala.sala.empty()) return {};
   // Both come from the server: the id is one encoded path segment, the ticket an encoded query value.
-  return QUrl(_servidorWs + QStringLiteral("/sala/") + QString::fromLatin1(QUrl::toPercentEncoding(*id)) +
-                  QStringLiteral("?b=") + QString::fromLatin1(QUrl::toPercentEncoding(qtexto(*bilhete))),
+  return QUrl(_servidorWs + QStringLiteral("/sala/") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(qtexto(sala.sala))) + QStringLiteral("?b=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(qtexto(sala.bilhete))),
               QUrl::StrictMode);
 }
 

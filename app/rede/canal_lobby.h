@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
+#include "logic/protocolo/lobby.h"
+
 class QWebSocket;
 
 namespace skirmara {
@@ -29,8 +31,7 @@ struct MensagemChat {
   std::optional<QString> nome;
   QString texto;
 
-  // None unless "id", "jogador", "ts" are integers, "texto" a string and "nome" a string or null/absent.
-  static std::optional<MensagemChat> de(const nlohmann::json& valor);
+  static MensagemChat de(const protocolo::lobby::MensagemChat& m);
 };
 
 class CanalLobby : public QObject {
@@ -40,7 +41,6 @@ class CanalLobby : public QObject {
   static constexpr std::size_t maximoChat = 200;
   static constexpr quint64 maximoFrame = 1024 * 1024;  // lobby frames are small; anything bigger is refused
   static constexpr qint64 prazoAberturaMs = 10'000;    // the opening handshake, from the connection attempt
-  static constexpr std::int64_t maximoMoedas = 999'999'999'999;  // the largest sale amount a notice shows
 
   // What a close means for the next attempt, read from the close code.
   enum class Fim {
@@ -83,19 +83,19 @@ class CanalLobby : public QObject {
   void sairFila();
   void enviarChat(const QString& texto);
   QCoro::Task<void> carregarChat();  // GET "/api/cla/mensagens"; replaces the feed only on success
-  QUrl urlSala(const nlohmann::json& sala) const;  // empty when the id or the ticket is unusable
+  QUrl urlSala(const protocolo::lobby::Sala& sala) const;  // empty when the id is unusable
 
  signals:
   void mudou();
   void aberto();
   void fechado(skirmara::CanalLobby::Fim fim);
-  void sala(const nlohmann::json& sala);
+  void sala(const skirmara::protocolo::lobby::Sala& sala);
   void erro(const QString& texto);
   void aviso(const QString& texto);
   void perfilMudou();  // the server says the profile changed: reload it
 
  private:
-  void _enviar(const nlohmann::json& objeto);
+  void _enviar(const protocolo::lobby::DoCliente& frame);
   void _fechou(QWebSocket* socket, bool comCodigo = true);
 
   ClientePedidos& _pedidos;

@@ -20,26 +20,10 @@ namespace skirmara {
 
 using Json = nlohmann::json;
 
-Json analisarRecebido(std::string_view texto) {
-  bool fundo = false;
-  // Refusing a container start skips it whole, so nothing deeper is ever built; the flag refuses the rest.
-  Json v = Json::parse(
-      texto.begin(), texto.end(),
-      [&fundo](int profundidade, Json::parse_event_t evento, Json&) {
-        if (fundo) return false;
-        if ((evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start) &&
-            profundidade >= profundidadeMaxima)
-          fundo = true;
-        return !fundo;
-      },
-      false);
-  if (fundo) return Json(Json::value_t::discarded);
-  return v;
-}
-
 Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
-  Json v = analisarRecebido(corpo);
-  if (v.is_discarded() || !v.is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
+  std::optional<Json> lido = protocolo::analisar(corpo, static_cast<std::size_t>(maximoRespostaBytes));
+  if (!lido || !lido->is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
+  Json v = std::move(*lido);
   if (codigo < 400) return v;
   if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
   throw ErroApi(codigo, textos::erroEstado(codigo));

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
+#include "logic/protocolo/json.h"
 #include "rede/erro_api.h"
 
 class QNetworkAccessManager;
@@ -20,18 +21,11 @@ namespace skirmara {
 
 class Relogio;
 
-// Received JSON is never nested deeper than this: copying or destroying a deeper value recurses.
-inline constexpr int profundidadeMaxima = 64;
-
-// Parses received text without throwing; discarded when malformed or nested deeper than profundidadeMaxima.
-// The deep part is skipped while parsing, so a hostile text never becomes a deep value in memory.
-nlohmann::json analisarRecebido(std::string_view texto);
-
 class ClientePedidos : public QObject {
   Q_OBJECT
  public:
   static constexpr qint64 prazoMs = 12'000;  // the whole request: connect, send, receive
-  static constexpr qint64 maximoRespostaBytes = 32LL * 1024 * 1024;  // lobby answers are small
+  static constexpr qint64 maximoRespostaBytes = protocolo::maxResposta;
 
   // `caFile`: an extra trusted CA (PEM), added to the system ones; verification always stays on.
   ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent = nullptr);
@@ -55,8 +49,8 @@ class ClientePedidos : public QObject {
   QCoro::Task<nlohmann::json> get(QString caminho);
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
 
-  // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails. Public for
-  // tests and fuzzing.
+  // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails; the body is
+  // parsed bounded (maximoRespostaBytes, protocolo::maxProfundidade). Public for tests and fuzzing.
   static nlohmann::json lerResposta(int codigo, std::string_view corpo);
 
   const QUrl& base() const { return _base; }

@@ -37,10 +37,15 @@ FonteOnline::FonteOnline(QUrl endereco, QString modo, Relogio& relogio, QObject*
       _modo(std::move(modo)),
       _relogio(relogio),
       _ping(new Temporizador(this, relogio)),
-      _religar(new Temporizador(this, relogio)) {
+      _religar(new Temporizador(this, relogio)),
+      _prazoAbertura(new Temporizador(this, relogio)) {
   connect(_ping, &Temporizador::disparou, this,
           [this] { _enviar(ps::Ping{static_cast<double>(_relogio.paredeMs())}.toJson()); });
   connect(_religar, &Temporizador::disparou, this, &FonteOnline::_ligar);
+  // A handshake that never completes is a failed connection, so the reconnection schedule applies.
+  connect(_prazoAbertura, &Temporizador::disparou, this, [this] {
+    if (_canal && !ligado()) _perdeu(_canal.data());
+  });
   _ligar();
 }
 
@@ -96,7 +101,12 @@ void FonteOnline::_soltarCanal() {
 void FonteOnline::_ligar() {
   if (_fechado) return;
   auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  ws->setMaxAllowedIncomingFrameSize(maximoFrame);
+  ws->setMaxAllowedIncomingMessageSize(maximoFrame);
   _canal = ws;
+  connect(ws, &QWebSocket::connected, this, [this, ws] {
+    if (ws == _canal.data()) _prazoAbertura->parar();
+  });
   // Every handler first checks that its socket is still the current one.
   connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& texto) {
     if (ws != _canal.data()) return;
@@ -108,6 +118,7 @@ void FonteOnline::_ligar() {
           [this, ws](QAbstractSocket::SocketError) { _perdeu(ws); });
   // Started before opening: an address refused at once must not leave a ping running.
   _ping->iniciar(2000, true);
+  _prazoAbertura->iniciar(prazoAberturaMs);
   ws->open(_endereco);
 }
 
@@ -116,6 +127,7 @@ void FonteOnline::_perdeu(QWebSocket* canal) {
   const bool semRetorno = static_cast<int>(canal->closeCode()) == codigoSemRetorno;
   _soltarCanal();
   _ping->parar();
+  _prazoAbertura->parar();
   if (!semRetorno && _tentativas < maxTentativas) {
     if (_fase != "religa") _faseAntes = _fase;
     _setFase("religa");
@@ -132,6 +144,7 @@ void FonteOnline::fechar() {
   _fechado = true;
   _ping->parar();
   _religar->parar();
+  _prazoAbertura->parar();
   _soltarCanal();
 }
 
@@ -144,7 +157,7 @@ void FonteOnline::_enviar(const Json& m) {
 void FonteOnline::mensagem(std::string_view texto) {
   auto valor = protocolo::analisar(texto);
   if (!valor) return;
-  const ps::DoServidor frame = ps::lerDoServidor(*valor);
+  ps::DoServidor frame = ps::lerDoServidor(*valor);
   try {
     if (const auto* pong = std::get_if<ps::Pong>(&frame)) {
       const double ms = static_cast<double>(_relogio.paredeMs()) - pong->c;
@@ -174,18 +187,18 @@ void FonteOnline::mensagem(std::string_view texto) {
     } else if (const auto* e = std::get_if<ps::Estado>(&frame)) {
       _setFase("jogo");
       _espelho.aplicarEstado(*e);
-    } else if (const auto* fim = std::get_if<ps::Fim>(&frame)) {
-      _fim(*fim, std::move(*valor));
+    } else if (auto* fim = std::get_if<ps::Fim>(&frame)) {
+      _fim(std::move(*fim));
     }
   } catch (const std::exception&) {
     // A frame of an unexpected shape changes nothing further.
   }
 }
 
-void FonteOnline::_fim(const ps::Fim& fim, Json&& mensagem) {
+void FonteOnline::_fim(ps::Fim&& fim) {
   Partida& p = _espelho.partida();
-  // The end screen reads the whole message; the parsed value is moved, not copied.
-  _resultado = std::move(mensagem);
+  // Moved, not copied: a received value is never copied whole.
+  _caixas = std::move(fim.caixas);
   p.vencedor = fim.vencedor;
   if (fim.pontos) {
     p.placar[Equipa::laranja] = (*fim.pontos)[0];

@@ -40,6 +40,9 @@ class EspelhoSala {
   static constexpr std::size_t maxSoldados = 32;
   static constexpr std::size_t maxBalas = 1024;
   static constexpr std::size_t maxEventos = protocolo::sala::Estado::maxEventos;
+  // Two seconds of samples waiting for the room's acknowledgement; past that the prediction starts over
+  // from the next snapshot instead of replaying an ever longer list.
+  static constexpr std::size_t maxPendentes = 60;
 
   struct Instantaneo {
     double t = 0;
@@ -103,6 +106,9 @@ class EspelhoSala {
 class FonteOnline : public QObject, public FonteJogo {
   Q_OBJECT
  public:
+  static constexpr quint64 maximoFrame = 1024 * 1024;  // room frames are small; anything bigger is refused
+  static constexpr qint64 prazoAberturaMs = 10'000;    // the opening handshake, from the connection attempt
+
   // Connects at once. modo is "competitivo" or anything else (casual).
   FonteOnline(QUrl endereco, QString modo, Relogio& relogio = Relogio::eu(), QObject* parent = nullptr);
   ~FonteOnline() override;
@@ -117,8 +123,8 @@ class FonteOnline : public QObject, public FonteJogo {
 
   // Text shown in phase "erro".
   const std::optional<QString>& erro() const { return _erro; }
-  // The whole "fim" message, for the end screen (its "caixas").
-  const std::optional<nlohmann::json>& resultado() const { return _resultado; }
+  // The box progress the match's end carried, for the end screen; null until then or when it sent none.
+  const nlohmann::json& caixas() const { return _caixas; }
   std::optional<int> euId() const { return _espelho.euId(); }
   const Soldado* eu() const { return _espelho.eu(); }
   double poderLaranja() const { return _espelho.poderLaranja(); }
@@ -147,7 +153,7 @@ class FonteOnline : public QObject, public FonteJogo {
   void _perdeu(QWebSocket* canal);
   void _enviar(const nlohmann::json& mensagem);
   void _setFase(std::string fase);
-  void _fim(const protocolo::sala::Fim& fim, nlohmann::json&& mensagem);
+  void _fim(protocolo::sala::Fim&& fim);
   void _soltarCanal();
 
   QUrl _endereco;
@@ -156,12 +162,13 @@ class FonteOnline : public QObject, public FonteJogo {
   EspelhoSala _espelho;
   std::string _fase = "liga";
   std::optional<QString> _erro;
-  std::optional<nlohmann::json> _resultado;
+  nlohmann::json _caixas;
   int _pingMs = 0;
   std::optional<qint64> _fimContagem;
   QPointer<QWebSocket> _canal;
   Temporizador* _ping = nullptr;
   Temporizador* _religar = nullptr;
+  Temporizador* _prazoAbertura = nullptr;
   bool _fechado = false;
   int _tentativas = 0;
   std::string _faseAntes = "liga";

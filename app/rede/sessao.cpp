@@ -166,8 +166,8 @@ QCoro::Task<void> Sessao::iniciar() {
     }
     if (auto c = _preferencias.texto(chaveCos)) {
       const std::string texto = c->toStdString();
-      const Json v = analisarRecebido(texto);
-      const auto lido = v.is_discarded() ? std::nullopt : Cosmetico::fromJson(v);
+      const auto v = protocolo::analisar(texto);
+      const auto lido = v ? Cosmetico::fromJson(*v) : std::nullopt;
       _cos = lido ? *lido : Cosmetico::padrao;
     }
     if (!temToken()) {
@@ -287,7 +287,7 @@ QCoro::Task<Json> Sessao::carregarInventario() {
   QPointer<Sessao> self(this);
   Json r = co_await get(QStringLiteral("/api/inventario"));
   if (!self) co_return r;
-  _inventario = r;  // bounded: every received value is at most profundidadeMaxima deep
+  _inventario = r;  // bounded: every received value is at most protocolo::maxProfundidade deep
   emit mudou();
   co_return r;
 }
@@ -507,7 +507,7 @@ QCoro::Task<void> Sessao::carregarChat() {
   return _canal->carregarChat();
 }
 
-QUrl Sessao::urlSala(const Json& sala) const {
+QUrl Sessao::urlSala(const protocolo::lobby::Sala& sala) const {
   return _canal->urlSala(sala);
 }
 

@@ -96,7 +96,7 @@ class Sessao : public QObject {
 
   // --- Addresses ---
   QString servidorWs() const;                      // base URL with http → ws (https → wss)
-  QUrl urlSala(const nlohmann::json& sala) const;  // servidorWs + "/sala/" + id + "?b=" + ticket
+  QUrl urlSala(const protocolo::lobby::Sala& sala) const;  // servidorWs + "/sala/" + id + "?b=" + ticket
   bool urlDeConfianca(const QString& url) const;   // https on the web pages' host only
   static QString servidorWs(const QUrl& base);
   static bool urlDeConfianca(const QString& url, const QUrl& web);
@@ -113,7 +113,7 @@ class Sessao : public QObject {
 
  signals:
   void mudou();
-  void sala(const nlohmann::json& sala);
+  void sala(const skirmara::protocolo::lobby::Sala& sala);
   void erro(const QString& texto);
   void aviso(const QString& texto);
 

@@ -46,7 +46,8 @@ V2 EspelhoSala::_avancar(V2 p, V2 movimento) const {
 }
 
 bool EspelhoSala::aplicarIni(const Json& m) {
-  return aplicarIni(protocolo::sala::Ini::de(m));
+  const auto ini = protocolo::sala::Ini::de(m);
+  return ini && aplicarIni(*ini);
 }
 
 void EspelhoSala::aplicarEstado(const Json& m) {
@@ -205,16 +206,16 @@ void EspelhoSala::interpolar(double t) {
   const Instantaneo* a = &_instantaneos.back();
   const Instantaneo* b = a;
   if (t < _instantaneos.back().t) {
-    bool achou = false;
+    // Older than every snapshot (or no pair around it): hold the oldest one, never a blend towards the
+    // newest.
+    a = b = &_instantaneos.front();
     for (std::size_t i = 0; i + 1 < _instantaneos.size(); ++i) {
       if (_instantaneos[i].t <= t && t <= _instantaneos[i + 1].t) {
         a = &_instantaneos[i];
         b = &_instantaneos[i + 1];
-        achou = true;
         break;
       }
     }
-    if (!achou) a = &_instantaneos.front();
   }
   const double f = b->t > a->t ? std::clamp((t - a->t) / (b->t - a->t), 0.0, 1.0) : 1.0;
 
@@ -251,7 +252,13 @@ std::vector<EspelhoSala::Amostra> EspelhoSala::passo(double dt, bool amostrar) {
       ++_seq;
       feitas.push_back({_seq, mov, proprio->dir, _partida.aDisparar});
       _pendentes.emplace_back(_seq, mov);
-      if (_previsto) _previsto = _avancar(*_previsto, mov);
+      if (_pendentes.size() > maxPendentes) {
+        // The room acknowledges nothing: drop the replay and take the next snapshot's position as it is.
+        _pendentes.clear();
+        _previsto.reset();
+      } else if (_previsto) {
+        _previsto = _avancar(*_previsto, mov);
+      }
     }
     if (_acumulador > 4 * passoAmostra) _acumulador = 0;
   } else {

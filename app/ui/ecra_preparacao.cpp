@@ -86,8 +86,8 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
   }
   // 3. Online: rooms, lobby errors and the queue clock.
   if (_online) {
-    connect(&_sessao, &Sessao::sala, this, [this](const nlohmann::json& sala) {
-      emFundo(_entrarSala(_sessao.urlSala(sala), QString::fromStdString(json::textoLeniente(sala, "modo"))));
+    connect(&_sessao, &Sessao::sala, this, [this](const protocolo::lobby::Sala& sala) {
+      emFundo(_entrarSala(_sessao.urlSala(sala), QString::fromStdString(sala.modo)));
     });
     connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this, [this](const QString& texto) {
       if (!mostrada()) return;

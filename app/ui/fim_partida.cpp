@@ -103,12 +103,10 @@ FimPartida::FimPartida(const Partida& partida, const FonteOnline* online, QWidge
     v->addWidget(linha);
   }
 
-  if (online && online->resultado()) {
-    if (const auto* c = json::campo(*online->resultado(), "caixas"); c && c->is_object()) {
-      v->addSpacing(10);
-      _progresso = new ProgressoCaixas(*c, col);
-      v->addWidget(_progresso);
-    }
+  if (online && online->caixas().is_object()) {
+    v->addSpacing(10);
+    _progresso = new ProgressoCaixas(online->caixas(), col);
+    v->addWidget(_progresso);
   }
 
   v->addSpacing(14);

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   }();
   static int salas = 0;
   static bool ligado = [] {
-    QObject::connect(sessao, &Sessao::sala, [](const nlohmann::json& s) {
+    QObject::connect(sessao, &Sessao::sala, [](const protocolo::lobby::Sala& s) {
       ++salas;
-      verificar(s.is_object() && !sessao->urlSala(s).isEmpty() && sessao->urlSala(s).isValid());
+      verificar(!s.sala.empty() && !sessao->urlSala(s).isEmpty() && sessao->urlSala(s).isValid());
     });
     return true;
   }();

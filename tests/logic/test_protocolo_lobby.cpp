@@ -26,9 +26,9 @@ TEST(ProtocoloLobby, EveryFrameSurvivesEncodeThenDecode) {
                                               Chat{mensagem()},
                                               Chat{mensagem(std::nullopt)},
                                               Perfil{},
-                                              Vendido{Vendido::Valor{std::int64_t{45}}},
-                                              Vendido{Vendido::Valor{45.5}},
-                                              Vendido{Vendido::Valor{std::string("45")}},
+                                              Vendido{45},
+                                              Vendido{Vendido::maximoMoedas},
+                                              Vendido{std::nullopt, true},
                                               Vendido{},
                                               Cla{},
                                               Erro{"Queue is full."},
@@ -65,27 +65,29 @@ TEST(ProtocoloLobby, ReceivedFramesDecodeAsTheSessionReadsThem) {
       {R"({"t":"ola","online":null})", Ola{}},
       {R"({"t":"ola","online":"5"})", Ola{}},
       {R"({"t":"fila","estado":"procura"})", Fila{"procura"}},
-      {R"({"t":"fila"})", Malformado{}},
-      {R"({"t":"fila","estado":1})", Malformado{}},
+      {R"({"t":"fila"})", Malformado{"fila"}},
+      {R"({"t":"fila","estado":1})", Malformado{"fila"}},
       {R"({"t":"sala","sala":42,"bilhete":"","modo":"casual"})", Sala{"42", "", "casual"}},
-      {R"({"t":"sala","sala":"","bilhete":"b","modo":"casual"})", Malformado{}},
-      {R"({"t":"sala","sala":4.5,"bilhete":"b","modo":"casual"})", Malformado{}},
-      {R"({"t":"sala","sala":"r","modo":"casual"})", Malformado{}},
-      {R"({"t":"sala","sala":"r","bilhete":"b","modo":1})", Malformado{}},
+      {R"({"t":"sala","sala":"","bilhete":"b","modo":"casual"})", Malformado{"sala"}},
+      {R"({"t":"sala","sala":4.5,"bilhete":"b","modo":"casual"})", Malformado{"sala"}},
+      {R"({"t":"sala","sala":"r","modo":"casual"})", Malformado{"sala"}},
+      {R"({"t":"sala","sala":"r","bilhete":"b","modo":1})", Malformado{"sala"}},
       {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3}})", Chat{{1, 2, std::nullopt, "oi", 3}}},
-      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3,"nome":5}})", Malformado{}},
-      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3.5}})", Malformado{}},
-      {R"({"t":"chat","m":{"id":1.0,"jogador":2,"texto":"oi","ts":3}})", Malformado{}},
-      {R"({"t":"chat","m":{"id":1,"jogador":2,"ts":3}})", Malformado{}},
-      {R"({"t":"chat","m":[]})", Malformado{}},
-      {R"({"t":"chat"})", Malformado{}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3,"nome":5}})", Malformado{"chat"}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"texto":"oi","ts":3.5}})", Malformado{"chat"}},
+      {R"({"t":"chat","m":{"id":1.0,"jogador":2,"texto":"oi","ts":3}})", Malformado{"chat"}},
+      {R"({"t":"chat","m":{"id":1,"jogador":2,"ts":3}})", Malformado{"chat"}},
+      {R"({"t":"chat","m":[]})", Malformado{"chat"}},
+      {R"({"t":"chat"})", Malformado{"chat"}},
       {R"({"t":"perfil","x":[1]})", Perfil{}},
-      {R"({"t":"vendido","recebido":true})", Vendido{}},
+      {R"({"t":"vendido","recebido":true})", Vendido{std::nullopt, true}},
+      {R"({"t":"vendido","recebido":"12 gold"})", Vendido{std::nullopt, true}},
       {R"({"t":"vendido"})", Vendido{}},
-      {R"({"t":"vendido","recebido":18446744073709551615})", Vendido{}},
+      {R"({"t":"vendido","recebido":null})", Vendido{}},
+      {R"({"t":"vendido","recebido":18446744073709551615})", Vendido{Vendido::maximoMoedas}},
       {R"({"t":"cla"})", Cla{}},
       {R"({"t":"erro","erro":"No."})", Erro{"No."}},
-      {R"({"t":"erro","erro":null})", Malformado{}},
+      {R"({"t":"erro","erro":null})", Malformado{"erro"}},
   };
   for (const Caso& c : casos) {
     const auto lido = lerTextoDoServidor(c.texto);
@@ -98,9 +100,16 @@ TEST(ProtocoloLobby, ReceivedFramesDecodeAsTheSessionReadsThem) {
 }
 
 TEST(ProtocoloLobby, SoldCoinsReadAsTheNoticeShowsThem) {
-  const std::pair<const char*, const char*> casos[] = {
-      {"45", "45"},      {"45.5", "45.5"},           {"45.0", "45"},
-      {"1e20", "1e+20"}, {"\"12 gold\"", "12 gold"}, {"-3", "-3"}};
+  // Whole coins, never negative, never beyond what a notice shows; never "1.23457e+06".
+  const std::pair<const char*, const char*> casos[] = {{"45", "45"},
+                                                       {"45.5", "46"},
+                                                       {"45.0", "45"},
+                                                       {"1234567", "1234567"},
+                                                       {"1e20", "999999999999"},
+                                                       {"\"12\"", "12"},
+                                                       {"-3", "0"},
+                                                       {"-1e308", "0"},
+                                                       {"\"999999999999999\"", "999999999999"}};
   for (const auto& [valor, texto] : casos) {
     const auto lido = lerTextoDoServidor(std::string(R"({"t":"vendido","recebido":)") + valor + "}");
     ASSERT_TRUE(lido && std::holds_alternative<Vendido>(*lido)) << valor;
@@ -113,10 +122,10 @@ TEST(ProtocoloLobby, ClientFramesDecodeForTheServer) {
   const std::pair<const char*, DoCliente> casos[] = {
       {R"({"t":"ping","c":0})", Ping{}},
       {R"({"t":"fila","modo":"competitivo"})", EntrarFila{"competitivo"}},
-      {R"({"t":"fila","estado":"dentro"})", Malformado{}},
+      {R"({"t":"fila","estado":"dentro"})", Malformado{"fila"}},
       {R"({"t":"sair_fila"})", SairFila{}},
       {R"({"t":"chat","texto":"oi"})", EnviarChat{"oi"}},
-      {R"({"t":"chat","texto":["oi"]})", Malformado{}},
+      {R"({"t":"chat","texto":["oi"]})", Malformado{"chat"}},
       {R"({"t":"sala"})", Desconhecido{"sala"}},
   };
   for (const auto& [t, esperado] : casos)

@@ -116,6 +116,12 @@ TEST(ProtocoloSala, ReceivedFramesDecodeWithTheClientsTolerance) {
   e2.p = std::array<int, 2>{0, 3};
   e2.ack = 17;
   e2.ev = {EventoDisparo{2, {0, 0}, {0, 0}, Equipa::laranja, 0, 1}, EventoAbate{9, 1}, EventoRenascer{3}};
+  // Times from the wire stay in a range every reader can cast.
+  Estado tempos;
+  tempos.tj = maxTempoJogo;
+  tempos.tr = maxSegundos;
+  Estado temposNegativos;
+  temposNegativos.tr = 0;
   Fim f1;
   f1.vencedor = Equipa::azul;
   f1.tabela = {{9, 0, 3}};
@@ -128,13 +134,22 @@ TEST(ProtocoloSala, ReceivedFramesDecodeWithTheClientsTolerance) {
       {R"({"t":"pong","c":"12"})", Malformado{}},
       {R"({"t":"ping","c":1})", Desconhecido{"ping"}},
       {R"({"t":"ini"})", semNada},
-      {R"({"t":"ini","eu":-1,"mapa":"2","jogadores":{},"fase":3,"contagem":"9"})", semNada},
+      {R"({"t":"ini","eu":-1,"mapa":"2","jogadores":null,"fase":3,"contagem":"9"})", semNada},
+      // A list that is not one, or an entry that is not a player, would put every later soldier on the
+      // wrong id.
+      {R"({"t":"ini","jogadores":{}})", Malformado{}},
+      {R"({"t":"ini","jogadores":[{},1,{}]})", Malformado{}},
+      {R"({"t":"ini","jogadores":[{},null]})", Malformado{}},
       {R"({"t":"ini","eu":2.5,"jogadores":[]})", semNada},
       {R"({"t":"ini","eu":1e300,"mapa":9,"jogadores":[{"vidaMax":-5,"velocidade":1e308,"poder":-1e300,)"
        R"("eq":{"a":{"id":5.0},"b":{"id":5.5},"c":7,"d":{}},"cos":5,"cla":3,"jid":"x"}]})",
        limites},
-      {R"({"t":"ini","mapa":-7.5,"jogadores":[1,{"id":"0","jid":3.0},null,{"equipa":"laranja"}]})", indices},
+      {R"({"t":"ini","mapa":-7.5,"jogadores":[{"id":"0","jid":3.0},{"equipa":"laranja"}]})", indices},
       {R"({"t":"contagem"})", Contagem{0}},
+      {R"({"t":"contagem","s":1e308})", Contagem{maxSegundos}},
+      {R"({"t":"contagem","s":-4})", Contagem{0}},
+      {R"({"t":"e","tj":1e308,"tr":1e308})", tempos},
+      {R"({"t":"e","tj":-3,"tr":-1e308})", temposNegativos},
       {R"({"t":"contagem","s":"3"})", Contagem{0}},
       {R"({"t":"comeca","x":1})", Comeca{}},
       {R"({"t":"e","tj":"1","tr":"z","p":[1],"ev":{},"s":"x"})", Estado{}},
@@ -162,8 +177,10 @@ TEST(ProtocoloSala, SnapshotListsAreBounded) {
   EXPECT_EQ(e.ev.size(), Estado::maxEventos);
 
   Json jogadores = Json::array();
-  for (int i = 0; i < 100; ++i) jogadores.push_back(i % 2 ? Json::object() : Json(i));
-  EXPECT_EQ(Ini::de(Json{{"jogadores", jogadores}}).jogadores.size(), 32u);  // objects only, capped
+  for (int i = 0; i < 100; ++i) jogadores.push_back(Json::object());
+  const auto ini = Ini::de(Json{{"jogadores", jogadores}});
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(ini->jogadores.size(), 32u);
 }
 
 TEST(ProtocoloSala, ClientSamplesDecodeStrictlyAndAreBounded) {

@@ -280,16 +280,16 @@ TEST(CanalLobby, RoomAssignmentClearsQueueAndReachesSubscribers) {
   a.lobby.enviar(sala);
   ASSERT_TRUE(esperarAte([&] { return um.count() == 1; }));
   EXPECT_EQ(dois.count(), 1);
-  EXPECT_EQ(um[0][0].value<Json>(), sala);
+  EXPECT_EQ(um[0][0].value<protocolo::lobby::Sala>(), protocolo::lobby::Sala::de(sala));
   EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
   EXPECT_FALSE(a.sessao->filaDesde());
 
-  const QUrl u = a.sessao->urlSala(sala);
+  const QUrl u = a.sessao->urlSala(*protocolo::lobby::Sala::de(sala));
   EXPECT_EQ(u.scheme(), QStringLiteral("ws"));
   EXPECT_EQ(u.port(), a.lobby.porta());
   EXPECT_EQ(u.path(QUrl::FullyEncoded), QStringLiteral("/sala/r%2F1%3Fx"));
   EXPECT_EQ(QUrlQuery(u).queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded), QStringLiteral("a b&c=d"));
-  EXPECT_EQ(a.sessao->urlSala(Json{{"sala", 42}, {"bilhete", "t"}}).path(), QStringLiteral("/sala/42"));
+  EXPECT_EQ(a.sessao->urlSala({"42", "t", "casual"}).path(), QStringLiteral("/sala/42"));
 }
 
 TEST(CanalLobby, ChatFeedKeepsTheLatestTwoHundred) {
@@ -489,11 +489,11 @@ TEST(CanalLobby, DeeplyNestedFramesAreRefusedWithoutCrashing) {
   const std::string sala = R"({"t":"sala","sala":"r","bilhete":"b","modo":"casual","x":)";
   a.lobby.enviar(QString::fromStdString(sala + aninhado(20'000) + "}"));  // ~40 KB
   // 64 levels in all are still fine; the frame after the deep one is the sync point.
-  a.lobby.enviar(QString::fromStdString(sala + aninhado(profundidadeMaxima - 1) + "}"));
+  a.lobby.enviar(QString::fromStdString(sala + aninhado(protocolo::maxProfundidade - 1) + "}"));
   ASSERT_TRUE(esperarAte([&] { return salas.count() >= 1; }));
   EXPECT_EQ(salas.count(), 1);
   EXPECT_TRUE(a.sessao->ligado());
-  a.sessao->tratarMensagem(QString::fromStdString(sala + aninhado(profundidadeMaxima) + "}"));
+  a.sessao->tratarMensagem(QString::fromStdString(sala + aninhado(protocolo::maxProfundidade) + "}"));
   EXPECT_EQ(salas.count(), 1);
 }
 

@@ -190,7 +190,7 @@ TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
   struct Caso {
     int niveis;  // containers in all, the answer object included
     bool aceite;
-  } casos[] = {{50'000, false}, {profundidadeMaxima + 1, false}, {profundidadeMaxima, true}};
+  } casos[] = {{50'000, false}, {protocolo::maxProfundidade + 1, false}, {protocolo::maxProfundidade, true}};
   AmbienteSessao a;
   a.criar();
   for (const auto& c : casos) {
@@ -209,6 +209,15 @@ TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
   }
   // The same rule for every status, and for the reader used by fuzzing.
   EXPECT_THROW(ClientePedidos::lerResposta(409, std::string(100'000, '[')), ErroApi);
-  EXPECT_TRUE(analisarRecebido(std::string(70, '[') + std::string(70, ']')).is_discarded());
   EXPECT_EQ(ClientePedidos::lerResposta(200, R"({"a":[[1]]})"), (Json{{"a", {{1}}}}));
+}
+
+TEST(ClientePedidos, LongListsOfObjectsParse) {
+  // A few MB of {} in one answer: over the frame limit, well under the answer limit.
+  std::string t = "{\"l\":[";
+  while (t.size() < 3 * 1024 * 1024) t += "{},";
+  t += "{}]}";
+  const Json r = ClientePedidos::lerResposta(200, t);
+  EXPECT_GT(r.at("l").size(), 1'000'000u);
+  EXPECT_FALSE(protocolo::analisar(t));  // as a frame it is too long
 }

@@ -1,6 +1,8 @@
 // The room connection over real sockets on 127.0.0.1, with a hand-moved clock.
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <cmath>
@@ -108,8 +110,7 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   EXPECT_EQ(p.placar.at(Equipa::azul), 20);
   EXPECT_EQ(p.soldados[1].abates, 7);
   EXPECT_EQ(p.soldados[1].mortes, 2);
-  ASSERT_TRUE(fonte->resultado());
-  EXPECT_EQ((*fonte->resultado())["caixas"]["ganhas"], 1);
+  EXPECT_EQ(fonte->caixas()["ganhas"], 1);
 
   // The server may close after the end: no reconnection, the end screen stays.
   sala.fechar();
@@ -352,17 +353,17 @@ TEST_F(ClienteSala, HugeListsAreCappedAndOversizedFramesIgnored) {
   ligar();
   Json m = ini("jogo");
   Json muitos = Json::array();
-  for (int i = 0; i < 100000; ++i) muitos.push_back(Json::object());
+  for (int i = 0; i < 100; ++i) muitos.push_back(Json::object());
   m["jogadores"] = muitos;
   fonte->mensagem(m.dump());
   EXPECT_EQ(fonte->partida().soldados.size(), EspelhoSala::maxSoldados);
 
   Json e = estado(1);
   Json ev = Json::array();
-  for (int i = 0; i < 20000; ++i) ev.push_back(Json::array({"b", i, 1, 1, 0, 0, 0, 9, 0}));
+  for (int i = 0; i < 5000; ++i) ev.push_back(Json::array({"b", i, 1, 1, 0, 0, 0, 9, 0}));
   e["ev"] = ev;
   Json linhas = Json::array();
-  for (int i = 0; i < 10000; ++i) linhas.push_back(Json::array({i % 40, 5, 5, 100, 0, 1, 0, 0, 0, 0}));
+  for (int i = 0; i < 2000; ++i) linhas.push_back(Json::array({i % 40, 5, 5, 100, 0, 1, 0, 0, 0, 0}));
   e["s"] = linhas;
   ASSERT_LT(e.dump().size(), 1024u * 1024);
   fonte->mensagem(e.dump());
@@ -375,6 +376,80 @@ TEST_F(ClienteSala, HugeListsAreCappedAndOversizedFramesIgnored) {
   grande["nome"] = std::string(1024 * 1024, 'x');
   fonte->mensagem(grande.dump());
   EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);
+}
+
+TEST_F(ClienteSala, HandshakeThatNeverCompletesIsAFailedAttempt) {
+  // A peer that takes the connection and never answers the upgrade.
+  QTcpServer mudo;
+  ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+  QByteArray recebido;
+  QObject::connect(&mudo, &QTcpServer::newConnection, [&] {
+    QTcpSocket* s = mudo.nextPendingConnection();
+    QObject::connect(s, &QTcpSocket::readyRead, [&recebido, s] { recebido += s->readAll(); });
+  });
+  fonte = std::make_unique<FonteOnline>(
+      QUrl(QStringLiteral("ws://127.0.0.1:%1/sala/s1?b=b1").arg(mudo.serverPort())), "casual", relogio);
+  // Sync point: the upgrade request is at the peer; only the deadline can end the attempt now.
+  ASSERT_TRUE(esperar([&] { return recebido.contains("\r\n\r\n"); }));
+  relogio.avancar(FonteOnline::prazoAberturaMs - 1);
+  EXPECT_EQ(fonte->fase(), "liga");
+  EXPECT_EQ(fonte->tentativas(), 0);
+  relogio.avancar(1);
+  EXPECT_EQ(fonte->fase(), "religa");
+  EXPECT_EQ(fonte->tentativas(), 1);
+  EXPECT_EQ(proximoAtraso(), 500);
+}
+
+TEST_F(ClienteSala, FrameOverOneMebibyteEndsTheConnectionUnread) {
+  ligar();
+  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  Json grande = estado(2);
+  grande["x"] = std::string(2 * 1024 * 1024, 'x');
+  sala.enviar(grande);
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
+  EXPECT_TRUE(fonte->espelho().instantaneos().empty());
+}
+
+TEST_F(ClienteSala, TimesFromTheWireAreClamped) {
+  ligar();
+  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  Json e = estado(1e308);
+  e["tr"] = 1e308;
+  enviar(e, [&] { return !fonte->espelho().instantaneos().empty(); });
+  EXPECT_EQ(fonte->partida().tempoRestante, protocolo::sala::maxSegundos);
+  EXPECT_EQ(fonte->espelho().instantaneos().back().t, protocolo::sala::maxTempoJogo);
+  e["tr"] = -1e308;
+  enviar(e, [&] { return fonte->partida().tempoRestante == 0; });
+}
+
+TEST_F(ClienteSala, DescriptionWithANonObjectPlayerIsIgnoredWhole) {
+  ligar();
+  Json m = ini("jogo");
+  m["jogadores"][1] = 7;  // skipping it would give Caio id 1 and "eu" the wrong soldier further on
+  sala.enviar(m);
+  // Sync point: a later frame has taken effect.
+  enviar({{"t", "contagem"}, {"s", 3}}, [&] { return fonte->fase() == "contagem"; });
+  EXPECT_TRUE(fonte->partida().soldados.empty());
+  EXPECT_FALSE(fonte->euId());
+}
+
+TEST_F(ClienteSala, PhaseBeforeTheDropSurvivesSeveralFailedAttempts) {
+  ligar();
+  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  sala.parar();
+  sala.largar();
+  ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 1; }));
+  relogio.avancar(500);
+  ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 2; }));
+  relogio.avancar(1000);
+  ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 3; }));
+  EXPECT_EQ(fonte->fase(), "religa");
+  // The room is back and resends the description without a phase: the match was running.
+  sala.roteiro = {ini("espera").dump()};
+  ASSERT_TRUE(sala.retomar());
+  relogio.avancar(2000);
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo"; }));
+  EXPECT_EQ(fonte->tentativas(), 0);
 }
 
 }  // namespace

@@ -284,5 +284,69 @@ TEST(EspelhoSala, LocalAimTurnsTheOwnSoldierAtOnce) {
   EXPECT_EQ(e.partida().soldados[0].dir, (V2{0, -1}));
 }
 
+TEST(EspelhoSala, UnacknowledgedSamplesStayBoundedAndThePredictionStartsOver) {
+  EspelhoSala e;
+  e.aplicarIni(ini());
+  e.aplicarEstado(estado(1, {linha(0, 1200, 1000)}));
+  e.partida().movimento = {1, 0};
+  // Ten seconds of play while the room acknowledges nothing.
+  for (int i = 0; i < 600; ++i) {
+    e.passo(1.0 / 60, true);
+    ASSERT_LE(e.pendentes().size(), EspelhoSala::maxPendentes) << i;
+  }
+  EXPECT_GT(e.seq(), 250);
+  // The next snapshot is the new starting point: only what was sampled since the reset is replayed.
+  e.aplicarEstado(estado(11, {linha(0, 300, 1000)}));
+  ASSERT_TRUE(e.previsto());
+  EXPECT_LE(e.previsto()->x, 300 + 230.0 * e.pendentes().size() / 30 + 1e-6);
+  EXPECT_GE(e.previsto()->x, 300);
+}
+
+TEST(EspelhoSala, TargetOlderThanTheBufferHoldsTheOldestSnapshot) {
+  EspelhoSala e;
+  e.aplicarIni(ini());
+  // Soldier 1 jumps (a respawn) between the two snapshots.
+  e.aplicarEstado(estado(1, {linha(1, 200, 700)}));
+  e.aplicarEstado(estado(2, {linha(1, 900, 300, 100, 0, 100)}));
+  e.interpolar(0.5);
+  const Soldado& s = e.partida().soldados[1];
+  EXPECT_EQ(s.pos.x, 200);
+  EXPECT_EQ(s.pos.y, 700);
+  EXPECT_EQ(s.dir.x, 1);
+  e.interpolar(1.5);
+  EXPECT_EQ(s.pos.x, 900);  // within the buffer the jump still applies
+}
+
+TEST(EspelhoSala, BulletsLeavingTheArenaDie) {
+  EspelhoSala e;
+  e.aplicarIni(ini());
+  e.aplicarEstado(estado(1, {},
+                         Json::array({Json::array({"b", 1, 10, 700, -900, 0, 0, 5000, 1}),
+                                      Json::array({"b", 2, 2390, 700, 900, 0, 0, 5000, 1}),
+                                      Json::array({"b", 3, 1200, 10, 0, -900, 0, 5000, 1}),
+                                      Json::array({"b", 4, 1200, 1390, 0, 900, 0, 5000, 1}),
+                                      Json::array({"b", 5, 1200, 900, 0, 10, 0, 5000, 1})})));
+  ASSERT_EQ(e.partida().balas.size(), 5u);
+  e.passo(0.02, false);
+  ASSERT_EQ(e.partida().balas.size(), 1u);
+  EXPECT_EQ(e.balasEmVoo(), 1u);
+  EXPECT_EQ(e.partida().balas[0]->pos.x, 1200);
+}
+
+TEST(EspelhoSala, AnotherSoldiersRespawnKeepsTheOwnPrediction) {
+  EspelhoSala e;
+  e.aplicarIni(ini());
+  e.aplicarEstado(estado(1, {linha(0, 1200, 1000)}));
+  e.partida().movimento = {1, 0};
+  amostrar(e, 3);
+  ASSERT_TRUE(e.previsto());
+  const V2 antes = *e.previsto();
+  e.aplicarEstado(
+      estado(1.1, {linha(0, 1200, 1000), linha(3, 500, 500)}, Json::array({Json::array({"r", 3})})));
+  ASSERT_TRUE(e.previsto());
+  EXPECT_EQ(e.previsto()->x, antes.x);
+  EXPECT_EQ(e.pendentes().size(), 3u);
+}
+
 }  // namespace
 }  // namespace skirmara

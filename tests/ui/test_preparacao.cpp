@@ -216,7 +216,7 @@ TEST(Preparacao, TwoRoomAssignmentsOpenOneGameAndAnotherQueuesAgain) {
   espera(100);
   EXPECT_EQ(t.jogosAbertos(), 1);
   ASSERT_EQ(t.enderecos.size(), 1u);
-  EXPECT_EQ(t.enderecos[0], t.a.sessao->urlSala(sala));
+  EXPECT_EQ(t.enderecos[0], t.a.sessao->urlSala(*protocolo::lobby::Sala::de(sala)));
   EXPECT_TRUE(e.aEntrar());
   ASSERT_TRUE(esperarAte([&] { return t.sala.ligacoes() == 1; }));
 

@@ -30,8 +30,8 @@ bool fundoDemais(std::string_view texto) {
 
 }  // namespace
 
-std::optional<nlohmann::json> analisar(std::string_view texto) {
-  if (texto.size() > maxTexto || fundoDemais(texto)) return std::nullopt;
+std::optional<nlohmann::json> analisar(std::string_view texto, std::size_t limite) {
+  if (texto.size() > limite || fundoDemais(texto)) return std::nullopt;
   nlohmann::json v = nlohmann::json::parse(texto.begin(), texto.end(), nullptr, false);
   if (v.is_discarded()) return std::nullopt;
   return v;

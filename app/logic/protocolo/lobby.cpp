@@ -1,6 +1,7 @@
 #include "logic/protocolo/lobby.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
@@ -107,29 +108,48 @@ Json Perfil::toJson() const {
 
 std::optional<std::string> Vendido::textoRecebido() const {
   if (!recebido) return std::nullopt;
-  if (const auto* i = std::get_if<std::int64_t>(&*recebido)) return std::to_string(*i);
-  if (const auto* s = std::get_if<std::string>(&*recebido)) return *s;
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", std::get<double>(*recebido));
-  return std::string(b);
+  return std::to_string(*recebido);
 }
+
+namespace {
+
+// A coin amount from the wire, as a whole number in a range a notice can show.
+std::optional<std::int64_t> moedas(const Json& r) {
+  constexpr std::int64_t maximo = Vendido::maximoMoedas;
+  if (auto i = inteiro(r)) return std::clamp<std::int64_t>(*i, 0, maximo);
+  if (r.is_number_unsigned()) return maximo;  // beyond int64
+  if (r.is_number_float()) {
+    const double d = r.get<double>();
+    if (std::isnan(d)) return std::nullopt;
+    return std::llround(std::clamp(d, 0.0, static_cast<double>(maximo)));
+  }
+  if (r.is_string()) {
+    const auto& t = r.get_ref<const std::string&>();
+    if (t.empty() || t.size() > 15 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    return std::min<std::int64_t>(std::stoll(t), maximo);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 Vendido Vendido::de(const Json& m) {
   Vendido r;
   const Json* v = campo(m, "recebido");
-  if (!v) return r;
-  if (v->is_string())
-    r.recebido = v->get<std::string>();
-  else if (auto i = inteiro(*v))
-    r.recebido = *i;
-  else if (v->is_number_float())
-    r.recebido = v->get<double>();
+  if (!v || v->is_null()) return r;
+  r.recebido = moedas(*v);
+  r.ilegivel = !r.recebido;
   return r;
 }
 
 Json Vendido::toJson() const {
   Json m{{"t", "vendido"}};
-  if (recebido) std::visit([&m](const auto& v) { m["recebido"] = v; }, *recebido);
+  if (recebido)
+    m["recebido"] = *recebido;
+  else if (ilegivel)
+    m["recebido"] = false;
   return m;
 }
 
@@ -182,9 +202,9 @@ Json EnviarChat::toJson() const {
 namespace {
 
 template <class Variante, class Opcional>
-Variante ouMalformado(Opcional&& v) {
+Variante ouMalformado(Opcional&& v, const std::string& t) {
   if (v) return Variante{std::move(*v)};
-  return Variante{Malformado{}};
+  return Variante{Malformado{t}};
 }
 
 template <class Variante>
@@ -208,13 +228,13 @@ DoServidor lerDoServidor(const Json& m) {
   const std::string* t = tipo(m);
   if (!t) return Malformado{};
   if (*t == "ola") return Ola::de(m);
-  if (*t == "fila") return ouMalformado<DoServidor>(Fila::de(m));
-  if (*t == "sala") return ouMalformado<DoServidor>(Sala::de(m));
-  if (*t == "chat") return ouMalformado<DoServidor>(Chat::de(m));
+  if (*t == "fila") return ouMalformado<DoServidor>(Fila::de(m), *t);
+  if (*t == "sala") return ouMalformado<DoServidor>(Sala::de(m), *t);
+  if (*t == "chat") return ouMalformado<DoServidor>(Chat::de(m), *t);
   if (*t == "perfil") return Perfil{};
   if (*t == "vendido") return Vendido::de(m);
   if (*t == "cla") return Cla{};
-  if (*t == "erro") return ouMalformado<DoServidor>(Erro::de(m));
+  if (*t == "erro") return ouMalformado<DoServidor>(Erro::de(m), *t);
   return Desconhecido{*t};
 }
 
@@ -222,9 +242,9 @@ DoCliente lerDoCliente(const Json& m) {
   const std::string* t = tipo(m);
   if (!t) return Malformado{};
   if (*t == "ping") return Ping{};
-  if (*t == "fila") return ouMalformado<DoCliente>(EntrarFila::de(m));
+  if (*t == "fila") return ouMalformado<DoCliente>(EntrarFila::de(m), *t);
   if (*t == "sair_fila") return SairFila{};
-  if (*t == "chat") return ouMalformado<DoCliente>(EnviarChat::de(m));
+  if (*t == "chat") return ouMalformado<DoCliente>(EnviarChat::de(m), *t);
   return Desconhecido{*t};
 }
 

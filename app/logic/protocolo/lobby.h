@@ -48,6 +48,7 @@ struct Fila {
 
 // "sala": a room was found. The room id arrives as a string or an integer and is kept as text.
 struct Sala {
+  static constexpr std::string_view tipo = "sala";
   std::string sala;     // not empty
   std::string bilhete;  // the room ticket
   std::string modo;
@@ -70,13 +71,15 @@ struct Perfil {
   bool operator==(const Perfil&) const = default;
 };
 
-// "vendido": an item sold. The coins as they arrived; none when "recebido" is absent or not a number or text.
+// "vendido": an item sold. The coins as whole coins in [0, maximoMoedas]: integers clamped, other numbers
+// rounded, text only when it is decimal digits. Absent or null "recebido" is no amount (the item sold all the
+// same); any other value is `ilegivel`.
 struct Vendido {
-  using Valor = std::variant<std::int64_t, double, std::string>;
-  std::optional<Valor> recebido;
+  static constexpr std::int64_t maximoMoedas = 999'999'999'999;  // the largest amount a notice shows
+  std::optional<std::int64_t> recebido;
+  bool ilegivel = false;
 
-  // The coins as the notice shows them: text as it is, integers in decimal, other numbers in the
-  // shortest of six significant digits (45.5, 1e+20).
+  // The coins as the notice shows them, in decimal; none without a usable amount.
   std::optional<std::string> textoRecebido() const;
   static Vendido de(const nlohmann::json& frame);
   nlohmann::json toJson() const;
@@ -129,8 +132,10 @@ struct EnviarChat {
 
 // ---- one frame of either direction ------------------------------------------------------------------------
 
-// Not an object, "t" not a string, or a known kind whose required keys are wrong.
+// Not an object, "t" not a string, or a known kind whose required keys are wrong; `t` names that kind (empty
+// for the others), so a receiver can still undo what the kind implies (a refused "sala" ends the queue).
 struct Malformado {
+  std::string t;
   bool operator==(const Malformado&) const = default;
 };
 // A kind this side does not read: no effect (the session still notifies).

@@ -77,21 +77,22 @@ bool Jogador::operator==(const Jogador& o) const {
          jid == o.jid && poder == o.poder;
 }
 
-Ini Ini::de(const Json& m) {
+std::optional<Ini> Ini::de(const Json& m) {
   Ini r;
   if (const Json* eu = campo(m, "eu")) {
     if (auto i = inteiro(*eu); i && *i >= 0) r.eu = *i;
   }
   r.mapa = static_cast<int>(std::clamp(numero(m, "mapa", 0), -1.0, 3.0));
-  if (const Json* jogadores = campo(m, "jogadores"); jogadores && jogadores->is_array()) {
+  if (const Json* jogadores = campo(m, "jogadores"); jogadores && !jogadores->is_null()) {
+    if (!jogadores->is_array()) return std::nullopt;
     for (const Json& j : *jogadores) {
-      if (r.jogadores.size() >= maxJogadores) break;
-      if (!j.is_object()) continue;
+      if (!j.is_object()) return std::nullopt;
+      if (r.jogadores.size() >= maxJogadores) continue;
       r.jogadores.push_back(Jogador::de(j, static_cast<int>(r.jogadores.size())));
     }
   }
   r.fase = texto(m, "fase").value_or("");
-  r.contagem = numero(m, "contagem", 0);
+  r.contagem = std::clamp(numero(m, "contagem", 0), 0.0, maxSegundos);
   return r;
 }
 
@@ -106,7 +107,7 @@ Json Ini::toJson() const {
 // ---- "contagem", "comeca" ------------------------------------------------------------------------------
 
 Contagem Contagem::de(const Json& m) {
-  return {numero(m, "s", 0)};
+  return {std::clamp(numero(m, "s", 0), 0.0, maxSegundos)};
 }
 
 Json Contagem::toJson() const {
@@ -132,9 +133,9 @@ std::optional<Evento> eventoDe(const Json& ev) {
       EventoDisparo d;
       d.id = *id;
       d.pos = {numero(ev[2]), numero(ev[3])};
-      d.vel = {numero(ev[4]), numero(ev[5])};
+      d.vel = {std::clamp(numero(ev[4]), -1.0e5, 1.0e5), std::clamp(numero(ev[5]), -1.0e5, 1.0e5)};
       d.equipa = numero(ev[6]) == 0 ? Equipa::laranja : Equipa::azul;
-      d.alcance = numero(ev[7]);
+      d.alcance = std::clamp(numero(ev[7]), 0.0, 1.0e5);
       d.dono = *dono;
       return d;
     }
@@ -200,8 +201,9 @@ Json LinhaSoldado::toJson() const {
 
 Estado Estado::de(const Json& m) {
   Estado r;
-  r.tj = numero(m, "tj", 0);
-  if (const Json* tr = campo(m, "tr"); tr && tr->is_number()) r.tr = tr->get<double>();
+  r.tj = std::clamp(numero(m, "tj", 0), 0.0, maxTempoJogo);
+  if (const Json* tr = campo(m, "tr"); tr && tr->is_number())
+    r.tr = std::clamp(tr->get<double>(), 0.0, maxSegundos);
   r.p = par(campo(m, "p"));
   if (const Json* ev = campo(m, "ev"); ev && ev->is_array()) {
     const std::size_t n = std::min(ev->size(), maxEventos);
@@ -340,7 +342,10 @@ DoServidor lerDoServidor(const Json& m) {
     if (auto p = Pong::de(m)) return *p;
     return Malformado{};
   }
-  if (*t == "ini") return Ini::de(m);
+  if (*t == "ini") {
+    if (auto i = Ini::de(m)) return std::move(*i);
+    return Malformado{};
+  }
   if (*t == "contagem") return Contagem::de(m);
   if (*t == "comeca") return Comeca{};
   if (*t == "fim") return Fim::de(m);

@@ -45,17 +45,24 @@ struct Jogador {
   bool operator==(const Jogador& o) const;
 };
 
+// Every time in seconds from the wire is bounded: countdowns and the time left to this, the match clock to
+// maxTempoJogo.
+inline constexpr double maxSegundos = 3600;
+inline constexpr double maxTempoJogo = 1.0e7;
+
 // "ini": the match description.
 struct Ini {
   static constexpr std::size_t maxJogadores = 32;  // further entries are dropped
 
   std::optional<int> eu;           // none when absent, negative or not a whole number
   int mapa = 0;                    // bounded to -1 .. 3; the arena clamps it further
-  std::vector<Jogador> jogadores;  // the object entries, in order
+  std::vector<Jogador> jogadores;  // in order: the list index is the soldier id
   std::string fase;                // "contagem", "jogo" or anything else
-  double contagem = 0;             // seconds left when fase is "contagem"
+  double contagem = 0;             // seconds left when fase is "contagem", 0 .. maxSegundos
 
-  static Ini de(const nlohmann::json& frame);
+  // None when "jogadores" is present but not a list, or one of its entries is not an object: skipping
+  // one would shift every later soldier's id.
+  static std::optional<Ini> de(const nlohmann::json& frame);
   nlohmann::json toJson() const;
   bool operator==(const Ini&) const = default;
 };
@@ -125,8 +132,8 @@ struct LinhaSoldado {
 struct Estado {
   static constexpr std::size_t maxEventos = 4096;  // entries of "ev" past this are not read
 
-  double tj = 0;                        // server match time (0 when absent)
-  std::optional<double> tr;             // seconds left; none keeps the previous value
+  double tj = 0;                        // server match time (0 when absent), 0 .. maxTempoJogo
+  std::optional<double> tr;             // seconds left, 0 .. maxSegundos; none keeps the previous value
   std::optional<std::array<int, 2>> p;  // kills [orange, blue]; none unless a list of two
   std::vector<Evento> ev;               // in order, malformed events dropped
   std::vector<LinhaSoldado> s;          // malformed rows dropped

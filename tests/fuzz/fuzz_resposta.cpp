@@ -1,0 +1,46 @@
+// Fuzz target: arbitrary bytes as a REST answer body under every kind of status. The reader either gives an
+// object or fails with ErroApi; it never throws anything else, never crashes and never builds a deep value.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fuzz_protocolo_comum.h"
+#include "logic/protocolo/json.h"
+#include "rede/cliente_pedidos.h"
+
+namespace {
+
+// Containers nested in v, v itself included; iterative, so a bug letting a deep value through is reported
+// instead of overflowing the stack here.
+int profundidade(const nlohmann::json& v) {
+  int maximo = 0;
+  std::vector<std::pair<const nlohmann::json*, int>> pilha{{&v, 1}};
+  while (!pilha.empty()) {
+    const auto [j, d] = pilha.back();
+    pilha.pop_back();
+    if (!j->is_structured()) continue;
+    maximo = std::max(maximo, d);
+    for (const auto& filho : *j) pilha.emplace_back(&filho, d + 1);
+  }
+  return maximo;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  using skirmara::fuzz::exigir;
+  const std::string_view corpo(reinterpret_cast<const char*>(dados), tamanho);
+  for (const int codigo : {200, 204, 401, 409, 500}) {
+    try {
+      const nlohmann::json r = skirmara::ClientePedidos::lerResposta(codigo, corpo);
+      exigir(codigo < 400 && r.is_object());
+      exigir(profundidade(r) <= skirmara::protocolo::maxProfundidade);
+    } catch (const skirmara::ErroApi& e) {
+      exigir(e.codigo == codigo);
+    }
+  }
+  return 0;
+}
