@@ -223,7 +223,7 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
     // A host keeps its window hidden until the first frame, and a child of a hidden native window gets no
     // paint events: render once off-window then, so that first frame is reported all the same.
     QTimer::singleShot(0, vista->shell, [shell = vista->shell] {
-      if (shell && !shell->pintado()) shell->grab();
+      if (auto* s = shell.data(); s && !s->pintado()) s->grab();
     });
     arrancarServicos();
     return vista;

@@ -93,7 +93,7 @@ QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool a
           [&grande, r = resposta.r](qint64 n, qint64 total) {
             if (grande || (n <= maximoRespostaBytes && total <= maximoRespostaBytes)) return;
             grande = true;
-            if (r) r->abort();
+            if (auto* reply = r.data()) reply->abort();
           });
   // A reply destroyed with this client must still wake this coroutine, or its frame would leak.
   connect(resposta.r.data(), &QObject::destroyed, &prazo, acordar);
