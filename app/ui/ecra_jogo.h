@@ -22,6 +22,7 @@
 #include "ui/kit_paginas.h"
 #include "ui/placar.h"
 #include "ui/progresso_caixas.h"
+#include "ui/pausa.h"
 #include "ui/tutorial.h"
 
 class QLabel;
