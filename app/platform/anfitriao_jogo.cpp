@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@ AnfitriaoJogo::AnfitriaoJogo(ObjetoJogo& jogo, QWidget* parent) : QWidget(parent
   _passo.setTimerType(Qt::PreciseTimer);
   connect(&_passo, &QTimer::timeout, this, [this] { update(); });
   _relogio.start();
+  _medir = qEnvironmentVariableIntValue("SKIRMARA_MEDIR_QUADROS") == 1;
   _carregar();
 }
 
@@ -73,20 +75,7 @@ void AnfitriaoJogo::setParado(bool parado) {
   _parado = parado;
   if (parado) {
     _passo.stop();
-    // The still is drawn once, at the device scale, and replaces every frame until moving again.
-    const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
-    _still = QImage(QSize(std::max(1, qRound(width() * dpr)), std::max(1, qRound(height() * dpr))),
-                    QImage::Format_RGB32);
-    _still.setDevicePixelRatio(dpr);
-    _still.fill(QColor::fromRgba(0xFF141518));
-    if (_carregado) {
-      QPainter p(&_still);
-      _jogo.setSize(QSizeF(size()));
-      try {
-        _jogo.render(p);
-      } catch (...) {
-      }
-    }
+    _fazerStill();
   } else {
     _still = QImage();
     _ultimoNs = -1;  // time spent still is not a frame step
@@ -94,15 +83,33 @@ void AnfitriaoJogo::setParado(bool parado) {
   update();
 }
 
-void AnfitriaoJogo::paintEvent(QPaintEvent* event) {
+// The still is drawn once per size, at the device scale, and replaces every frame until moving again.
+void AnfitriaoJogo::_fazerStill() {
+  const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
+  _still = QImage(QSize(std::max(1, qRound(width() * dpr)), std::max(1, qRound(height() * dpr))),
+                  QImage::Format_RGB32);
+  _still.setDevicePixelRatio(dpr);
+  _still.fill(QColor::fromRgba(0xFF141518));
+  if (!_carregado) return;
+  QPainter p(&_still);
+  _jogo.setSize(QSizeF(size()));
+  try {
+    _jogo.render(p);
+  } catch (...) {
+  }
+}
+
+void AnfitriaoJogo::paintEvent(QPaintEvent*) {
   QPainter canvas(this);
   if (!_carregado) {
     canvas.fillRect(rect(), QColor::fromRgba(0xFF141518));
     return;
   }
   if (_parado) {
-    // A resize while still leaves the picture where it was; the dark fills the rest.
-    canvas.fillRect(event->rect(), QColor::fromRgba(0xFF141518));
+    // Stilled before its final size (a page laid out after the card went up) or resized since: draw anew.
+    const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
+    if (_still.size() != QSize(std::max(1, qRound(width() * dpr)), std::max(1, qRound(height() * dpr))))
+      _fazerStill();
     canvas.drawImage(QPointF(0, 0), _still);
     return;
   }
@@ -125,7 +132,22 @@ void AnfitriaoJogo::paintEvent(QPaintEvent* event) {
   } catch (...) {
   }
   ++_frames;
-  _piorMs = std::max(_piorMs, static_cast<double>(_relogio.nsecsElapsed() - agora) / 1e6);
+  const double custo = static_cast<double>(_relogio.nsecsElapsed() - agora) / 1e6;
+  _piorMs = std::max(_piorMs, custo);
+  if (_medir) {
+    ++_quadrosJanela;
+    _piorJanelaMs = std::max(_piorJanelaMs, custo);
+    if (dt > 0) _piorIntervaloMs = std::max(_piorIntervaloMs, dt * 1000);
+    if (agora - _janelaNs >= 5'000'000'000LL) {
+      std::fprintf(
+          stderr, "frames %lld in %.1f s: worst work %.2f ms, worst interval %.2f ms, worst so far %.2f ms\n",
+          static_cast<long long>(_quadrosJanela), (agora - _janelaNs) / 1e9, _piorJanelaMs, _piorIntervaloMs,
+          _piorMs);
+      _janelaNs = agora;
+      _quadrosJanela = 0;
+      _piorJanelaMs = _piorIntervaloMs = 0;
+    }
+  }
   // Extra paints (an overlay above the view repainting) must not push the next frame back.
   if (isVisible() && !_passo.isActive()) _agendar();
 }

@@ -86,6 +86,7 @@ class AnfitriaoJogo : public QWidget {
  private:
   QCoro::Task<void> _carregar();
   void _agendar();
+  void _fazerStill();
 
   ObjetoJogo& _jogo;
   QTimer _passo;
@@ -98,6 +99,12 @@ class AnfitriaoJogo : public QWidget {
   bool _parado = false;
   QImage _still;
   double _piorMs = 0;
+  // SKIRMARA_MEDIR_QUADROS=1: every five seconds, the worst frame work and interval to stderr.
+  bool _medir = false;
+  qint64 _janelaNs = 0;
+  qint64 _quadrosJanela = 0;
+  double _piorJanelaMs = 0;
+  double _piorIntervaloMs = 0;
 };
 
 }  // namespace skirmara

@@ -89,7 +89,7 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
     _tutorialAberto = false;
     _segurar();
     atualizar();
-    _vista->setFocus();
+    _focar();
   });
 
   _pausa = new detalhe::Pausa(this);
@@ -133,10 +133,19 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   // The live view rebuilds the arena picture for a new size off the frame path.
   _jogo->mapa().aFundo = true;
   atualizar();
-  if (_tutorialAberto)
-    _tutorial->botao()->setFocus();
-  else
-    _vista->setFocus();
+  _focar();
+}
+
+void EcraJogo::_focar() {
+  // The card on top holds the keys; during play the view does. Kept as the page's focus proxy so that
+  // showing the page (which the view answers by taking the focus) ends on the same widget.
+  QWidget* alvo = _vista;
+  if (_pausaAberta)
+    alvo = _pausa->retomar();
+  else if (_tutorialAberto)
+    alvo = _tutorial->botao();
+  setFocusProxy(alvo);
+  alvo->setFocus(Qt::OtherFocusReason);
 }
 
 EcraJogo::~EcraJogo() {
@@ -202,7 +211,7 @@ void EcraJogo::_outra() {
     _treino->novaPartida();
     _jogo->reiniciar();
     atualizar();
-    _vista->setFocus();
+    _focar();
   } else {
     _fecharUmaVez(QStringLiteral("outra"));
   }
@@ -275,7 +284,7 @@ void EcraJogo::_alternarPausa() {
   _pausa->show();
   _pausa->raise();
   _segurar();
-  _pausa->retomar()->setFocus(Qt::OtherFocusReason);
+  _focar();
 }
 
 void EcraJogo::_fecharPausa() {
@@ -283,10 +292,7 @@ void EcraJogo::_fecharPausa() {
   _pausaAberta = false;
   _pausa->hide();
   _segurar();
-  if (_tutorialAberto)
-    _tutorial->botao()->setFocus(Qt::OtherFocusReason);
-  else
-    _vista->setFocus(Qt::OtherFocusReason);
+  _focar();
 }
 
 void EcraJogo::_segurar() {
@@ -317,7 +323,7 @@ QCoro::Task<void> EcraJogo::_sair() {
     _dialogo = nullptr;
     if (_fim) co_return;  // the match ended while asking: the end screen has the say
     if (resposta != 1) {
-      _vista->setFocus();
+      _focar();
       co_return;
     }
   }

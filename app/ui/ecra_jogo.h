@@ -20,6 +20,7 @@
 #include "ui/fim_partida.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_paginas.h"
+#include "ui/pausa.h"
 #include "ui/placar.h"
 #include "ui/progresso_caixas.h"
 #include "ui/tutorial.h"
@@ -81,6 +82,7 @@ class EcraJogo : public kit::Pagina {
   void _empilhar();
   void _sairFundo();
   void _fecharPausa();
+  void _focar();
   // Holds the training match while a card is up, and lets the view stand still when nothing moves.
   void _segurar();
 

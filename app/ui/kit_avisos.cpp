@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/kit_paginas.h"
+#include "ui/kit_sobreposicao.h"
 #include "ui/kit_tema.h"
 
 namespace skirmara::kit {
@@ -56,8 +57,22 @@ void Avisos::_seguinte() {
   _texto->setText(_atual);
   _colocar();
   show();
-  raise();
+  _empilhar();
   _timer->start(duracaoMs);
+}
+
+void Avisos::_empilhar() {
+  auto* a = parentWidget();
+  if (!a) return;
+  raise();
+  // Under an open dialog: its backdrop dims the notice with the rest and keeps every click.
+  for (QObject* o : a->children()) {
+    auto* s = qobject_cast<Sobreposicao*>(o);
+    if (s && s->isVisible()) {
+      stackUnder(s);
+      return;
+    }
+  }
 }
 
 void Avisos::_colocar() {
@@ -78,11 +93,13 @@ void Avisos::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-void Avisos::mousePressEvent(QMouseEvent*) { dispensar(); }
+void Avisos::mousePressEvent(QMouseEvent*) {
+  dispensar();
+}
 
 bool Avisos::eventFilter(QObject* o, QEvent* e) {
   if (o == parentWidget() && e->type() == QEvent::Resize && isVisible()) _colocar();
-  if (o == parentWidget() && e->type() == QEvent::ChildAdded && isVisible()) raise();
+  if (o == parentWidget() && e->type() == QEvent::ChildAdded && isVisible()) _empilhar();
   return QWidget::eventFilter(o, e);
 }
 

@@ -39,6 +39,8 @@ class Avisos : public QWidget {
   explicit Avisos(QWidget* anfitriao);
   void _seguinte();
   void _colocar();
+  // On top of the screen, but under its open dialogs.
+  void _empilhar();
 
   QLabel* _texto;
   QTimer* _timer;

@@ -1,9 +1,8 @@
-// The cards over a held match: "HOW TO PLAY" before a tutorial match and the pause card.
+// The card over a held tutorial match: "HOW TO PLAY".
 #pragma once
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace skirmara {
@@ -25,29 +24,6 @@ class Tutorial : public QWidget {
 
  private:
   QPushButton* _botao;
-};
-
-// The pause card: "Paused", "Resume" and "Leave". Whether the match stands still is the screen's business.
-class Pausa : public QWidget {
-  Q_OBJECT
- public:
-  explicit Pausa(QWidget* pai);
-  QPushButton* retomar() const { return _retomar; }
-  QPushButton* sair() const { return _sair; }
-  // The line under the title: an online match goes on behind the card.
-  void setOnline(bool online);
-
- signals:
-  void retomou();
-  void saiu();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  QPushButton* _retomar;
-  QPushButton* _sair;
-  QLabel* _linha;
 };
 
 }  // namespace detalhe

@@ -1,6 +1,7 @@
 // The widget kit: page results, awaited dialogs and sheets, notices and the small controls.
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/lobby_teste.h"
 #include "ui/kit_avisos.h"
@@ -95,13 +95,16 @@ TEST(Dialogo, AnswersWithTheChosenOptionAndNoneWhenDismissed) {
     std::optional<int> esperado;
   } casos[] = {
       {"option", [](kit::Dialogo* d) { botaoComTexto(d, QStringLiteral("Two"))->click(); }, 1},
-      {"cancel row", [](kit::Dialogo* d) { botaoComTexto(d, QStringLiteral("Cancel"))->click(); }, std::nullopt},
-      {"tap outside", [](kit::Dialogo* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); }, std::nullopt},
+      {"cancel row", [](kit::Dialogo* d) { botaoComTexto(d, QStringLiteral("Cancel"))->click(); },
+       std::nullopt},
+      {"tap outside", [](kit::Dialogo* d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); },
+       std::nullopt},
       {"escape", [](kit::Dialogo* d) { QTest::keyClick(d, Qt::Key_Escape); }, std::nullopt},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto r = correr(kit::escolher(j.base, QStringLiteral("Pick"), {QStringLiteral("One"), QStringLiteral("Two")}));
+    auto r =
+        correr(kit::escolher(j.base, QStringLiteral("Pick"), {QStringLiteral("One"), QStringLiteral("Two")}));
     auto* d = esperarFilho<kit::Dialogo>(j.base);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Pick"));
@@ -147,7 +150,8 @@ TEST(Dialogo, LongBodyScrollsInsideTheWindow) {
 
 TEST(Folha, BottomSheetAnswersWithTheOptionAndSitsOnTheBottomEdge) {
   Janela j;
-  auto r = correr(kit::escolherNaFolha(j.base, QStringLiteral("Sort"), {QStringLiteral("Price"), QStringLiteral("Name")}));
+  auto r = correr(kit::escolherNaFolha(j.base, QStringLiteral("Sort"),
+                                       {QStringLiteral("Price"), QStringLiteral("Name")}));
   auto* f = esperarFilho<kit::Folha>(j.base);
   ASSERT_TRUE(f);
   EXPECT_GE(f->painel()->geometry().bottom(), j.base->height() - 1);
@@ -201,6 +205,34 @@ TEST(Avisos, NoticesShowOneAtATimeInOrderAndHideByThemselves) {
   EXPECT_FALSE(a->isVisible());
 }
 
+TEST(Avisos, NoticeUnderAnOpenDialogIsDimmedWithItAndTakesNoClicks) {
+  // Shown before the dialog, while it is up, and raised again by a widget added under it.
+  for (int caso = 0; caso < 3; ++caso) {
+    Janela j;
+    if (caso == 0) kit::avisar(j.base, QStringLiteral("Saved"));
+    auto* d = new kit::Dialogo(j.base, QStringLiteral("Leave?"));
+    d->adicionarAcao(QStringLiteral("OK"), kit::EstiloBotao::cheio, 1);
+    auto r = correr(d->mostrar());
+    QApplication::processEvents();
+    if (caso >= 1) kit::avisar(j.base, QStringLiteral("Saved"));
+    if (caso == 2) (new QWidget(j.base))->show();
+    auto* a = kit::Avisos::de(j.base);
+    ASSERT_TRUE(a->isVisible()) << caso;
+    // What a click on the notice reaches: the dialog's backdrop, which closes the dialog; the notice stays.
+    const QPoint centro = a->geometry().center();
+    QWidget* alvo = j.base->childAt(centro);
+    EXPECT_TRUE(alvo == d || d->isAncestorOf(alvo)) << caso;
+    QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(j.base, centro));
+    ASSERT_TRUE(esperarAte([&] { return r->pronta; })) << caso;
+    EXPECT_EQ(*r->valor, std::nullopt) << caso;
+    EXPECT_TRUE(a->ativo()) << caso;
+    QApplication::processEvents();
+    // With the dialog gone the notice answers its own clicks again.
+    QWidget* depois = j.base->childAt(centro);
+    EXPECT_TRUE(depois == a || a->isAncestorOf(depois)) << caso;
+  }
+}
+
 TEST(Avisos, NoticeForAClosedScreenOrNoContextShowsNothing) {
   Janela j;
   auto* p = new kit::Pagina;
@@ -216,7 +248,8 @@ TEST(Avisos, NoticeForAClosedScreenOrNoContextShowsNothing) {
 
 TEST(Segmentos, ClickSelectsAndSignalsUnlessDisabled) {
   Janela j;
-  auto* s = new kit::Segmentos({{QStringLiteral("Casual"), kit::Icone::relampago}, {QStringLiteral("Competitive"), kit::Icone::trofeu}},
+  auto* s = new kit::Segmentos({{QStringLiteral("Casual"), kit::Icone::relampago},
+                                {QStringLiteral("Competitive"), kit::Icone::trofeu}},
                                j.base);
   s->setGeometry(10, 10, 300, 40);
   s->show();

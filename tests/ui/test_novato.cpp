@@ -274,3 +274,24 @@ TEST(Novato, OverlayTextsReadOnEveryArena) {
     EXPECT_GE(pior, 4.5) << "arena " << mapa << ": " << qual.toStdString();
   }
 }
+
+TEST(Novato, TheCardOverTheMatchHoldsTheKeyboard) {
+  Jogo t;
+  kit::instalarTeclas(*qApp);
+  t.app->show();
+  t.app->activateWindow();
+  ConfigTreino c;
+  c.tutorial = true;
+  auto fonte = std::make_unique<FonteTreino>(c, std::nullopt);
+  fonte->novaPartida();
+  auto& e = t.abrir(std::move(fonte));
+  espera();
+  // Keyboard only: Enter on "Let's go" starts the match, Escape pauses with "Resume" ready.
+  EXPECT_EQ(QApplication::focusWidget(), e.tutorial()->botao())
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(esperarAte([&] { return !e.tutorialAberto(); }, 500));
+  EXPECT_EQ(QApplication::focusWidget(), e.vista());
+  tecla(e.vista(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), e.pausa()->retomar());
+}
