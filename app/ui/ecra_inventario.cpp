@@ -586,7 +586,7 @@ QCoro::Task<void> EcraInventario::_enviar(QString caminho, Json corpo) {
   try {
     co_await s.post(caminho, std::move(corpo));
   } catch (const std::exception& e) {
-    if (self && self->mostrada()) aviso(this, e);
+    if (auto* eu = self.data(); eu && eu->mostrada()) aviso(this, e);
     throw;
   }
 }
@@ -713,7 +713,7 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
       try {
         r = co_await s.post(QString::fromUtf8("/api/itens/queimar"), corpo1("item", item.id));
       } catch (const std::exception& e) {
-        if (self && self->mostrada()) aviso(this, e);
+        if (auto* eu = self.data(); eu && eu->mostrada()) aviso(this, e);
         co_return;
       }
       if (!self) co_return;

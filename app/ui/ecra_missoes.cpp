@@ -377,7 +377,7 @@ QCoro::Task<void> EcraMissoes::_carregar() {
   try {
     resposta = co_await _sessao.carregarMissoes();
   } catch (const std::exception& e) {
-    if (self && self->mostrada()) {
+    if (auto* eu = self.data(); eu && eu->mostrada()) {
       _erro = textoErro(e);
       _reconstruir();
     }
@@ -453,7 +453,7 @@ QCoro::Task<void> EcraMissoes::_reclamarPasse(std::int64_t nivel) {
       QPointer<EcraMissoes> eu(this);
       _aviso(QStringLiteral("Tier %1: you got a free box!").arg(nivel),
              Acao{QStringLiteral("Open"), [eu] {
-                    if (eu && eu->mostrada())
+                    if (auto* ecra = eu.data(); ecra && ecra->mostrada())
                       emFundo([](QPointer<EcraMissoes> e) -> QCoro::Task<void> {
                         if (e) co_await kit::abrirPagina(e, novoEcraCaixas(e->_sessao));
                       }(eu));

@@ -254,7 +254,8 @@ void Carga::_largar() {
 
 void Carga::_colocarIndicador() {
   QRect base = rect();
-  if (_lista && _lista->isVisible()) base = QRect(_lista->mapTo(this, QPoint(0, 0)), _lista->size());
+  if (auto* lista = _lista.data(); lista && lista->isVisible())
+    base = QRect(lista->mapTo(this, QPoint(0, 0)), lista->size());
   const double p = _aCarregar ? 1.0 : std::min(1.0, _puxado / limiarPx);
   _indicador->move(base.center().x() - ladoIndicador / 2, base.top() + medidas::s + qRound(p * 24));
 }

@@ -122,9 +122,9 @@ void PilhaPaginas::_retirar(Pagina* pagina) {
     if (auto* t = topo()) {
       t->show();
       // Back on the page: the focus returns to what opened the page above.
-      QPointer<QWidget> foco;
+      QWidget* foco = nullptr;
       for (auto& e : _paginas)
-        if (e.pagina == t) foco = e.foco;
+        if (e.pagina == t) foco = e.foco.data();
       if (foco && foco->isEnabled() && foco->isVisibleTo(t))
         foco->setFocus(Qt::OtherFocusReason);
       else
