@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "logic/protocolo/lobby.h"
 

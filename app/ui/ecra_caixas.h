@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "logic/caixas.h"
 #include "ui/kit_dialogos.h"

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "logic/catalogo.h"
 #include "logic/fonte.h"

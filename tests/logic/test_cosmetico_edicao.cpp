@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "logic/cosmeticos.h"
 
 using namespace skirmara;
