@@ -182,5 +182,43 @@ TEST(Bot, SorteiosNaOrdemCombinada) {
   EXPECT_EQ(c.p.aleatorio.nextDouble(), espelho.nextDouble());
 }
 
+TEST(Bot, PresoSoQuandoAndouMenosDe8EQueriaMexerSe) {
+  struct Caso {
+    const char* nome;
+    V2 andou;       // since the previous decision
+    V2 querMover;   // the movement it had chosen
+    double desvio;  // an unstick walk already running
+    bool comeca;
+  };
+  const Caso casos[] = {
+      {"7.99 units: stuck", {7.99, 0}, {1, 0}, 0, true},
+      {"exactly 8 units: not stuck", {8, 0}, {1, 0}, 0, false},
+      {"7.07 units on a diagonal: stuck", {5, 5}, {0, 1}, 0, true},
+      {"8.49 units on a diagonal: not stuck", {6, 6}, {0, 1}, 0, false},
+      {"standing still by choice", {0, 0}, {0, 0}, 0, false},
+      {"a squared wish of 0.04 is no wish, though its length 0.2 exceeds 0.1", {0, 0}, {0.2, 0}, 0, false},
+      {"a squared wish of 0.0961 is no wish", {0, 0}, {0.31, 0}, 0, false},
+      {"a squared wish of 0.1024 is one", {0, 0}, {0.32, 0}, 0, true},
+      {"a walk already running is not restarted", {0, 0}, {1, 0}, 0.3, false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Cena c;
+    Soldado& b = c.bot({800, 700});
+    c.bot({2000, 1200}, Equipa::azul);
+    b.ultimaPos = b.pos - k.andou;
+    b.botMov = k.querMover;
+    b.desvio = k.desvio;
+    b.desvioDir = {0, -1};
+    A::bot(c.p, b, 0.02);
+    if (k.comeca) {
+      EXPECT_EQ(b.desvio, 0.6);
+      EXPECT_EQ(b.botMov, b.desvioDir);
+    } else {
+      EXPECT_NEAR(b.desvio, k.desvio > 0 ? k.desvio - 0.02 : 0, 1e-12);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace skirmara

@@ -1,6 +1,7 @@
 // The cosmetic value: flag pixels, copies, and the JSON form shared with servers and stored preferences.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -31,13 +32,27 @@ TEST(Cosmetico, DefaultHasTheGoldVOnOrange) {
 }
 
 TEST(Cosmetico, PaletteMatchesTheSixteenColours) {
+  const std::uint32_t esperadas[16] = {
+      0xFF000000,  // black
+      0xFFFFFFFF,  // white
+      0xFF8A8A8A,  // grey
+      0xFFF7931A,  // orange
+      0xFFF1D27A,  // gold
+      0xFFE53935,  // red
+      0xFFFF7AB6,  // pink
+      0xFF8E24AA,  // purple
+      0xFF3949AB,  // indigo
+      0xFF3AA0FF,  // sky blue
+      0xFF26C6DA,  // cyan
+      0xFF43A047,  // green
+      0xFFB2FF59,  // lime
+      0xFFFFEB3B,  // yellow
+      0xFF6D4C41,  // brown
+      0xFF263238,  // dark slate
+  };
   const auto& c = paleta();
-  EXPECT_EQ(c[0], 0xFF000000u);
-  EXPECT_EQ(c[3], 0xFFF7931Au);
-  EXPECT_EQ(c[4], 0xFFF1D27Au);
-  EXPECT_EQ(c[9], 0xFF3AA0FFu);
-  EXPECT_EQ(c[12], 0xFFB2FF59u);
-  EXPECT_EQ(c[15], 0xFF263238u);
+  ASSERT_EQ(c.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(c[i], esperadas[i]) << "index " << i;
 }
 
 TEST(Cosmetico, ComPixelChangesOneCharacterOfACopy) {
@@ -79,7 +94,8 @@ TEST(Cosmetico, JsonFormHasKeysInOrderAndRoundTrips) {
   EXPECT_EQ(back->rasto, 4);
   EXPECT_EQ(back->bandeira, bandeiraPadrao);
 
-  const Cosmetico outro = Cosmetico::padrao.copyWith({.corpo = 0, .roupa = 9, .rasto = 12}).comPixel(0, 0, 14);
+  const Cosmetico outro =
+      Cosmetico::padrao.copyWith({.corpo = 0, .roupa = 9, .rasto = 12}).comPixel(0, 0, 14);
   const auto o = Cosmetico::fromJson(nlohmann::json::parse(outro.toJson().dump()));
   ASSERT_TRUE(o.has_value());
   EXPECT_EQ(o->corpo, 0);

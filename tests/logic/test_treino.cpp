@@ -1,6 +1,8 @@
 // Team balancing, training match set-up and the training match source.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -246,6 +248,90 @@ TEST(FonteTreino, TheInputFieldsBecomeThePlayersCommand) {
   EXPECT_EQ(eu.dir, (V2{0, 1}));
   ASSERT_FALSE(p.balas.empty());
   EXPECT_EQ(p.balas.back()->dono, eu.id);
+}
+
+// A soldier's card bonuses in percent, read back from its stats and drawing hints by the card rules: the
+// class base (Tank +15 % health −10 % speed, Scout −15 % / +12 %) and the weapon type's own numbers are
+// taken out, what is left is the cards' scaled bonus.
+struct Bonus {
+  double vida, velocidade, dano, cadencia, velBala;
+  double poder() const { return vida + velocidade + dano + cadencia + velBala / 2; }
+};
+
+Bonus bonusDe(const Soldado& s) {
+  struct Arma {
+    double dano, cadencia, velBala, velocidadePct;
+  };
+  static const Arma armas[] = {{12, 6, 950, 0},  {8, 12, 900, 0},    {6, 1.2, 850, 0},
+                               {14, 7, 1100, 0}, {60, 0.8, 1700, 0}, {11, 10, 1000, -15}};
+  static const std::pair<double, double> bases[] = {{0, 0}, {15, -10}, {0, 0}, {-15, 12}};
+  const Arma& t = armas[s.aparencia.arma - 1];
+  const auto [vidaBase, velBase] = bases[s.aparencia.classe];
+  const Loadout& l = s.loadout;
+  return {(l.vidaMax / 100 - 1) * 100 - vidaBase, (l.velocidade / 230 - 1) * 100 - velBase - t.velocidadePct,
+          (l.dano / t.dano - 1) * 100, (l.cadencia / t.cadencia - 1) * 100,
+          (l.velBala / t.velBala - 1) * 100};
+}
+
+ConfigTreino configForte(double fator) {
+  ConfigTreino c;
+  c.modo = fator == 1 ? Modo::casual : Modo::competitivo;
+  c.fator = fator;
+  c.equipamento.itens = {{"personagem", ItemEq{*catalogo::carta(101007), 1}},
+                         {"arma", ItemEq{*catalogo::carta(204004), 1.0 / 3}},
+                         {"vest", ItemEq{*catalogo::carta(302206), 1}}};
+  return c;
+}
+
+TEST(Treino, TheFactorScalesEveryBotsCardBonusesToo) {
+  for (std::uint64_t semente : {3u, 4u, 5u}) {
+    SCOPED_TRACE(semente);
+    // The same seed draws the same bots and teams whatever the factor.
+    auto [info1, cheio] = treino::criarPartidaTreino(configForte(1), semente);
+    auto [info2, metade] = treino::criarPartidaTreino(configForte(0.5), semente);
+    ASSERT_EQ(cheio.soldados.size(), 6u);
+    int comBonus = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const Soldado& a = cheio.soldados[k];
+      const Soldado& b = metade.soldados[k];
+      SCOPED_TRACE(a.nome);
+      ASSERT_EQ(a.nome, b.nome);
+      const Bonus x = bonusDe(a), y = bonusDe(b);
+      EXPECT_NEAR(y.vida, x.vida / 2, 1e-9);
+      EXPECT_NEAR(y.velocidade, x.velocidade / 2, 1e-9);
+      EXPECT_NEAR(y.dano, x.dano / 2, 1e-9);
+      EXPECT_NEAR(y.cadencia, x.cadencia / 2, 1e-9);
+      EXPECT_NEAR(y.velBala, x.velBala / 2, 1e-9);
+      if (k > 0 && x.poder() > 1) ++comBonus;
+    }
+    EXPECT_GE(comBonus, 3);  // the bots do carry bonuses to scale
+  }
+}
+
+std::string umaDecimal(double x) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.1f", x);
+  return t;
+}
+
+TEST(FonteTreino, PowerSumsAndTheCasualLabelPutOrangeFirst) {
+  int rotulosDiferentes = 0;
+  for (std::uint64_t semente = 1; semente <= 12; ++semente) {
+    SCOPED_TRACE(semente);
+    FonteTreino fonte(configForte(1), std::nullopt, semente);
+    fonte.novaPartida();
+    const Partida& p = fonte.partida();
+    ASSERT_EQ(p.soldados.size(), 6u);
+    double laranja = 0, azul = 0;
+    for (const Soldado& s : p.soldados)
+      (s.equipa == Equipa::laranja ? laranja : azul) += std::round(bonusDe(s).poder() * 100) / 100;
+    EXPECT_NEAR(fonte.info().poderLaranja, laranja, 1e-6);
+    EXPECT_NEAR(fonte.info().poderAzul, azul, 1e-6);
+    EXPECT_EQ(fonte.rotuloModo(),
+              "Training \u00b7 Casual \u00b7 power " + umaDecimal(laranja) + " vs " + umaDecimal(azul));
+    if (umaDecimal(laranja) != umaDecimal(azul)) ++rotulosDiferentes;
+  }
+  EXPECT_GE(rotulosDiferentes, 3);  // enough matches where swapping the two would show
 }
 
 }  // namespace
