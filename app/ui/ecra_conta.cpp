@@ -182,6 +182,7 @@ struct EstadoConta {
   std::vector<conta::Bloqueado> bloqueados;
   std::optional<std::int64_t> contaBloqueados;  // the account whose list was asked for last
   int geracaoBloqueados = 0;
+  int bloqueadosEmCurso = 0;  // blocked-list loads not answered yet
   bool nomePorPreencher = false;  // opened before the profile arrived: the field takes the first name
   Qt::ApplicationState estadoApp = Qt::ApplicationActive;
 
@@ -575,14 +576,22 @@ QCoro::Task<void> EcraConta::_carregarBloqueados() {
   QPointer<EcraConta> self(this);
   _e->contaBloqueados = idPerfil(_sessao);
   const int geracao = ++_e->geracaoBloqueados;
+  ++_e->bloqueadosEmCurso;
   try {
     const nlohmann::json r = co_await _sessao.get(QStringLiteral("/api/bloqueados"));
-    if (!self || geracao != _e->geracaoBloqueados) co_return;  // gone, or a newer load is under way
+    if (!self) co_return;
+    --_e->bloqueadosEmCurso;
+    if (geracao != _e->geracaoBloqueados) co_return;  // a newer load is under way
     _e->bloqueados = conta::lerBloqueados(r);
     _mostrarBloqueados();
   } catch (...) {
     // The list stays as it was.
+    if (self) --_e->bloqueadosEmCurso;
   }
+}
+
+bool EcraConta::aCarregarBloqueados() const {
+  return _e->bloqueadosEmCurso > 0;
 }
 
 QCoro::Task<void> EcraConta::_apagar() {

@@ -37,6 +37,7 @@ class EcraConta : public kit::Pagina {
   const std::optional<QString>& codigoLigacao() const;
   // Names of the blocked rows as shown, in order.
   QStringList nomesBloqueados() const;
+  bool aCarregarBloqueados() const;  // a blocked-list load is on its way
 
   QLabel* linhaEstado() const;  // the session's error or "Connecting…" while there is no profile
   QLineEdit* campoNome() const;

@@ -64,7 +64,7 @@ struct Conta {
 
   // Waits for the running action (and the reload after it) to end.
   void parado() {
-    ASSERT_TRUE(esperarAte([this] { return !ecra->ocupado(); }));
+    ASSERT_TRUE(esperarAte([this] { return !ecra->ocupado() && !ecra->aCarregarBloqueados(); }));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
   kit::Avisos* avisos() { return kit::Avisos::de(ecra); }
