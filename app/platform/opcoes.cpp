@@ -2,6 +2,7 @@
 #include "platform/opcoes.h"
 
 #include <QHostAddress>
+#include <QSslCertificate>
 #include <QStandardPaths>
 
 namespace skirmara {
@@ -82,6 +83,10 @@ Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
     } else if (a == QLatin1String("--data-dir")) {
       o.dataDir = v;
     } else {
+      // Caught here: an unusable file would only show later as every TLS request failing.
+      if (QSslCertificate::fromPath(v, QSsl::Pem).isEmpty())
+        return {std::nullopt, QStringLiteral("The CA file holds no readable PEM certificate: %1\n").arg(v),
+                2};
       o.caFile = v;
     }
   }

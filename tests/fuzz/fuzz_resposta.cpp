@@ -1,5 +1,6 @@
-// Fuzz target: arbitrary bytes as a REST answer body under every kind of status. The reader either gives an
-// object or fails with ErroApi; it never throws anything else, never crashes and never builds a deep value.
+// Fuzz target: arbitrary bytes as a REST answer body under a success and a failure status. The reader either
+// gives an object or fails with ErroApi; it never throws anything else, never crashes and never builds a deep
+// value.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,10 @@ int profundidade(const nlohmann::json& v) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using skirmara::fuzz::exigir;
   const std::string_view corpo(reinterpret_cast<const char*>(dados), tamanho);
-  for (const int codigo : {200, 204, 401, 409, 500}) {
+  // The reader has two paths, success (< 400) and failure; one code of each per input keeps the run fast
+  // (every code parses the whole body), and the failure code still varies with the input.
+  const int falha[] = {401, 409, 500};
+  for (const int codigo : {200, falha[tamanho % 3]}) {
     try {
       const nlohmann::json r = skirmara::ClientePedidos::lerResposta(codigo, corpo);
       exigir(codigo < 400 && r.is_object());

@@ -4,10 +4,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QWebSocket>
 
 #include <cmath>
 #include <memory>
 
+#include "logic/protocolo/json.h"
 #include "rede/cliente_sala.h"
 #include "support/relogio_falso.h"
 #include "support/sala_teste.h"
@@ -114,9 +116,10 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
 
   // The server may close after the end: no reconnection, the end screen stays.
   sala.fechar();
-  ASSERT_TRUE(esperar([&] { return !sala.aberta(); }));
-  QTest::qWait(50);
+  // Sync point: the client's socket has seen the close.
+  ASSERT_TRUE(esperar([&] { return !sala.aberta() && !fonte->ligado(); }));
   relogio.avancar(60'000);
+  QCoreApplication::processEvents();
   EXPECT_EQ(fonte->fase(), "fim");
   EXPECT_EQ(sala.ligacoes(), 1);
 }
@@ -181,21 +184,46 @@ TEST_F(ClienteSala, DroppedMatchReconnectsAndSecondDescriptionKeepsTheMirror) {
   EXPECT_FALSE(fonte->espelho().relogioServidor());
 }
 
-TEST_F(ClienteSala, CloseCode4000EndsWithoutRetry) {
-  ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
-  sala.fechar(4000);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "erro"; }));
-  EXPECT_EQ(fonte->erro(), std::optional<QString>(QStringLiteral("Connection to the match was lost.")));
-  EXPECT_EQ(relogio.proximoMs(), -1);
-}
-
-TEST_F(ClienteSala, OtherCloseCodesReconnect) {
-  ligar();
-  sala.fechar(1001);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
-  relogio.avancar(500);
-  ASSERT_TRUE(esperar([&] { return sala.ligacoes() == 2; }));
+TEST(ClienteSalaFecho, EachCloseCodeEndsOrReconnects) {
+  struct Caso {
+    int codigo;  // -1: the TCP connection drops without a closing handshake
+    const char* faseAntes;
+    bool religa;
+  };
+  const Caso casos[] = {
+      {4000, "jogo", false},    {4000, "espera", false}, {1000, "jogo", true},   {1001, "jogo", true},
+      {1011, "contagem", true}, {4001, "jogo", true},    {4999, "espera", true}, {-1, "jogo", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.codigo << " in " << c.faseAntes);
+    RelogioFalso relogio;
+    SalaTeste sala;
+    FonteOnline fonte(sala.url(), "casual", relogio);
+    ASSERT_TRUE(esperar([&] { return sala.aberta() && fonte.ligado(); }));
+    sala.enviar(ini(c.faseAntes, {{"contagem", 5}}));
+    ASSERT_TRUE(esperar([&] { return fonte.fase() == c.faseAntes; }));
+    if (c.codigo < 0)
+      sala.largar();
+    else
+      sala.fechar(c.codigo);
+    ASSERT_TRUE(esperar([&] { return fonte.fase() == "religa" || fonte.fase() == "erro"; }));
+    if (!c.religa) {
+      EXPECT_EQ(fonte.fase(), "erro");
+      EXPECT_EQ(fonte.erro(), std::optional<QString>(QStringLiteral("Connection to the match was lost.")));
+      EXPECT_EQ(relogio.proximoMs(), -1);  // no timer left: nothing reconnects
+      continue;
+    }
+    EXPECT_EQ(fonte.fase(), "religa");
+    EXPECT_EQ(fonte.tentativas(), 1);
+    EXPECT_FALSE(fonte.erro());
+    EXPECT_EQ(relogio.proximoMs() - relogio.agoraMs(), 500);
+    // The room resends its description without a phase: back to the phase before the drop, or waiting.
+    sala.roteiro = {ini("espera").dump()};
+    relogio.avancar(500);
+    ASSERT_TRUE(esperar([&] { return sala.ligacoes() == 2 && fonte.fase() != "religa"; }));
+    EXPECT_EQ(fonte.fase(), std::string(c.faseAntes) == "jogo" ? "jogo" : "espera");
+    EXPECT_EQ(fonte.tentativas(), 0);
+  }
 }
 
 TEST_F(ClienteSala, PingEveryTwoSecondsAndPongSetsTheRoundTrip) {
@@ -224,8 +252,9 @@ TEST_F(ClienteSala, SixtyFramesSendFifteenBatchesOfTwoConsecutiveSamples) {
   fonte->partida().mira = V2{3, 4};
   fonte->partida().aDisparar = true;
   for (int i = 0; i < 60; ++i) fonte->update(1.0 / 60);
-  ASSERT_TRUE(esperar([&] { return sala.doTipo("in").size() >= 15; }));
-  QTest::qWait(20);
+  // Sync point: a ping sent after the last frame arrives behind every batch on the same stream.
+  relogio.avancar(2000);
+  ASSERT_TRUE(esperar([&] { return sala.doTipo("ping").size() == 1; }));
   const auto lotes = sala.doTipo("in");
   ASSERT_EQ(lotes.size(), 15u);
   int s = 0;
@@ -270,10 +299,11 @@ TEST_F(ClienteSala, CloseDuringPendingReconnectionCancelsIt) {
   ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
   fonte->fechar();
   EXPECT_EQ(fonte->fase(), "religa");
-  relogio.avancar(60'000);
-  QTest::qWait(50);
-  EXPECT_EQ(sala.ligacoes(), 1);
+  // No timer left, so nothing can open a connection later; the hand-moved clock fires timers in place.
   EXPECT_EQ(relogio.proximoMs(), -1);
+  relogio.avancar(60'000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sala.ligacoes(), 1);
 }
 
 TEST_F(ClienteSala, FramesAfterCloseChangeNothing) {
@@ -282,14 +312,17 @@ TEST_F(ClienteSala, FramesAfterCloseChangeNothing) {
   fonte->fechar();
   sala.enviar(Json{{"t", "fim"}, {"vencedor", "laranja"}});
   sala.enviar(estado(3));
-  QTest::qWait(100);
+  // Sync point: the old socket is gone, which happens only after the server's close reply was read, and the
+  // two frames came before it on the same stream.
+  ASSERT_TRUE(esperar([&] { return fonte->findChildren<QWebSocket*>().empty(); }));
   EXPECT_EQ(fonte->fase(), "jogo");
   EXPECT_EQ(fonte->partida().estado, EstadoPartida::aJogar);
   EXPECT_TRUE(fonte->espelho().instantaneos().empty());
-  // The server sees the close; nothing reconnects.
+  // The server sees the close; no timer is left to reconnect.
   ASSERT_TRUE(esperar([&] { return !sala.aberta(); }));
+  EXPECT_EQ(relogio.proximoMs(), -1);
   relogio.avancar(10'000);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_EQ(sala.ligacoes(), 1);
 }
 
@@ -298,7 +331,6 @@ TEST_F(ClienteSala, DestroyingTheSourceWithAnOpenSocketIsSafe) {
   enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
   sala.enviar(estado(1));
   fonte.reset();
-  QTest::qWait(50);
   ASSERT_TRUE(esperar([&] { return !sala.aberta(); }));
 }
 
@@ -450,6 +482,41 @@ TEST_F(ClienteSala, PhaseBeforeTheDropSurvivesSeveralFailedAttempts) {
   relogio.avancar(2000);
   ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo"; }));
   EXPECT_EQ(fonte->tentativas(), 0);
+}
+
+TEST_F(ClienteSala, DeeplyNestedFramesOverTheSocketAreIgnored) {
+  ligar();
+  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  auto aninhado = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  // A snapshot with a value nested far past the bound (~200 KB), then one just past it.
+  sala.enviar(R"({"t":"e","tj":5,"x":)" + aninhado(100'000) + "}");
+  sala.enviar(R"({"t":"fim","vencedor":"azul","x":)" +
+              aninhado(static_cast<std::size_t>(protocolo::maxProfundidade)) + "}");
+  // Sync point: a later frame on the same stream.
+  enviar(estado(1), [&] { return !fonte->espelho().instantaneos().empty(); });
+  EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);
+  EXPECT_EQ(fonte->espelho().instantaneos().back().t, 1);
+  EXPECT_EQ(fonte->fase(), "jogo");
+  EXPECT_TRUE(fonte->ligado());
+}
+
+// A lost channel reports its loss twice (error, then disconnected); once it is not the current one, its later
+// events count for nothing.
+TEST_F(ClienteSala, ALostChannelCountsOnceAndOnlyTheNewOneSpeaks) {
+  ligar();
+  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  sala.largar();
+  // Sync point: the old socket is deleted, so everything it could emit has been emitted.
+  ASSERT_TRUE(
+      esperar([&] { return fonte->fase() == "religa" && fonte->findChildren<QWebSocket*>().empty(); }));
+  EXPECT_EQ(fonte->tentativas(), 1);
+  EXPECT_EQ(proximoAtraso(), 500);
+  sala.roteiro = {ini("espera").dump()};
+  relogio.avancar(500);
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo" && fonte->ligado(); }));
+  enviar(estado(7), [&] { return !fonte->espelho().instantaneos().empty(); });
+  EXPECT_EQ(fonte->espelho().instantaneos().back().t, 7);
+  EXPECT_EQ(sala.ligacoes(), 2);
 }
 
 }  // namespace

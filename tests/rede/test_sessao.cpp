@@ -194,7 +194,7 @@ TEST(Sessao, TokenNeverReachesLogsOrPreferences) {
     auto c = correr(a.sessao->guardarCos(Cosmetico::padrao.copyWith({.corpo = 5})));
     ASSERT_TRUE(acabar(c));
     a.lobby.fechar(4000);
-    esperarAte([&] { return !a.sessao->ligado(); });
+    ASSERT_TRUE(esperarAte([&] { return !a.sessao->ligado(); }));
     QFile f(a.preferencias.ficheiro());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray conteudo = f.readAll();
@@ -494,6 +494,30 @@ TEST(Sessao, TicketOfADeletedAccountDoesNotOpenTheChannel) {
   a.lobby.libertar(QStringLiteral("/api/eu"));
   ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado() && a.lobby.canal(); }));
   EXPECT_EQ(a.lobby.bilhetesWs(), std::vector<QString>{QStringLiteral("b-token-2")});
+}
+
+TEST(Sessao, TicketArrivingAfterABanDoesNotOpenTheChannel) {
+  AmbienteSessao a;
+  a.lobby.rotaUmaVez("POST", QStringLiteral("/api/ws"), Resposta::de({{"erro", "Busy."}}, 500));
+  a.criar();
+  ASSERT_TRUE(acabar(correr(a.sessao->iniciar())));
+  ASSERT_TRUE(
+      esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/ws")) == 1 && a.sessao->retryArmado(); }));
+  // A ticket on its way while a new start-up finds the account banned.
+  a.lobby.rota("POST", QStringLiteral("/api/ws"), Resposta{.corpo = R"({"bilhete":"b"})", .reter = true});
+  auto bilhete = correr(a.sessao->ligarLobby());
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/ws")) == 2; }));
+  a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"erro", "Banned."}}, 403));
+  ASSERT_TRUE(acabar(correr(a.sessao->iniciar())));
+  ASSERT_TRUE(a.sessao->banido());
+  a.lobby.libertar(QStringLiteral("/api/ws"));
+  ASSERT_TRUE(acabar(bilhete));  // sync point: the ticket's answer has been handled
+  // Opening would have armed the handshake deadline; no timer is left at all.
+  EXPECT_EQ(a.relogio.proximoMs(), -1);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(a.sessao->ligado());
+  EXPECT_EQ(a.lobby.contar(QStringLiteral("/ws")), 0);
+  EXPECT_TRUE(a.lobby.bilhetesWs().empty());
 }
 
 TEST(Sessao, OverlappingStartUpsAndChannelOpeningsRunOnce) {
