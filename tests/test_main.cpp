@@ -1,6 +1,7 @@
-// Test entry: a QApplication on the offscreen platform, so widget, timer and socket tests share one event loop.
-#include <QApplication>
+// Test entry: a QApplication on the offscreen platform, so widget, timer and socket tests share one event
+// loop.
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

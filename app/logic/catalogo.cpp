@@ -184,7 +184,9 @@ const std::unordered_map<int, const Carta*>& porId() {
   return mapa;
 }
 
-double arredondar2(double x) { return std::round(x * 100) / 100; }
+double arredondar2(double x) {
+  return std::round(x * 100) / 100;
+}
 
 // Two decimals at most, in the shortest form: 3, 1.5, 0.17.
 std::string fmt(double x) {
@@ -203,7 +205,8 @@ std::optional<int> numeroCarta(const nlohmann::json& v) {
   return static_cast<int>(*n);
 }
 
-// The active set: a list indexed by number, or an object keyed by text (a number is read as its decimal text).
+// The active set: a list indexed by number, or an object keyed by text (a number is read as its decimal
+// text).
 const nlohmann::json* conjuntoAtivo(const nlohmann::json& lugares) {
   const nlohmann::json* conjuntos = json::campo(lugares, "conjuntos");
   const nlohmann::json* ativo = json::campo(lugares, "ativo");
@@ -222,14 +225,16 @@ const nlohmann::json* conjuntoAtivo(const nlohmann::json& lugares) {
 
 }  // namespace
 
-std::string Carta::imagem() const { return "assets/cartas/" + std::to_string(id) + ".webp"; }
+std::string Carta::imagem() const {
+  return "assets/cartas/" + std::to_string(id) + ".webp";
+}
 
 std::string Carta::resumo(double fator) const {
   const std::array<std::pair<double, const char*>, 5> partes{{{vidaPct, "Health"},
-                                                             {velocidadePct, "Speed"},
-                                                             {danoPct, "Damage"},
-                                                             {cadenciaPct, "Fire rate"},
-                                                             {velBalaPct, "Bullet speed"}}};
+                                                              {velocidadePct, "Speed"},
+                                                              {danoPct, "Damage"},
+                                                              {cadenciaPct, "Fire rate"},
+                                                              {velBalaPct, "Bullet speed"}}};
   std::string texto;
   for (const auto& [valor, rotulo] : partes) {
     if (valor == 0) continue;
@@ -326,9 +331,9 @@ const std::vector<TipoArma>& tiposArma() {
 }
 
 const std::vector<std::string>& nomesRaridade() {
-  static const std::vector<std::string> n{"",     "Common",    "Uncommon", "Rare",    "Super Rare",
-                                          "Epic", "Ultra Epic", "Legendary", "Mythic", "Divine",
-                                          "Ancestral", "Cosmic", "Genesis",  "Zenith"};
+  static const std::vector<std::string> n{"",          "Common",     "Uncommon",  "Rare",   "Super Rare",
+                                          "Epic",      "Ultra Epic", "Legendary", "Mythic", "Divine",
+                                          "Ancestral", "Cosmic",     "Genesis",   "Zenith"};
   return n;
 }
 
@@ -399,7 +404,8 @@ Equipamento equipamentoBot(Aleatorio& aleatorio, double poder) {
         }
       }
       if (candidatas.empty()) continue;
-      const Carta* escolhida = candidatas[static_cast<std::size_t>(aleatorio.nextInt(static_cast<int>(candidatas.size())))];
+      const Carta* escolhida =
+          candidatas[static_cast<std::size_t>(aleatorio.nextInt(static_cast<int>(candidatas.size())))];
       const double escala = aleatorio.nextInt(2) == 1 ? 1.0 / 3 : 1.0;
       eq.itens.insert_or_assign(lugar, ItemEq{*escolhida, escala});
     }

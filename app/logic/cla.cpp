@@ -65,7 +65,8 @@ std::vector<AcaoMembro> acoesMembro(bool souLider, bool proprio) {
 
 std::optional<int> minutosDe(const std::string& chave) {
   for (const int m : {10, 60, 1440, 0})
-    if (chave.size() > 1 && chave[0] == 'm' && chave.compare(1, std::string::npos, std::to_string(m)) == 0) return m;
+    if (chave.size() > 1 && chave[0] == 'm' && chave.compare(1, std::string::npos, std::to_string(m)) == 0)
+      return m;
   return std::nullopt;
 }
 

@@ -12,8 +12,8 @@
 namespace skirmara::emparelhamento {
 namespace {
 
-constexpr std::array<const char*, 10> nomesBot{"Zenith", "Brannoc", "Quill",   "Bear",    "Whale",
-                                               "Rugger", "FUD",     "Paper",   "Okarune", "Degen"};
+constexpr std::array<const char*, 10> nomesBot{"Zenith", "Brannoc", "Quill", "Bear",    "Whale",
+                                               "Rugger", "FUD",     "Paper", "Okarune", "Degen"};
 
 // The search visits 2^n masks; beyond this it would stall the caller for no real use.
 constexpr std::size_t maxJogadores = 20;
@@ -67,10 +67,12 @@ std::pair<std::vector<JogadorFila>, std::vector<JogadorFila>> dividirEquipas(
   std::pair<std::vector<JogadorFila>, std::vector<JogadorFila>> equipas;
   if (!melhor) {
     // Only a lone fixed player has no mask: it still stands in its own team.
-    for (std::size_t i = 0; i < n; ++i) (j && i == *j ? equipas.first : equipas.second).push_back(jogadores[i]);
+    for (std::size_t i = 0; i < n; ++i)
+      (j && i == *j ? equipas.first : equipas.second).push_back(jogadores[i]);
     return equipas;
   }
-  for (std::size_t i = 0; i < n; ++i) ((*melhor >> i) & 1u ? equipas.first : equipas.second).push_back(jogadores[i]);
+  for (std::size_t i = 0; i < n; ++i)
+    ((*melhor >> i) & 1u ? equipas.first : equipas.second).push_back(jogadores[i]);
   return equipas;
 }
 

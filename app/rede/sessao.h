@@ -95,9 +95,9 @@ class Sessao : public QObject {
   QCoro::Task<void> carregarChat();
 
   // --- Addresses ---
-  QString servidorWs() const;                      // base URL with http → ws (https → wss)
+  QString servidorWs() const;                              // base URL with http → ws (https → wss)
   QUrl urlSala(const protocolo::lobby::Sala& sala) const;  // servidorWs + "/sala/" + id + "?b=" + ticket
-  bool urlDeConfianca(const QString& url) const;   // https on the web pages' host only
+  bool urlDeConfianca(const QString& url) const;           // https on the web pages' host only
   static QString servidorWs(const QUrl& base);
   static bool urlDeConfianca(const QString& url, const QUrl& web);
 

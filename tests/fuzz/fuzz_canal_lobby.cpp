@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_comum.h"
 #include "platform/preferencias.h"
 #include "rede/sessao.h"
 #include "support/relogio_falso.h"
-#include "fuzz_comum.h"
 #include "support/segredos_falsos.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {

@@ -1,4 +1,5 @@
-// Fuzz target: arbitrary bytes as the cosmetic JSON form and as inventory answers; nothing may throw or crash.
+// Fuzz target: arbitrary bytes as the cosmetic JSON form and as inventory answers; nothing may throw or
+// crash.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     exigir(cos->corpo >= 0 && cos->corpo <= 15 && cos->roupa >= 0 && cos->roupa <= 15 && cos->rasto >= 0 &&
            cos->rasto <= 15 && cos->bandeira.size() == 96);
     for (int y = 0; y < skirmara::Cosmetico::alturaBandeira; ++y)
-      for (int x = 0; x < skirmara::Cosmetico::larguraBandeira; ++x) exigir(cos->pixel(x, y) >= 0 && cos->pixel(x, y) <= 15);
+      for (int x = 0; x < skirmara::Cosmetico::larguraBandeira; ++x)
+        exigir(cos->pixel(x, y) >= 0 && cos->pixel(x, y) <= 15);
     const auto volta = skirmara::Cosmetico::fromJson(json::parse(cos->toJson().dump()));
     exigir(volta && volta->bandeira == cos->bandeira && volta->corpo == cos->corpo);
   }

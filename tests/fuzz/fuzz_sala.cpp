@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_comum.h"
 #include "rede/cliente_sala.h"
 #include "support/relogio_falso.h"
-#include "fuzz_comum.h"
 
 namespace {
 

@@ -1,14 +1,17 @@
-// The Linux host: finds data/ beside its executable, loads data/app.so, passes UTF-8 arguments, exits clearly.
+// The Linux host: finds data/ beside its executable, loads data/app.so, passes UTF-8 arguments, exits
+// clearly.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-QString pastaBuild() { return QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath(); }
+QString pastaBuild() {
+  return QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath();
+}
 
 struct Resultado {
   int codigo = -1;
@@ -34,7 +37,8 @@ class Instalacao {
   QString exe() const { return _dir.path() + QStringLiteral("/skirmara"); }
   QString raiz() const { return _dir.path(); }
 
-  Resultado correr(const QStringList& args, const QString& programa = {}, const QString& cwd = QDir::tempPath()) const {
+  Resultado correr(const QStringList& args, const QString& programa = {},
+                   const QString& cwd = QDir::tempPath()) const {
     QProcess p;
     p.setWorkingDirectory(cwd);
     p.start(programa.isEmpty() ? exe() : programa, args);

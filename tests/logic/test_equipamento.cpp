@@ -1,4 +1,5 @@
-// Equipment: valid entries, power, derived stats, the active set read from server JSON, bot equipment, appearance.
+// Equipment: valid entries, power, derived stats, the active set read from server JSON, bot equipment,
+// appearance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,7 +50,11 @@ TEST(Equipamento, SingleCardsGiveTheirStatsAndPower) {
       {"NFT Legendary Tank", 101007, 1, 6, {118.5, 212.75, 12, 6, 950, 0.05, 720, 1}},
       {"game-item Quantum Sniper", 205008, item, 6.33, {100, 230, 61.4, 0.816, 1768, 0.005, 1400, 1}},
       {"Iron Heavy Gun slows even at grade 1", 206001, 1, 0, {100, 195.5, 11, 10, 1000, 0.07, 900, 1}},
-      {"Quantum Heavy Gun slows once, not twice", 206008, 1, 19, {100, 195.5, 11.77, 10.6, 1120, 0.07, 900, 1}},
+      {"Quantum Heavy Gun slows once, not twice",
+       206008,
+       1,
+       19,
+       {100, 195.5, 11.77, 10.6, 1120, 0.07, 900, 1}},
       {"Silver Shotgun fires nine", 203003, 1, 6, {100, 230, 6.12, 1.224, 884, 0.22, 340, 9}},
       {"Common Scout", 103001, 1, 0, {85, 257.6, 12, 6, 950, 0.05, 720, 1}},
   };
@@ -79,10 +84,10 @@ TEST(Equipamento, FullSetAddsCharacterWeaponAndGear) {
 
 TEST(Equipamento, CardsInTheWrongSlotCountForNothing) {
   const Equipamento eq{{
-      {"vest", carta(301101, 1)},           // a helmet in the vest slot
-      {"arma", carta(101007, 1)},           // a character in the weapon slot
-      {"personagem", carta(401001, 1)},     // a cosmetic card
-      {"mochila", carta(302101, 1)},        // no such slot
+      {"vest", carta(301101, 1)},        // a helmet in the vest slot
+      {"arma", carta(101007, 1)},        // a character in the weapon slot
+      {"personagem", carta(401001, 1)},  // a cosmetic card
+      {"mochila", carta(302101, 1)},     // no such slot
   }};
   EXPECT_TRUE(eq.validos().empty());
   EXPECT_EQ(eq.poder(), 0);
@@ -92,8 +97,8 @@ TEST(Equipamento, CardsInTheWrongSlotCountForNothing) {
 
 TEST(Equipamento, FactorScalesCardBonusesButNotClassBase) {
   const Equipamento tank{{{"personagem", carta(101007, 1)}}};
-  esperarLoadout(tank.loadout(0.5), {100 * (1 + (15 + 1.75) / 100), 230 * (1 + (-10 + 1.25) / 100), 12, 6, 950,
-                                     0.05, 720, 1});
+  esperarLoadout(tank.loadout(0.5),
+                 {100 * (1 + (15 + 1.75) / 100), 230 * (1 + (-10 + 1.25) / 100), 12, 6, 950, 0.05, 720, 1});
   // A zero factor leaves only the class base.
   esperarLoadout(tank.loadout(0), {115, 207, 12, 6, 950, 0.05, 720, 1});
   // Power never depends on the factor.
@@ -190,24 +195,39 @@ TEST(EquipamentoAtivo, HostileAnswersGiveEmptyOrFewerEntries) {
       {R"({"lugares": {"ativo": 0, "conjuntos": ["arma"]}})", 0},
       // Bad entries are left out; the good one stays.
       {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": 101001}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": [101001]}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 3.5}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001.0}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 1e300}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": "101001"}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": true}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": {}}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": -101001}}]}})", 1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": [101001]}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 3.5}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001.0}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 1e300}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": "101001"}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": true}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": {}}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": -101001}}]}})",
+       1},
       // 101001 + 2^32: must not wrap round to a real card.
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 4295068297}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 18446744073709551615}}]}})", 1},
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101014}}]}})", 1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 4295068297}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 18446744073709551615}}]}})",
+       1},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101014}}]}})",
+       1},
       // NFT cards need the wallet to be an object holding them.
-      {R"({"nft": ["101001"], "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})", 1},
-      {R"({"nft": "101001", "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})", 1},
-      {R"({"nft": {"101001": 1}, "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})", 2},
+      {R"({"nft": ["101001"], "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})",
+       1},
+      {R"({"nft": "101001", "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})",
+       1},
+      {R"({"nft": {"101001": 1}, "lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": "nft"}}]}})",
+       2},
       // An odd "origem" is simply not an NFT.
-      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": 5}}]}})", 2},
+      {R"({"lugares": {"ativo": 0, "conjuntos": [{"arma": {"modelo": 201002}, "personagem": {"modelo": 101001, "origem": 5}}]}})",
+       2},
   };
   for (const Caso& c : casos) {
     const auto inv = inventario(c.texto);
@@ -263,7 +283,8 @@ TEST(EquipamentoBot, ZeroPowerStillVariesClassAndWeaponType) {
 }
 
 TEST(EquipamentoBot, DrawsOnlyNonAuctionCardsInTheirSlotsNearTheTarget) {
-  // 25 is above what most drawings reach: the closest of the 60 drawings is kept, still far above an average bot.
+  // 25 is above what most drawings reach: the closest of the 60 drawings is kept, still far above an average
+  // bot.
   for (double alvo : {3.0, 10.0, 25.0}) {
     for (std::uint64_t semente = 1; semente <= 20; ++semente) {
       SCOPED_TRACE(testing::Message() << "target " << alvo << " seed " << semente);
@@ -318,8 +339,8 @@ TEST(Aparencia, DeIdsReadsClassWeaponAndGearFromNumbers) {
   EXPECT_EQ(Aparencia::deIds({{"arma", 209004}}).arma, 6);
   EXPECT_EQ(Aparencia::deIds({{"arma", 200005}}).arma, 1);
   EXPECT_EQ(Aparencia::deIds({{"arma", 200005}}).nivelArma, 5);
-  const Aparencia pecas =
-      Aparencia::deIds({{"helmet", 301101}, {"vest", 302312}, {"armour", 303205}, {"pants", 304113}, {"x", 305101}});
+  const Aparencia pecas = Aparencia::deIds(
+      {{"helmet", 301101}, {"vest", 302312}, {"armour", 303205}, {"pants", 304113}, {"x", 305101}});
   EXPECT_EQ(pecas.pecas.size(), 4u);
   EXPECT_EQ(pecas.pecas.at("vest"), std::make_pair(3, 12));
   EXPECT_EQ(pecas.pecas.at("armour"), std::make_pair(2, 5));

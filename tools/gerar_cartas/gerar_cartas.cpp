@@ -7,20 +7,20 @@
 // in 160 x 224 units, the tiles' 1 : 1.4 shape, and must stay readable when shrunk to a 40-pixel tile.
 // The file is 350 x 490 pixels: the largest picture on screen (the box reveal, 240 units high) stays
 // sharp at a device scale of 2.
-#include <QDir>
+#include <QConicalGradient>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QConicalGradient>
 #include <QtMath>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "logic/catalogo.h"
 
@@ -42,7 +42,9 @@ constexpr std::array<QRgb, 13> coresRaridade = {
     0xFFFF4D5E, 0xFFFFF2B3, 0xFFC9A26B, 0xFF7B6CFF, 0xFFF1D27A, 0xFFF7931A,
 };
 
-QColor corRaridade(int r) { return QColor::fromRgba(coresRaridade[static_cast<size_t>(std::clamp(r - 1, 0, 12))]); }
+QColor corRaridade(int r) {
+  return QColor::fromRgba(coresRaridade[static_cast<size_t>(std::clamp(r - 1, 0, 12))]);
+}
 
 QColor misturar(const QColor& a, const QColor& b, double t) {
   return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
@@ -131,14 +133,16 @@ void fundo(QPainter& p, const QColor& cor, Acabamento a, Sorteio& sorte) {
     // Foil: a faint rainbow sheen across the card, then sparkles.
     QConicalGradient folha(QPointF(L * 0.3, A * 0.2), 30);
     const QRgb tons[] = {0xFFFF5E7E, 0xFFFFD35E, 0xFF5EFFA8, 0xFF5EC8FF, 0xFFB05EFF, 0xFFFF5E7E};
-    for (int i = 0; i < 6; ++i) folha.setColorAt(i / 5.0, alfa(QColor::fromRgba(tons[i]), 0.13 + 0.05 * a.forca));
+    for (int i = 0; i < 6; ++i)
+      folha.setColorAt(i / 5.0, alfa(QColor::fromRgba(tons[i]), 0.13 + 0.05 * a.forca));
     p.setCompositionMode(QPainter::CompositionMode_Screen);
     p.fillRect(QRect(0, 0, L, A), folha);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const int n = 7 + static_cast<int>(a.forca * 4);
     for (int i = 0; i < n; ++i) {
       const QPointF c(14 + sorte.proximo() * (L - 28), 14 + sorte.proximo() * (A - 28));
-      estrela(p, c, 3 + sorte.proximo() * 5, alfa(misturar(cor, Qt::white, 0.6), 0.55 + 0.4 * sorte.proximo()));
+      estrela(p, c, 3 + sorte.proximo() * 5,
+              alfa(misturar(cor, Qt::white, 0.6), 0.55 + 0.4 * sorte.proximo()));
     }
   }
 }
@@ -166,7 +170,8 @@ void moldura(QPainter& p, const QColor& cor, Acabamento a) {
   const double largura = 6 + a.nivel;
   p.setPen(QPen(pincel, largura));
   p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(fora.adjusted(largura / 2 - 3, largura / 2 - 3, -largura / 2 + 3, -largura / 2 + 3), 12, 12);
+  p.drawRoundedRect(fora.adjusted(largura / 2 - 3, largura / 2 - 3, -largura / 2 + 3, -largura / 2 + 3), 12,
+                    12);
   if (a.nivel >= 1) {
     p.setPen(QPen(alfa(cor, 0.55), 1.5));
     p.drawRoundedRect(fora.adjusted(largura + 4, largura + 4, -largura - 4, -largura - 4), 8, 8);
@@ -379,7 +384,8 @@ void arma(QPainter& p, int tipo, int grau, const QColor& cor) {
     default:
       parte(p, retangulo(-34, 12, 46, 44, 4), escuro, e);
       parte(p, retangulo(-80, -30, 104, 46, 8), metal, e);
-      for (int i = 0; i < 3; ++i) parte(p, retangulo(20, -26 + i * 13, 104, 11, 3), metal.darker(105 + i * 8), e);
+      for (int i = 0; i < 3; ++i)
+        parte(p, retangulo(20, -26 + i * 13, 104, 11, 3), metal.darker(105 + i * 8), e);
       parte(p, retangulo(14, -30, 14, 44, 3), escuro, e);
       parte(p, retangulo(-50, -46, 54, 14, 5), escuro, e);
       break;
@@ -499,7 +505,8 @@ void peca(QPainter& p, int lugar, int peso, const QColor& cor) {
         parte(p, b, base);
         parte(p, retangulo(x - 6, y + 82, 66, 10, 3), escuro, 3.5);
         p.setPen(QPen(tinta, 2.5));
-        for (int i = 0; i < 2 + peso; ++i) p.drawLine(QPointF(x + 6, y + 14 + i * 12), QPointF(x + 24, y + 14 + i * 12));
+        for (int i = 0; i < 2 + peso; ++i)
+          p.drawLine(QPointF(x + 6, y + 14 + i * 12), QPointF(x + 24, y + 14 + i * 12));
       };
       bota(cx - 58, 62);
       bota(cx + 4, 86);
@@ -532,16 +539,19 @@ void cosmetico(QPainter& p, int tipo, const QColor& cor) {
       p.setBrush(g);
       p.drawRoundedRect(QRectF(-110, -22 + i * 16, 130, 10), 5, 5);
     }
-    parte(p, [] {
-      QPainterPath b;
-      b.moveTo(10, -14);
-      b.lineTo(44, -14);
-      b.cubicTo(66, -14, 74, 0, 74, 0);
-      b.cubicTo(74, 0, 66, 14, 44, 14);
-      b.lineTo(10, 14);
-      b.closeSubpath();
-      return b;
-    }(), ouro);
+    parte(
+        p,
+        [] {
+          QPainterPath b;
+          b.moveTo(10, -14);
+          b.lineTo(44, -14);
+          b.cubicTo(66, -14, 74, 0, 74, 0);
+          b.cubicTo(74, 0, 66, 14, 44, 14);
+          b.lineTo(10, 14);
+          b.closeSubpath();
+          return b;
+        }(),
+        ouro);
     p.restore();
   } else if (tipo == 2) {  // Kill Mark: a skull
     QPainterPath cranio;
@@ -592,10 +602,14 @@ QImage desenharCarta(const Carta& c) {
   QPainterPath dentro;
   dentro.addRoundedRect(QRectF(8, 8, L - 16, A - 16), 9, 9);
   p.setClipPath(dentro);
-  if (c.categoria == "personagem") personagem(p, c.variante, cor);
-  else if (c.categoria == "arma") arma(p, c.variante, c.raridade, cor);
-  else if (c.categoria == "peca") peca(p, c.variante, c.peso, cor);
-  else cosmetico(p, c.variante, cor);
+  if (c.categoria == "personagem")
+    personagem(p, c.variante, cor);
+  else if (c.categoria == "arma")
+    arma(p, c.variante, c.raridade, cor);
+  else if (c.categoria == "peca")
+    peca(p, c.variante, c.peso, cor);
+  else
+    cosmetico(p, c.variante, cor);
   p.restore();
   moldura(p, cor, a);
   p.end();
@@ -615,7 +629,8 @@ void folhaDeContactos(const std::vector<Carta>& cartas, const QString& ficheiro)
   const int altGrande = 118;
   const int colunasMini = 30;
   const int linhasMini = (static_cast<int>(cartas.size()) + colunasMini - 1) / colunasMini;
-  QImage folha(colunas * passoGrande + 8, linhasGrandes * altGrande + linhasMini * 62 + 24, QImage::Format_RGB32);
+  QImage folha(colunas * passoGrande + 8, linhasGrandes * altGrande + linhasMini * 62 + 24,
+               QImage::Format_RGB32);
   folha.fill(QColor(0x05, 0x05, 0x05));
   QPainter p(&folha);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -656,7 +671,8 @@ int main(int argc, char** argv) {
     QImageWriter w(destino, "webp");
     w.setQuality(88);
     if (!w.write(desenharCarta(c))) {
-      std::fprintf(stderr, "gerar_cartas: cannot write %s: %s\n", qPrintable(destino), qPrintable(w.errorString()));
+      std::fprintf(stderr, "gerar_cartas: cannot write %s: %s\n", qPrintable(destino),
+                   qPrintable(w.errorString()));
       return 1;
     }
   }

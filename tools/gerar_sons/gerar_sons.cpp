@@ -18,7 +18,9 @@ constexpr double pi = std::numbers::pi;
 
 using Buf = std::vector<double>;
 
-std::size_t amostras(double segundos) { return static_cast<std::size_t>(std::lround(segundos * taxa)); }
+std::size_t amostras(double segundos) {
+  return static_cast<std::size_t>(std::lround(segundos * taxa));
+}
 
 // Small, fast and repeatable white noise in [-1, 1).
 class Ruido {
@@ -87,7 +89,9 @@ class Biquad {
 
 using Tipo = Biquad::Tipo;
 
-double decai(double t, double tau) { return std::exp(-t / tau); }
+double decai(double t, double tau) {
+  return std::exp(-t / tau);
+}
 
 // Linear attack, then exponential decay.
 double envolvente(double t, double ataque, double tau) {
@@ -95,7 +99,9 @@ double envolvente(double t, double ataque, double tau) {
   return decai(t - ataque, tau);
 }
 
-double frequencia(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double frequencia(int midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // Adds src into dst at sample offset `inicio`; with `circular` the part past the end wraps to the start.
 void somar(Buf& dst, std::size_t inicio, const Buf& src, double ganho, bool circular) {
@@ -196,8 +202,9 @@ Buf sino(double dur, double freq, double tau, double brilho = 0.35) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / taxa;
     const double e = envolvente(t, 0.002, tau);
-    b[i] = e * (std::sin(2 * pi * freq * t) + brilho * std::sin(2 * pi * freq * 2.01 * t) * decai(t, tau * 0.5) +
-                0.18 * std::sin(2 * pi * freq * 3.98 * t) * decai(t, tau * 0.25));
+    b[i] =
+        e * (std::sin(2 * pi * freq * t) + brilho * std::sin(2 * pi * freq * 2.01 * t) * decai(t, tau * 0.5) +
+             0.18 * std::sin(2 * pi * freq * 3.98 * t) * decai(t, tau * 0.25));
   }
   return soltar(std::move(b));
 }
@@ -222,16 +229,19 @@ struct Disparo {
 
 Buf disparo(const Disparo& d) {
   Buf b(amostras(d.dur));
-  somar(b, 0, ruido(d.dur, d.semente, Tipo::alto, d.crackFreq, 0.7, [&](double t) { return decai(t, d.crackTau); }),
+  somar(b, 0,
+        ruido(d.dur, d.semente, Tipo::alto, d.crackFreq, 0.7, [&](double t) { return decai(t, d.crackTau); }),
         d.crackGanho, false);
   somar(b, 0,
         ruido(d.dur, d.semente + 1, Tipo::banda, d.corpoFreq, 0.9,
               [&](double t) { return envolvente(t, 0.0015, d.corpoTau); }),
         d.corpoGanho * 2.5, false);
-  somar(b, 0,
-        tom(d.dur, [&](double t) { return d.thumpFim + (d.thumpInicio - d.thumpFim) * decai(t, d.thumpQueda); },
-            [&](double t) { return envolvente(t, 0.001, d.thumpTau); }, 0.2),
-        d.thumpGanho, false);
+  somar(
+      b, 0,
+      tom(
+          d.dur, [&](double t) { return d.thumpFim + (d.thumpInicio - d.thumpFim) * decai(t, d.thumpQueda); },
+          [&](double t) { return envolvente(t, 0.001, d.thumpTau); }, 0.2),
+      d.thumpGanho, false);
   somar(b, 0,
         ruido(d.dur, d.semente + 2, Tipo::baixo, d.caudaFreq, 0.7,
               [&](double t) { return envolvente(t, 0.01, d.caudaTau); }),
@@ -261,11 +271,11 @@ Buf sequencia(const std::vector<Nota>& notas, double total, const std::function<
 
 Buf metal(const Nota& n, double corte, double tau) {
   const double f = frequencia(n.midi);
-  Buf a = serra(n.dur, [=](double) { return f; },
-                [=](double t) { return envolvente(t, 0.012, tau); }, corte);
+  Buf a = serra(
+      n.dur, [=](double) { return f; }, [=](double t) { return envolvente(t, 0.012, tau); }, corte);
   // A second, slightly detuned voice for width.
-  Buf b = serra(n.dur, [=](double) { return f * 1.004; },
-                [=](double t) { return envolvente(t, 0.012, tau); }, corte);
+  Buf b = serra(
+      n.dur, [=](double) { return f * 1.004; }, [=](double t) { return envolvente(t, 0.012, tau); }, corte);
   somar(a, 0, b, 0.7, false);
   return a;
 }
@@ -273,26 +283,31 @@ Buf metal(const Nota& n, double corte, double tau) {
 // ---- The effect bank -----------------------------------------------------------------------------------
 
 Buf tiroPistol() {
-  return efeito(disparo({0.34, 1200, 0.010, 0.9, 1000, 0.035, 0.8, 190, 60, 0.025, 0.06, 0.9, 700, 0.09, 0.18, 1.6, 11}),
+  return efeito(disparo({0.34, 1200, 0.010, 0.9, 1000, 0.035, 0.8, 190, 60, 0.025, 0.06, 0.9, 700, 0.09, 0.18,
+                         1.6, 11}),
                 0.80);
 }
 Buf tiroSmg() {
-  return efeito(disparo({0.15, 1800, 0.006, 0.9, 1500, 0.018, 0.7, 240, 90, 0.015, 0.03, 0.7, 900, 0.03, 0.10, 1.5, 21}),
+  return efeito(disparo({0.15, 1800, 0.006, 0.9, 1500, 0.018, 0.7, 240, 90, 0.015, 0.03, 0.7, 900, 0.03, 0.10,
+                         1.5, 21}),
                 0.70);
 }
 Buf tiroShotgun() {
-  Buf b = disparo({0.90, 700, 0.016, 0.8, 500, 0.08, 1.1, 120, 38, 0.05, 0.17, 1.4, 420, 0.24, 0.45, 2.2, 31});
+  Buf b =
+      disparo({0.90, 700, 0.016, 0.8, 500, 0.08, 1.1, 120, 38, 0.05, 0.17, 1.4, 420, 0.24, 0.45, 2.2, 31});
   ecos(b, 0.11, 0.25, 900);
   return efeito(b, 0.95);
 }
 Buf tiroRifle() {
-  Buf b = disparo({0.50, 2200, 0.009, 1.0, 1200, 0.03, 0.75, 160, 50, 0.03, 0.08, 1.0, 700, 0.14, 0.26, 1.8, 41});
+  Buf b =
+      disparo({0.50, 2200, 0.009, 1.0, 1200, 0.03, 0.75, 160, 50, 0.03, 0.08, 1.0, 700, 0.14, 0.26, 1.8, 41});
   ecos(b, 0.09, 0.18, 1500);
   return efeito(b, 0.85);
 }
 Buf tiroSniper() {
   // The biggest gun: a hard supersonic crack, a deep boom and a long rolling tail.
-  Buf b = disparo({1.60, 2600, 0.007, 1.3, 750, 0.06, 0.9, 95, 30, 0.06, 0.30, 1.5, 330, 0.55, 0.45, 2.0, 51});
+  Buf b =
+      disparo({1.60, 2600, 0.007, 1.3, 750, 0.06, 0.9, 95, 30, 0.06, 0.30, 1.5, 330, 0.55, 0.45, 2.0, 51});
   ecos(b, 0.19, 0.35, 700);
   return efeito(b, 0.97);
 }
@@ -306,9 +321,12 @@ Buf tiroHeavy() {
 Buf impacto() {
   Buf b(amostras(0.20));
   somar(b, 0, ruido(0.20, 71, Tipo::banda, 2600, 1.4, [](double t) { return decai(t, 0.012); }), 2.0, false);
-  somar(b, 0, ruido(0.20, 72, Tipo::baixo, 450, 0.7, [](double t) { return envolvente(t, 0.001, 0.03); }), 0.7, false);
+  somar(b, 0, ruido(0.20, 72, Tipo::baixo, 450, 0.7, [](double t) { return envolvente(t, 0.001, 0.03); }),
+        0.7, false);
   somar(b, amostras(0.004),
-        tom(0.15, [](double t) { return 2200 + 1100 * decai(t, 0.05); }, [](double t) { return envolvente(t, 0.002, 0.035); }),
+        tom(
+            0.15, [](double t) { return 2200 + 1100 * decai(t, 0.05); },
+            [](double t) { return envolvente(t, 0.002, 0.035); }),
         0.22, false);
   return efeito(b, 0.60);
 }
@@ -323,10 +341,12 @@ Buf acerto() {
 Buf dano() {
   Buf b(amostras(0.30));
   somar(b, 0,
-        tom(0.30, [](double t) { return 70 + 110 * decai(t, 0.09); }, [](double t) { return envolvente(t, 0.002, 0.08); },
-            0.3),
+        tom(
+            0.30, [](double t) { return 70 + 110 * decai(t, 0.09); },
+            [](double t) { return envolvente(t, 0.002, 0.08); }, 0.3),
         1.0, false);
-  somar(b, 0, ruido(0.30, 91, Tipo::baixo, 900, 0.8, [](double t) { return envolvente(t, 0.002, 0.05); }), 0.8, false);
+  somar(b, 0, ruido(0.30, 91, Tipo::baixo, 900, 0.8, [](double t) { return envolvente(t, 0.002, 0.05); }),
+        0.8, false);
   saturar(b, 1.8);
   return efeito(b, 0.75);
 }
@@ -334,11 +354,16 @@ Buf dano() {
 Buf morte() {
   Buf b(amostras(0.95));
   somar(b, 0,
-        serra(0.95, [](double t) { return 70 + 350 * decai(t, 0.22); }, [](double t) { return envolvente(t, 0.005, 0.3); },
-              1600),
+        serra(
+            0.95, [](double t) { return 70 + 350 * decai(t, 0.22); },
+            [](double t) { return envolvente(t, 0.005, 0.3); }, 1600),
         1.0, false);
-  somar(b, 0, ruido(0.95, 101, Tipo::baixo, 500, 0.8, [](double t) { return envolvente(t, 0.002, 0.12); }), 0.9, false);
-  somar(b, 0, tom(0.5, [](double t) { return 45 + 70 * decai(t, 0.05); }, [](double t) { return envolvente(t, 0.001, 0.12); }),
+  somar(b, 0, ruido(0.95, 101, Tipo::baixo, 500, 0.8, [](double t) { return envolvente(t, 0.002, 0.12); }),
+        0.9, false);
+  somar(b, 0,
+        tom(
+            0.5, [](double t) { return 45 + 70 * decai(t, 0.05); },
+            [](double t) { return envolvente(t, 0.001, 0.12); }),
         0.9, false);
   saturar(b, 1.4);
   return efeito(b, 0.80);
@@ -360,19 +385,24 @@ Buf multi2() {
   return efeito(b, 0.75);
 }
 Buf multi3() {
-  Buf b = sequencia({{0, 79, 0.3}, {0.065, 83, 0.3}, {0.13, 86, 0.3}, {0.195, 91, 0.5}}, 0.72, [](const Nota& n) {
-    Buf v = sino(n.dur, frequencia(n.midi), 0.15);
-    somar(v, 0, metal(n, 3600, 0.14), 0.25, false);
-    return v;
-  });
+  Buf b =
+      sequencia({{0, 79, 0.3}, {0.065, 83, 0.3}, {0.13, 86, 0.3}, {0.195, 91, 0.5}}, 0.72, [](const Nota& n) {
+        Buf v = sino(n.dur, frequencia(n.midi), 0.15);
+        somar(v, 0, metal(n, 3600, 0.14), 0.25, false);
+        return v;
+      });
   return efeito(b, 0.78);
 }
 
 Buf renascer() {
   Buf b(amostras(0.75));
   somar(b, 0,
-        tom(0.75, [](double t) { return 300 * std::pow(4.0, std::min(t / 0.5, 1.0)); },
-            [](double t) { return std::min(t / 0.12, 1.0) * decai(std::max(t - 0.3, 0.0), 0.12) * (0.75 + 0.25 * std::sin(2 * pi * 18 * t)); },
+        tom(
+            0.75, [](double t) { return 300 * std::pow(4.0, std::min(t / 0.5, 1.0)); },
+            [](double t) {
+              return std::min(t / 0.12, 1.0) * decai(std::max(t - 0.3, 0.0), 0.12) *
+                     (0.75 + 0.25 * std::sin(2 * pi * 18 * t));
+            },
             0.25),
         1.0, false);
   for (int k = 0; k < 4; ++k) somar(b, amostras(0.1 + 0.08 * k), sino(0.3, 1760 + 440 * k, 0.06), 0.2, false);
@@ -380,16 +410,23 @@ Buf renascer() {
 }
 
 Buf contagem() {
-  Buf b = tom(0.2, [](double) { return 880; },
-              [](double t) { return std::min(t / 0.003, 1.0) * (t < 0.08 ? 1 : decai(t - 0.08, 0.03)); }, 0.15);
+  Buf b = tom(
+      0.2, [](double) { return 880; },
+      [](double t) { return std::min(t / 0.003, 1.0) * (t < 0.08 ? 1 : decai(t - 0.08, 0.03)); }, 0.15);
   return efeito(b, 0.60);
 }
 
 Buf comeca() {
   Buf b(amostras(0.7));
   auto env = [](double t) { return std::min(t / 0.005, 1.0) * (t < 0.35 ? 1 : decai(t - 0.35, 0.08)); };
-  somar(b, 0, tom(0.7, [](double) { return 1318.5; }, env, 0.2), 1.0, false);
-  somar(b, 0, serra(0.7, [](double) { return 659.25; }, env, 2500), 0.5, false);
+  somar(b, 0,
+        tom(
+            0.7, [](double) { return 1318.5; }, env, 0.2),
+        1.0, false);
+  somar(b, 0,
+        serra(
+            0.7, [](double) { return 659.25; }, env, 2500),
+        0.5, false);
   return efeito(b, 0.70);
 }
 
@@ -400,8 +437,14 @@ Buf vitoria() {
     somar(v, 0, sino(n.dur, frequencia(n.midi), n.dur * 0.4), 0.5, false);
     return v;
   };
-  Buf b = sequencia({{0.00, 72, 0.16}, {0.13, 76, 0.16}, {0.26, 79, 0.16},
-                     {0.40, 84, 1.35}, {0.40, 76, 1.35}, {0.40, 79, 1.35}, {0.40, 72, 1.35}, {0.40, 60, 1.35}},
+  Buf b = sequencia({{0.00, 72, 0.16},
+                     {0.13, 76, 0.16},
+                     {0.26, 79, 0.16},
+                     {0.40, 84, 1.35},
+                     {0.40, 76, 1.35},
+                     {0.40, 79, 1.35},
+                     {0.40, 72, 1.35},
+                     {0.40, 60, 1.35}},
                     1.85, voz);
   return efeito(b, 0.80);
 }
@@ -410,14 +453,23 @@ Buf vitoria() {
 Buf derrota() {
   const auto voz = [](const Nota& n) {
     const double f = frequencia(n.midi);
-    Buf v = tom(n.dur, [=](double t) { return f * (1 - 0.03 * std::min(t / n.dur, 1.0)); },
-                [=](double t) { return envolvente(t, 0.02, n.dur * 0.45); }, 0.3);
-    somar(v, 0, serra(n.dur, [=](double) { return f; }, [=](double t) { return envolvente(t, 0.02, n.dur * 0.4); }, 900),
+    Buf v = tom(
+        n.dur, [=](double t) { return f * (1 - 0.03 * std::min(t / n.dur, 1.0)); },
+        [=](double t) { return envolvente(t, 0.02, n.dur * 0.45); }, 0.3);
+    somar(v, 0,
+          serra(
+              n.dur, [=](double) { return f; }, [=](double t) { return envolvente(t, 0.02, n.dur * 0.4); },
+              900),
           0.5, false);
     return v;
   };
-  Buf b = sequencia({{0.00, 67, 0.3}, {0.26, 65, 0.3}, {0.52, 63, 0.3},
-                     {0.78, 60, 1.05}, {0.78, 51, 1.05}, {0.78, 55, 1.05}, {0.78, 48, 1.05}},
+  Buf b = sequencia({{0.00, 67, 0.3},
+                     {0.26, 65, 0.3},
+                     {0.52, 63, 0.3},
+                     {0.78, 60, 1.05},
+                     {0.78, 51, 1.05},
+                     {0.78, 55, 1.05},
+                     {0.78, 48, 1.05}},
                     1.85, voz);
   return efeito(b, 0.75);
 }
@@ -425,7 +477,10 @@ Buf derrota() {
 Buf clique() {
   Buf b(amostras(0.05));
   somar(b, 0, ruido(0.05, 111, Tipo::alto, 3000, 0.7, [](double t) { return decai(t, 0.002); }), 0.6, false);
-  somar(b, 0, tom(0.05, [](double) { return 2000; }, [](double t) { return envolvente(t, 0.0005, 0.006); }), 1.0, false);
+  somar(b, 0,
+        tom(
+            0.05, [](double) { return 2000; }, [](double t) { return envolvente(t, 0.0005, 0.006); }),
+        1.0, false);
   return efeito(b, 0.50);
 }
 
@@ -457,7 +512,8 @@ Buf moeda() {
     return v;
   };
   somar(b, 0, quadrada(0.075, 987.77, [](double t) { return std::min(t / 0.001, 1.0); }), 1.0, false);
-  somar(b, amostras(0.07), quadrada(0.29, 1318.5, [](double t) { return envolvente(t, 0.001, 0.09); }), 1.0, false);
+  somar(b, amostras(0.07), quadrada(0.29, 1318.5, [](double t) { return envolvente(t, 0.001, 0.09); }), 1.0,
+        false);
   return efeito(b, 0.55);
 }
 
@@ -467,10 +523,15 @@ Buf moeda() {
 struct Loop {
   Buf b;
   std::size_t batida;  // samples per beat, whole
-  explicit Loop(std::size_t batidas, std::size_t porBatida) : b(batidas * porBatida, 0.0), batida(porBatida) {}
-  std::size_t em(double batidas) const { return static_cast<std::size_t>(std::lround(batidas * static_cast<double>(batida))); }
+  explicit Loop(std::size_t batidas, std::size_t porBatida)
+      : b(batidas * porBatida, 0.0), batida(porBatida) {}
+  std::size_t em(double batidas) const {
+    return static_cast<std::size_t>(std::lround(batidas * static_cast<double>(batida)));
+  }
   double seg(double batidas) const { return batidas * static_cast<double>(batida) / taxa; }
-  void por(double emBatidas, const Buf& som, double ganho) { somar(b, em(emBatidas) % b.size(), som, ganho, true); }
+  void por(double emBatidas, const Buf& som, double ganho) {
+    somar(b, em(emBatidas) % b.size(), som, ganho, true);
+  }
 };
 
 // Feedback delay run twice around the loop, so the repeats entering the start come from its own end.
@@ -513,12 +574,13 @@ Buf pad(double dur, const std::vector<int>& notas, double ataque, double soltar,
   for (std::size_t n = 0; n < notas.size(); ++n) {
     const double f = frequencia(notas[n]);
     for (const double desafino : {0.997, 1.003}) {
-      Buf v = serra(dur + soltar, [=](double) { return f * desafino; },
-                    [=](double t) {
-                      const double sobe = std::min(t / ataque, 1.0);
-                      return t < dur ? sobe : sobe * decai(t - dur, soltar / 4);
-                    },
-                    corte, 5);
+      Buf v = serra(
+          dur + soltar, [=](double) { return f * desafino; },
+          [=](double t) {
+            const double sobe = std::min(t / ataque, 1.0);
+            return t < dur ? sobe : sobe * decai(t - dur, soltar / 4);
+          },
+          corte, 5);
       somar(b, 0, v, 0.5, false);
     }
   }
@@ -553,8 +615,10 @@ Buf musicaMenu() {
     const double barra = 4.0 * static_cast<double>(c);
     const Acorde& a = acordes[c];
     loop.por(barra, pad(loop.seg(4), a.notas, 0.9, 1.2, 1100), 0.16);
-    loop.por(barra, tom(loop.seg(4) + 0.8, [f = frequencia(a.raiz)](double) { return f; },
-                        [&](double t) { return std::min(t / 0.06, 1.0) * decai(t, 1.6); }, 0.25),
+    loop.por(barra,
+             tom(
+                 loop.seg(4) + 0.8, [f = frequencia(a.raiz)](double) { return f; },
+                 [&](double t) { return std::min(t / 0.06, 1.0) * decai(t, 1.6); }, 0.25),
              0.45);
     const int padrao[8] = {0, 1, 2, 1, 3, 2, 1, 2};
     for (int k = 0; k < 8; ++k) {
@@ -572,14 +636,18 @@ Buf musicaMenu() {
 }
 
 Buf bombo() {
-  return tom(0.35, [](double t) { return 45 + 105 * decai(t, 0.03); },
-             [](double t) { return envolvente(t, 0.0008, 0.11); });
+  return tom(
+      0.35, [](double t) { return 45 + 105 * decai(t, 0.03); },
+      [](double t) { return envolvente(t, 0.0008, 0.11); });
 }
 
 Buf tarola(std::uint64_t semente) {
   Buf b = ruido(0.25, semente, Tipo::banda, 1900, 0.6, [](double t) { return envolvente(t, 0.001, 0.07); });
   for (double& v : b) v *= 2;
-  somar(b, 0, tom(0.2, [](double) { return 190; }, [](double t) { return envolvente(t, 0.001, 0.05); }), 0.6, false);
+  somar(b, 0,
+        tom(
+            0.2, [](double) { return 190; }, [](double t) { return envolvente(t, 0.001, 0.05); }),
+        0.6, false);
   return b;
 }
 
@@ -588,8 +656,9 @@ Buf prato(std::uint64_t semente, double tau) {
 }
 
 Buf baixo(double dur, double freq) {
-  return serra(dur, [=](double) { return freq; }, [=](double t) { return std::min(t / 0.004, 1.0) * decai(t, dur * 0.8); },
-               700, 10);
+  return serra(
+      dur, [=](double) { return freq; },
+      [=](double t) { return std::min(t / 0.004, 1.0) * decai(t, dur * 0.8); }, 700, 10);
 }
 
 Buf chumbo(double freq, double tau) {
@@ -629,7 +698,8 @@ Buf musicaJogo() {
     // Eighth-note bass, jumping an octave on the off-beats.
     for (int k = 0; k < 8; ++k) {
       const int midi = a.raiz + (k % 2 == 1 ? 12 : 0);
-      somar(graves, loop.em(b0 + 0.5 * k), baixo(loop.seg(0.5), frequencia(midi)), k % 2 == 0 ? 1.0 : 0.75, true);
+      somar(graves, loop.em(b0 + 0.5 * k), baixo(loop.seg(0.5), frequencia(midi)), k % 2 == 0 ? 1.0 : 0.75,
+            true);
     }
     if (barra >= 4) {
       const int padrao[16] = {0, 1, 2, 1, 0, 2, 1, 2, 0, 1, 2, 3, 2, 1, 0, 1};

@@ -22,7 +22,9 @@ const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, nullptr, nullpt
 }  // namespace
 
 #ifdef SKIRMARA_FALSO_SEM_ENTRADA
-extern "C" SKIRMARA_EXPORT const SkirmaraModulo* outra_coisa(int) { return &tabela; }
+extern "C" SKIRMARA_EXPORT const SkirmaraModulo* outra_coisa(int) {
+  return &tabela;
+}
 #else
 extern "C" SKIRMARA_EXPORT const SkirmaraModulo* skirmara_modulo(int versao) {
 #ifdef SKIRMARA_FALSO_VERSAO_ERRADA
