@@ -52,7 +52,7 @@ const Cosmetico Cosmetico::padrao{};
 int Cosmetico::pixel(int x, int y) const {
   // A flag set through copyWith may be malformed; such pixels read as colour 0.
   if (!dentro(x, y)) return 0;
-  const auto i = static_cast<std::size_t>(y * larguraBandeira + x);
+  const auto i = static_cast<std::size_t>(y) * larguraBandeira + static_cast<std::size_t>(x);
   if (i >= bandeira.size()) return 0;
   const int v = valorDigito(bandeira[i]);
   return v < 0 ? 0 : v;
@@ -111,14 +111,16 @@ std::optional<Cosmetico> encher(const Cosmetico& cos, int x, int y, int cor) {
   c.bandeira.assign(static_cast<std::size_t>(pixeis), '0');
   for (int py = 0; py < Cosmetico::alturaBandeira; ++py)
     for (int px = 0; px < Cosmetico::larguraBandeira; ++px)
-      c.bandeira[static_cast<std::size_t>(py * Cosmetico::larguraBandeira + px)] = digitos[cos.pixel(px, py)];
+      c.bandeira[static_cast<std::size_t>(py) * Cosmetico::larguraBandeira + static_cast<std::size_t>(px)] =
+          digitos[cos.pixel(px, py)];
   // Each pixel turns from `alvo` to `cor` at most once, so the stack stays small and the fill ends.
   std::vector<std::pair<int, int>> pilha{{x, y}};
   while (!pilha.empty()) {
     const auto [px, py] = pilha.back();
     pilha.pop_back();
     if (!dentro(px, py) || c.pixel(px, py) != alvo) continue;
-    c.bandeira[static_cast<std::size_t>(py * Cosmetico::larguraBandeira + px)] = digitos[cor];
+    c.bandeira[static_cast<std::size_t>(py) * Cosmetico::larguraBandeira + static_cast<std::size_t>(px)] =
+        digitos[cor];
     pilha.emplace_back(px + 1, py);
     pilha.emplace_back(px - 1, py);
     pilha.emplace_back(px, py + 1);

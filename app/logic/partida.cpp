@@ -33,7 +33,7 @@ Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, std::u
     : Partida(std::move(laranja), std::move(azul), Aleatorio(semente)) {}
 
 Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio fonte) : Partida() {
-  aleatorio = std::move(fonte);
+  aleatorio = fonte;
   setMapa(aleatorio.nextInt(3));
   soldados.reserve(laranja.size() + azul.size());
   const auto juntar = [this](std::vector<Entrada>& lista, Equipa equipa) {

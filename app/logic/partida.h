@@ -204,7 +204,7 @@ class Partida {
  private:
   friend class PartidaAcesso;  // test access to the private steps
   Partida();
-  Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio aleatorio);
+  Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio fonte);
 
   V2 _spawn(Equipa equipa, std::optional<int> indice = std::nullopt);
   static double _distSegmento(V2 p, V2 a, V2 b);

@@ -64,9 +64,9 @@ class EspelhoSala {
   double poderAzul() const { return _poderAzul; }
 
   // Applies a match description. Returns true when it was a reconnection (soldiers kept).
-  bool aplicarIni(const protocolo::sala::Ini& ini);
+  bool aplicarIni(const protocolo::sala::Ini& m);
   // Applies one state snapshot.
-  void aplicarEstado(const protocolo::sala::Estado& estado);
+  void aplicarEstado(const protocolo::sala::Estado& m);
   // The same from a received "ini" or "e" object, read through the protocol.
   bool aplicarIni(const nlohmann::json& mensagem);
   void aplicarEstado(const nlohmann::json& mensagem);

@@ -60,7 +60,7 @@ Sessao::Sessao(Opcoes opcoes, Relogio& relogio, Preferencias& preferencias, Segr
       _relogio(relogio),
       _preferencias(preferencias),
       _segredos(segredos),
-      _aleatorio(std::move(aleatorio)),
+      _aleatorio(aleatorio),
       _pedidos(new ClientePedidos(_opcoes.lobbyUrl, _opcoes.caFile, relogio, this)),
       _canal(new CanalLobby(*_pedidos, servidorWs(_opcoes.lobbyUrl), relogio, this)),
       _temporizador(new Temporizador(this, relogio)) {

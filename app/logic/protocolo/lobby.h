@@ -33,7 +33,7 @@ struct MensagemChat {
 // "ola": none leaves the online count as it is (absent, null, a negative fraction, too large).
 struct Ola {
   std::optional<int> online;
-  static Ola de(const nlohmann::json& frame);
+  static Ola de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Ola&) const = default;
 };
@@ -41,7 +41,7 @@ struct Ola {
 // "fila": the queue state, "dentro" or any other text; "estado" is required.
 struct Fila {
   std::string estado;
-  static std::optional<Fila> de(const nlohmann::json& frame);
+  static std::optional<Fila> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Fila&) const = default;
 };
@@ -52,7 +52,7 @@ struct Sala {
   std::string sala;     // not empty
   std::string bilhete;  // the room ticket
   std::string modo;
-  static std::optional<Sala> de(const nlohmann::json& frame);
+  static std::optional<Sala> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Sala&) const = default;
 };
@@ -60,7 +60,7 @@ struct Sala {
 // "chat": one live clan chat message.
 struct Chat {
   MensagemChat m;
-  static std::optional<Chat> de(const nlohmann::json& frame);
+  static std::optional<Chat> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Chat&) const = default;
 };
@@ -81,7 +81,7 @@ struct Vendido {
 
   // The coins as the notice shows them, in decimal; none without a usable amount.
   std::optional<std::string> textoRecebido() const;
-  static Vendido de(const nlohmann::json& frame);
+  static Vendido de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Vendido&) const = default;
 };
@@ -95,7 +95,7 @@ struct Cla {
 // "erro": a lobby error text; "erro" is required.
 struct Erro {
   std::string erro;
-  static std::optional<Erro> de(const nlohmann::json& frame);
+  static std::optional<Erro> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Erro&) const = default;
 };
@@ -111,7 +111,7 @@ struct Ping {
 // "fila": join the queue in a mode ("casual" or "competitivo"); "modo" is required.
 struct EntrarFila {
   std::string modo;
-  static std::optional<EntrarFila> de(const nlohmann::json& frame);
+  static std::optional<EntrarFila> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const EntrarFila&) const = default;
 };
@@ -125,7 +125,7 @@ struct SairFila {
 // "chat": send a clan chat message; "texto" is required.
 struct EnviarChat {
   std::string texto;
-  static std::optional<EnviarChat> de(const nlohmann::json& frame);
+  static std::optional<EnviarChat> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const EnviarChat&) const = default;
 };
@@ -147,8 +147,8 @@ struct Desconhecido {
 using DoServidor = std::variant<Malformado, Desconhecido, Ola, Fila, Sala, Chat, Perfil, Vendido, Cla, Erro>;
 using DoCliente = std::variant<Malformado, Desconhecido, Ping, EntrarFila, SairFila, EnviarChat>;
 
-DoServidor lerDoServidor(const nlohmann::json& frame);
-DoCliente lerDoCliente(const nlohmann::json& frame);
+DoServidor lerDoServidor(const nlohmann::json& m);
+DoCliente lerDoCliente(const nlohmann::json& m);
 // Text goes through lerTexto…: a string would otherwise convert to a JSON string value.
 DoServidor lerDoServidor(std::string_view) = delete;
 DoCliente lerDoCliente(std::string_view) = delete;

@@ -40,7 +40,7 @@ struct Jogador {
   double poder = 0;               // bounded to +-1e9
 
   // objeto must be an object; indice stands in for a missing "id".
-  static Jogador de(const nlohmann::json& objeto, int indice);
+  static Jogador de(const nlohmann::json& j, int indice);
   nlohmann::json toJson() const;
   bool operator==(const Jogador& o) const;
 };
@@ -62,7 +62,7 @@ struct Ini {
 
   // None when "jogadores" is present but not a list, or one of its entries is not an object: skipping
   // one would shift every later soldier's id.
-  static std::optional<Ini> de(const nlohmann::json& frame);
+  static std::optional<Ini> de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Ini&) const = default;
 };
@@ -70,7 +70,7 @@ struct Ini {
 // "contagem": the countdown restarts with s seconds left (0 when absent).
 struct Contagem {
   double s = 0;
-  static Contagem de(const nlohmann::json& frame);
+  static Contagem de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Contagem&) const = default;
 };
@@ -107,7 +107,7 @@ struct EventoRenascer {  // ["r", id]
 using Evento = std::variant<EventoDisparo, EventoBalaFim, EventoAbate, EventoRenascer>;
 
 // None for a list that is not one of the four kinds with its elements.
-std::optional<Evento> eventoDe(const nlohmann::json& lista);
+std::optional<Evento> eventoDe(const nlohmann::json& ev);
 nlohmann::json toJson(const Evento& e);
 
 // A soldier row of "s": [id, x, y, 100 * facing x, 100 * facing y, health, protected, respawn, kills,
@@ -123,7 +123,7 @@ struct LinhaSoldado {
   int mortes = 0;
 
   // None unless it is a list of at least ten numbers with a whole id.
-  static std::optional<LinhaSoldado> de(const nlohmann::json& lista);
+  static std::optional<LinhaSoldado> de(const nlohmann::json& r);
   nlohmann::json toJson() const;
   bool operator==(const LinhaSoldado&) const = default;
 };
@@ -139,7 +139,7 @@ struct Estado {
   std::vector<LinhaSoldado> s;          // malformed rows dropped
   std::int64_t ack = 0;                 // last applied input sample (0 when absent)
 
-  static Estado de(const nlohmann::json& frame);
+  static Estado de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Estado&) const = default;
 };
@@ -159,7 +159,7 @@ struct Fim {
   std::vector<LinhaTabela> tabela;           // rows with a whole id
   nlohmann::json caixas;                     // the box progress for the end screen, null when absent
 
-  static Fim de(const nlohmann::json& frame);
+  static Fim de(const nlohmann::json& m);
   nlohmann::json toJson() const;
   bool operator==(const Fim&) const = default;
 };
@@ -167,7 +167,7 @@ struct Fim {
 // "pong": answers a ping, echoing its "c".
 struct Pong {
   double c = 0;
-  static std::optional<Pong> de(const nlohmann::json& frame);  // none unless "c" is a number
+  static std::optional<Pong> de(const nlohmann::json& m);  // none unless "c" is a number
   nlohmann::json toJson() const;
   bool operator==(const Pong&) const = default;
 };
@@ -177,7 +177,7 @@ struct Pong {
 // "ping": the sender's wall clock in milliseconds.
 struct Ping {
   double c = 0;
-  static std::optional<Ping> de(const nlohmann::json& frame);  // none unless "c" is a number
+  static std::optional<Ping> de(const nlohmann::json& m);  // none unless "c" is a number
   nlohmann::json toJson() const;
   bool operator==(const Ping&) const = default;
 };
@@ -190,7 +190,7 @@ struct Amostra {
   bool disparo = false;
 
   // None unless "s" is an integer and "mx", "my", "ax", "ay" are numbers; only true fires.
-  static std::optional<Amostra> de(const nlohmann::json& objeto);
+  static std::optional<Amostra> de(const nlohmann::json& a);
   nlohmann::json toJson() const;
   bool operator==(const Amostra&) const = default;
 };
@@ -200,7 +200,7 @@ struct Amostras {
   static constexpr std::size_t maxAmostras = 64;  // further samples are dropped
   std::vector<Amostra> e;
 
-  static std::optional<Amostras> de(const nlohmann::json& frame);  // none unless "e" is a list
+  static std::optional<Amostras> de(const nlohmann::json& m);  // none unless "e" is a list
   nlohmann::json toJson() const;
   bool operator==(const Amostras&) const = default;
 };
@@ -220,8 +220,8 @@ struct Desconhecido {
 using DoServidor = std::variant<Malformado, Desconhecido, Ini, Contagem, Comeca, Estado, Fim, Pong>;
 using DoCliente = std::variant<Malformado, Desconhecido, Ping, Amostras>;
 
-DoServidor lerDoServidor(const nlohmann::json& frame);
-DoCliente lerDoCliente(const nlohmann::json& frame);
+DoServidor lerDoServidor(const nlohmann::json& m);
+DoCliente lerDoCliente(const nlohmann::json& m);
 // Text goes through lerTexto…: a string would otherwise convert to a JSON string value.
 DoServidor lerDoServidor(std::string_view) = delete;
 DoCliente lerDoCliente(std::string_view) = delete;
