@@ -25,6 +25,13 @@ class ErroForma : public std::runtime_error {
 };
 
 // Parses without ever throwing, bounded in size and depth (see protocolo::analisar); none for malformed text.
+// A request body with one key: {"chave": valor}.
+inline json umCampo(std::string_view chave, const json& valor) {
+  json o = json::object();
+  o[std::string(chave)] = valor;
+  return o;
+}
+
 inline std::optional<json> analisar(std::string_view texto, std::size_t limite = protocolo::maxTexto) {
   return protocolo::analisar(texto, limite);
 }

@@ -62,16 +62,6 @@ Carta cartaOuGenerica(std::int64_t numero) {
   return c;
 }
 
-void limpar(QLayout* l) {
-  while (QLayoutItem* it = l->takeAt(0)) {
-    if (QWidget* w = it->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* sub = it->layout()) limpar(sub);
-    delete it;
-  }
-}
 
 }  // namespace
 
@@ -316,7 +306,7 @@ void EcraCaixas::_mostrarProgresso() {
 }
 
 void EcraCaixas::_mostrarLista() {
-  limpar(_layoutCaixas);
+  ecra::esvaziar(_layoutCaixas);
   _cartoes.clear();
   _botoes.clear();
   _vazio->setVisible(_caixasLista.empty());
@@ -397,7 +387,7 @@ void EcraCaixas::_mostrarChances() {
   const bool tem = _info && _info->chances;
   _chances->setVisible(tem);
   QWidget* linhas = _chances->findChild<QWidget*>(QStringLiteral("linhasChances"));
-  limpar(linhas->layout());
+  ecra::esvaziar(linhas->layout());
   if (!tem) return;
   auto* lv = qobject_cast<QVBoxLayout*>(linhas->layout());
   auto linha = [&](const QString& rotulo, const std::string& valor) {

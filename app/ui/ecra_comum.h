@@ -7,9 +7,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 #include <QString>
 #include <QVariant>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/kit_tema.h"
@@ -81,6 +86,47 @@ inline QString textoNumero(double v) {
 inline QString rotuloBotao(const QString& t) {
   QString r = t;
   return r.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Empties a layout that a screen rebuilds: its widgets leave the screen now and are freed once the event
+// loop is back (a click may still be running in one of them).
+inline void esvaziar(QLayout* l) {
+  while (QLayoutItem* it = l->takeAt(0)) {
+    if (QWidget* w = it->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    if (QLayout* sub = it->layout()) esvaziar(sub);
+    delete it;
+  }
+}
+
+// A screen's scrolling body: one column at most `larguraMax` wide, centred, with the page margins.
+struct ColunaRolavel {
+  QScrollArea* area;
+  QWidget* corpo;
+  QVBoxLayout* coluna;
+};
+
+inline ColunaRolavel colunaRolavel(const QString& nome, int larguraMax) {
+  auto* area = new QScrollArea;
+  area->setObjectName(nome);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* interior = new QWidget;
+  auto* linha = new QHBoxLayout(interior);
+  linha->setContentsMargins(kit::medidas::l, kit::medidas::l, kit::medidas::l, kit::medidas::xl);
+  auto* corpo = new QWidget(interior);
+  corpo->setMaximumWidth(larguraMax);
+  auto* coluna = new QVBoxLayout(corpo);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  coluna->setSpacing(kit::medidas::m);
+  linha->addStretch(1);
+  linha->addWidget(corpo, 100);
+  linha->addStretch(1);
+  area->setWidget(interior);
+  return {area, corpo, coluna};
 }
 
 }  // namespace skirmara::ecra

@@ -183,22 +183,6 @@ QWidget* linhaCandidato(const inventario::Candidato& c) {
 }
 
 // A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
-Json corpo1(const char* chave, const Json& valor) {
-  Json o = Json::object();
-  o[chave] = valor;
-  return o;
-}
-
-void limpar(QLayout* l) {
-  while (auto* it = l->takeAt(0)) {
-    if (auto* w = it->widget()) {
-      w->hide();  // gone from the screen now, freed once the event loop is back
-      w->deleteLater();
-    }
-    if (auto* sub = it->layout()) limpar(sub);
-    delete it;
-  }
-}
 
 }  // namespace
 
@@ -467,7 +451,7 @@ void EcraInventario::_mostrar() {
 
 void EcraInventario::_mostrarLoadout(const Json* inv) {
   const int rolado = _rolarLoadout->verticalScrollBar()->value();
-  limpar(_colLoadout);
+  ecra::esvaziar(_colLoadout);
   _linhas.clear();
   _stats1 = _stats2 = nullptr;
   auto* pai = _colLoadout->parentWidget();
@@ -551,7 +535,7 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
 
 void EcraInventario::_mostrarItens(const Json* inv) {
   const int rolado = _rolarItens->verticalScrollBar()->value();
-  limpar(_colItens);
+  ecra::esvaziar(_colItens);
   _linhasItens.clear();
   _semItens = nullptr;
   auto* pai = _colItens->parentWidget();
@@ -594,7 +578,7 @@ QCoro::Task<void> EcraInventario::_enviar(QString caminho, Json corpo) {
 QCoro::Task<void> EcraInventario::_usarEsteConjunto() {
   QPointer<EcraInventario> self(this);
   try {
-    co_await _enviar(QString::fromUtf8("/api/lugares/conjunto"), corpo1("conjunto", _conjunto));
+    co_await _enviar(QString::fromUtf8("/api/lugares/conjunto"), json::umCampo("conjunto", _conjunto));
   } catch (...) {
     co_return;
   }
@@ -635,7 +619,7 @@ QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<Jso
   const auto r = co_await folha->mostrar();
   if (!self || !mostrada() || !r) co_return;
 
-  Json corpo = corpo1("conjunto", _conjunto);
+  Json corpo = json::umCampo("conjunto", _conjunto);
   corpo["lugar"] = lugar;
   if (*r == 0) {
     corpo["origem"] = nullptr;
@@ -695,12 +679,12 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
       const auto preco = co_await _pedirPreco(item);
       if (!self || !mostrada() || !preco) co_return;
       co_await _enviar(QString::fromUtf8("/api/mercado/vender"), [&] {
-        Json c = corpo1("item", item.id);
+        Json c = json::umCampo("item", item.id);
         c["preco"] = *preco;
         return c;
       }());
     } else if (acao == "cancelar") {
-      co_await _enviar(QString::fromUtf8("/api/mercado/cancelar"), corpo1("anuncio", item.anuncio));
+      co_await _enviar(QString::fromUtf8("/api/mercado/cancelar"), json::umCampo("anuncio", item.anuncio));
     } else if (acao == "queimar") {
       const bool sim = co_await confirmar(
           this, QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?"),
@@ -711,7 +695,7 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
       Sessao& s = _sessao;
       Json r;
       try {
-        r = co_await s.post(QString::fromUtf8("/api/itens/queimar"), corpo1("item", item.id));
+        r = co_await s.post(QString::fromUtf8("/api/itens/queimar"), json::umCampo("item", item.id));
       } catch (const std::exception& e) {
         if (auto* eu = self.data(); eu && eu->mostrada()) aviso(this, e);
         co_return;

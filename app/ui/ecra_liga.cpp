@@ -69,23 +69,10 @@ EcraLiga::EcraLiga(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(ses
   v->setSpacing(0);
   v->addWidget(new kit::BarraTitulo(QStringLiteral("League"), this));
 
-  _lista = new QScrollArea;
-  _lista->setObjectName(QStringLiteral("listaLiga"));
-  _lista->setWidgetResizable(true);
-  _lista->setFrameShape(QFrame::NoFrame);
-  _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* interior = new QWidget;
-  auto* linha = new QHBoxLayout(interior);
-  linha->setContentsMargins(kit::medidas::l, kit::medidas::l, kit::medidas::l, kit::medidas::xl);
-  _corpo = new QWidget(interior);
-  _corpo->setMaximumWidth(640);
-  _coluna = new QVBoxLayout(_corpo);
-  _coluna->setContentsMargins(0, 0, 0, 0);
-  _coluna->setSpacing(kit::medidas::m);
-  linha->addStretch(1);
-  linha->addWidget(_corpo, 100);
-  linha->addStretch(1);
-  _lista->setWidget(interior);
+  const auto rolavel = ecra::colunaRolavel(QStringLiteral("listaLiga"), 640);
+  _lista = rolavel.area;
+  _corpo = rolavel.corpo;
+  _coluna = rolavel.coluna;
 
   _carga = new kit::Carga(
       _lista, [this] { return _carregar(); }, this);

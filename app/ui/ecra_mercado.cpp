@@ -34,22 +34,6 @@ QString dado(const Json& v) {
 }
 
 // A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
-Json corpo1(const char* chave, const Json& valor) {
-  Json o = Json::object();
-  o[chave] = valor;
-  return o;
-}
-
-void limpar(QLayout* l) {
-  while (auto* it = l->takeAt(0)) {
-    if (auto* w = it->widget()) {
-      w->hide();  // gone from the screen now, freed once the event loop is back
-      w->deleteLater();
-    }
-    if (auto* sub = it->layout()) limpar(sub);
-    delete it;
-  }
-}
 
 }  // namespace
 
@@ -266,7 +250,7 @@ void EcraMercado::_mostrar() {
   _rotuloErro->setVisible(_erroTexto.has_value() && _carga->temConteudo());
 
   const int rolado = _rolar->verticalScrollBar()->value();
-  limpar(_coluna);
+  ecra::esvaziar(_coluna);
   _linhas.clear();
   _vazio = nullptr;
   auto* pai = _coluna->parentWidget();
@@ -308,7 +292,7 @@ QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
       QString::fromUtf8("Buy"));
   if (!self || !sim || !mostrada()) co_return;
   try {
-    co_await s.post(QString::fromUtf8("/api/mercado/comprar"), corpo1("anuncio", anuncio.id));
+    co_await s.post(QString::fromUtf8("/api/mercado/comprar"), json::umCampo("anuncio", anuncio.id));
     if (!self) co_return;
     aviso(this, QString::fromUtf8("Bought! It is in your Inventory."));
   } catch (const std::exception& e) {
@@ -323,7 +307,7 @@ QCoro::Task<void> EcraMercado::_cancelar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
   try {
-    co_await s.post(QString::fromUtf8("/api/mercado/cancelar"), corpo1("anuncio", anuncio.id));
+    co_await s.post(QString::fromUtf8("/api/mercado/cancelar"), json::umCampo("anuncio", anuncio.id));
     if (!self) co_return;
   } catch (const std::exception& e) {
     if (!self) co_return;

@@ -302,23 +302,10 @@ EcraMissoes::EcraMissoes(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sess
   v->addWidget(barra);
 
   // The list: a centred column that scrolls.
-  _lista = new QScrollArea;
-  _lista->setObjectName(QStringLiteral("listaMissoes"));
-  _lista->setWidgetResizable(true);
-  _lista->setFrameShape(QFrame::NoFrame);
-  _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* interior = new QWidget;
-  auto* linha = new QHBoxLayout(interior);
-  linha->setContentsMargins(kit::medidas::l, kit::medidas::l, kit::medidas::l, kit::medidas::xl);
-  _corpo = new QWidget(interior);
-  _corpo->setMaximumWidth(720);
-  _coluna = new QVBoxLayout(_corpo);
-  _coluna->setContentsMargins(0, 0, 0, 0);
-  _coluna->setSpacing(kit::medidas::m);
-  linha->addStretch(1);
-  linha->addWidget(_corpo, 100);
-  linha->addStretch(1);
-  _lista->setWidget(interior);
+  const auto rolavel = ecra::colunaRolavel(QStringLiteral("listaMissoes"), 720);
+  _lista = rolavel.area;
+  _corpo = rolavel.corpo;
+  _coluna = rolavel.coluna;
 
   _faixa = new QScrollArea(_corpo);
   _faixa->setObjectName(QStringLiteral("faixaTiers"));

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +58,22 @@ inline const std::string* tipo(const Json& m) {
 inline Json numeroJson(double v) {
   if (v == std::floor(v) && std::abs(v) < 9.0e15) return static_cast<std::int64_t>(v);
   return v;
+}
+
+// One frame of a direction's variant as JSON: a malformed one encodes as null, an unknown kind as {"t": t}.
+template <class Malformado, class Desconhecido, class Variante>
+Json codificar(const Variante& m) {
+  return std::visit(
+      [](const auto& f) -> Json {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, Malformado>)
+          return nullptr;
+        else if constexpr (std::is_same_v<F, Desconhecido>)
+          return Json{{"t", f.t}};
+        else
+          return f.toJson();
+      },
+      m);
 }
 
 }  // namespace skirmara::protocolo::detalhe

@@ -207,21 +207,6 @@ Variante ouMalformado(Opcional&& v, const std::string& t) {
   return Variante{Malformado{t}};
 }
 
-template <class Variante>
-Json codificar(const Variante& m) {
-  return std::visit(
-      [](const auto& f) -> Json {
-        using F = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<F, Malformado>)
-          return nullptr;
-        else if constexpr (std::is_same_v<F, Desconhecido>)
-          return Json{{"t", f.t}};
-        else
-          return f.toJson();
-      },
-      m);
-}
-
 }  // namespace
 
 DoServidor lerDoServidor(const Json& m) {
@@ -261,11 +246,11 @@ std::optional<DoCliente> lerTextoDoCliente(std::string_view texto) {
 }
 
 Json toJson(const DoServidor& m) {
-  return codificar(m);
+  return codificar<Malformado, Desconhecido>(m);
 }
 
 Json toJson(const DoCliente& m) {
-  return codificar(m);
+  return codificar<Malformado, Desconhecido>(m);
 }
 
 }  // namespace skirmara::protocolo::lobby

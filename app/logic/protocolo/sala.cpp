@@ -376,31 +376,14 @@ DoCliente lerTextoDoCliente(std::string_view texto) {
   return v ? lerDoCliente(*v) : DoCliente{Malformado{}};
 }
 
-namespace {
-
-template <class Variante>
-Json codificar(const Variante& m) {
-  return std::visit(
-      [](const auto& f) -> Json {
-        using F = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<F, Malformado>)
-          return nullptr;
-        else if constexpr (std::is_same_v<F, Desconhecido>)
-          return Json{{"t", f.t}};
-        else
-          return f.toJson();
-      },
-      m);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Json toJson(const DoServidor& m) {
-  return codificar(m);
+  return codificar<Malformado, Desconhecido>(m);
 }
 
 Json toJson(const DoCliente& m) {
-  return codificar(m);
+  return codificar<Malformado, Desconhecido>(m);
 }
 
 }  // namespace skirmara::protocolo::sala
