@@ -6,10 +6,10 @@
 
 namespace skirmara {
 
-void Camara::atualizar(QSizeF vista, V2 alvo) {
+void Camara::atualizar(QSizeF vista, V2 alvo, bool manterZoom) {
   const double w = vista.width(), h = vista.height();
   if (!(w > 0) || !(h > 0)) return;
-  zoom = std::min(w / 1300, h / 760);
+  if (!manterZoom) zoom = std::min(w / 1300, h / 760);
   const double hw = w / 2 / zoom, hh = h / 2 / zoom;
   const double x = 2 * hw >= larguraArena ? larguraArena / 2 : std::clamp(alvo.x, hw, larguraArena - hw);
   const double y = 2 * hh >= alturaArena ? alturaArena / 2 : std::clamp(alvo.y, hh, alturaArena - hh);

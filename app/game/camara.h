@@ -9,8 +9,8 @@ namespace skirmara {
 
 class Camara {
  public:
-  // An empty view changes nothing.
-  void atualizar(QSizeF vista, V2 alvo);
+  // An empty view changes nothing. With `manterZoom` the zoom stays as it was (a resize in progress).
+  void atualizar(QSizeF vista, V2 alvo, bool manterZoom = false);
   V2 ecraParaMundo(QSizeF vista, V2 p) const;
 
   V2 centro{1200, 700};

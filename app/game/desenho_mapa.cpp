@@ -470,10 +470,23 @@ void CacheMapa::desenhar(QPainter& canvas, const Partida& partida) {
     canvas.drawImage(QPointF(std::round(origem.x()), std::round(origem.y())), *raster);
   } else {
     // The previous scale's image, stretched, until the new one is ready.
+    // Only the part inside the device is scaled, without smoothing: a full-size smooth stretch of the
+    // whole arena costs a frame of its own at large windows.
     const QImage& velho = _d->raster;
     const double k = escala / _d->escala;
     const QPointF origem = t.map(QPointF(-margem, -margem));
-    canvas.drawImage(QRectF(origem, QSizeF(velho.width() * k, velho.height() * k)), velho);
+    const QRectF alvo(origem, QSizeF(velho.width() * k, velho.height() * k));
+    const QPaintDevice* d = canvas.device();
+    const QRectF visivel = d ? alvo.intersected(QRectF(0, 0, d->width() * d->devicePixelRatioF(),
+                                                       d->height() * d->devicePixelRatioF()))
+                             : alvo;
+    if (!visivel.isEmpty()) {
+      const QRectF fonte((visivel.left() - origem.x()) / k, (visivel.top() - origem.y()) / k,
+                         visivel.width() / k, visivel.height() / k);
+      canvas.setRenderHint(QPainter::Antialiasing, false);
+      canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      canvas.drawImage(visivel, velho, fonte);
+    }
   }
   canvas.restore();
 }

@@ -32,7 +32,14 @@ void SkirmaraGame::update(double dt) {
   _deteccao.detetar({p, fonte, _efeitos, _som, _poses, _camara.centro}, dt);
   _efeitos.update(dt);
   const Soldado* jogador = p.jogador();
-  _camara.atualizar(size(), jogador ? jogador->pos : V2{1200, 700});
+  if (size() != _tamanho) {
+    if (!_tamanho.isEmpty()) _desdeTamanho = 0;
+    _tamanho = size();
+  } else {
+    _desdeTamanho += dt;
+  }
+  _camara.atualizar(size(), jogador ? jogador->pos : V2{1200, 700},
+                    segurarZoom && _desdeTamanho < repousoTamanho);
 }
 
 std::size_t SkirmaraGame::bytesEmCache() const {

@@ -39,6 +39,10 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   void reiniciar() { _deteccao = {}; }
 
   FonteJogo& fonte;
+  // The live view: while the size keeps changing the zoom holds, so no picture is redrawn for every
+  // in-between scale; it follows once the size has rested.
+  bool segurarZoom = false;
+  static constexpr double repousoTamanho = 0.25;  // seconds
 
   // Read access for the game screen and checks.
   V2 camara() const { return _camara.centro; }
@@ -60,6 +64,8 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
 
   Som& _som;
   Camara _camara;
+  QSizeF _tamanho;
+  double _desdeTamanho = 1e9;  // seconds since the view's size last changed
   Deteccao _deteccao;
   std::unordered_map<int, PoseSoldado> _poses;
   Efeitos _efeitos;

@@ -132,6 +132,7 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   _segurar();
   // The live view rebuilds the arena picture for a new size off the frame path.
   _jogo->mapa().aFundo = true;
+  _jogo->segurarZoom = true;
   atualizar();
   _focar();
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,7 @@
 #include "ui/kit_dialogos.h"
 #include "ui/kit_paginas.h"
 #include "ui/kit_recursos.h"
+#include "ui/pausa.h"
 
 using namespace skirmara;
 
@@ -216,6 +218,36 @@ void capturarEditor(const json& perfilServidor) {
 void capturarEconomia(const QString& pasta);
 void capturarCaixas(const QString& pasta);  // capturas_caixas.cpp
 
+// The match at each arena with its overlay texts, the pause card (online form) and the end screen, at the
+// running device scale.
+void capturarNovato() {
+  Servicos s(QUrl(QStringLiteral("http://127.0.0.1:9")));
+  s.prefs->setBooleano(QStringLiteral("tutorial_feito"), true);
+  const qreal dpr = qApp->devicePixelRatio();
+  const QString sufixo = QStringLiteral("_dpr%1").arg(dpr);
+  auto app = janela(*s.sessao);
+  const char* const nomes[] = {"armazem", "cidade", "deserto"};
+  for (int mapa = 0; mapa < 3; ++mapa) {
+    auto* jogo = abrirTreino(*app, false);
+    jogo->fonte().partida().setMapa(mapa);
+    esperar(2500);
+    guardar(jogo, QStringLiteral("novato_arena_") + QLatin1String(nomes[mapa]) + sufixo);
+    if (mapa == 0) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(jogo, &esc);
+      if (auto* pausa = jogo->findChild<detalhe::Pausa*>()) pausa->setOnline(true);
+      esperar(200);
+      guardar(jogo, QStringLiteral("novato_pausa_online") + sufixo);
+      QKeyEvent fechar(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(jogo, &fechar);
+      esperar(100);
+    }
+    if (mapa == 2) fim(jogo, Equipa::laranja, QStringLiteral("novato_fim") + sufixo);
+    jogo->fechar();
+    esperar(100);
+  }
+}
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
@@ -243,6 +275,7 @@ int main(int argc, char** argv) {
     capturarEditor(perfil());
     return 0;
   }
+  if (argc > 2 && QByteArray(argv[2]) == "--novato") return capturarNovato(), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--progresso") {
     capturarProgresso(pasta);
     return 0;
