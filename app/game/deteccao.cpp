@@ -92,7 +92,9 @@ void Deteccao::_balas(const Quadro& q, int idJogador) {
     efeitos.tiro(pontaArma(s), s.dir, s.aparencia.arma);
     q.poses[id].recuo = 1;
     const bool eu = id == idJogador;
-    q.som.tocar(_nome(arma.som), eu ? 0.55 : _atenuacao(s.pos, q.camara) * 0.4);
+    // Unknown kinds look like the pistol, but past the table they sound like the heavy gun.
+    const char* som = visualArma(std::clamp(s.aparencia.arma, 1, 6)).som;
+    q.som.tocar(_nome(som), eu ? 0.55 : _atenuacao(s.pos, q.camara) * 0.4);
     if (eu) _subir(efeitos.tremor, arma.tremor);
   }
 

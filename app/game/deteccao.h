@@ -1,5 +1,5 @@
 // Event detection: compares the freshly advanced match with the previous frame and turns what changed into
-// effects, sounds and announcements. All it keeps is frame-to-frame history, so `= {}` forgets it.
+// effects, sounds and announcements. All it keeps is frame-to-frame history.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,12 @@ class Deteccao {
   };
 
   void detetar(const Quadro& q, double dt);
+  // Forgets the history for a new match; the countdown seen stays, so an unchanged value does not beep again.
+  void reiniciar() {
+    const int contagem = _contagem;
+    *this = {};
+    _contagem = contagem;
+  }
 
   // The local player's current kill chain.
   int serie() const { return _serie; }

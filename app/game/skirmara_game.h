@@ -36,7 +36,7 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
 
   V2 ecraParaMundo(V2 p) const { return _camara.ecraParaMundo(size(), p); }
   // Forgets the frame-to-frame history when a new training match starts in this object.
-  void reiniciar() { _deteccao = {}; }
+  void reiniciar() { _deteccao.reiniciar(); }
 
   FonteJogo& fonte;
   // The live view: while the size keeps changing the zoom holds, so no picture is redrawn for every

@@ -283,6 +283,63 @@ TEST(Caches, DrawingSlotKeysAreCatalogueSlots) {
     EXPECT_NE(std::find(lugares.begin(), lugares.end(), k), lugares.end()) << k;
 }
 
+// The pixels of a square around a view point.
+std::vector<QRgb> bloco(const QImage& q, QPoint c, int raio) {
+  std::vector<QRgb> v;
+  for (int y = c.y() - raio; y <= c.y() + raio; ++y)
+    for (int x = c.x() - raio; x <= c.x() + raio; ++x) v.push_back(q.pixel(x, y));
+  return v;
+}
+
+// The view's centre shows world point (1200, 700) at zoom 1.
+const QPoint centro(650, 380);
+
+TEST(OrdemDesenho, DeadSoldiersAreNotDrawnNorLabelled) {
+  QImage imagens[3];  // no soldier, a dead one, a living one
+  for (int caso = 0; caso < 3; ++caso) {
+    JogoTeste t;
+    t.juntar(Equipa::laranja, {300, 300});  // someone elsewhere, so the list is never empty
+    if (caso > 0)
+      t.juntar(Equipa::azul, {1200, 700}).vida = caso == 1 ? 0 : 100;  // first seen dead: no corpse
+    t.frame();
+    imagens[caso] = quadro(t);
+  }
+  EXPECT_EQ(bloco(imagens[1], centro + QPoint(0, -15), 45), bloco(imagens[0], centro + QPoint(0, -15), 45));
+  EXPECT_NE(bloco(imagens[2], centro + QPoint(0, -15), 45), bloco(imagens[0], centro + QPoint(0, -15), 45));
+}
+
+// A bullet right on a soldier is hidden under the figure's head.
+TEST(OrdemDesenho, BulletsAreDrawnUnderSoldiers) {
+  QImage imagens[3];  // soldier, soldier with a bullet, bullet alone
+  for (int caso = 0; caso < 3; ++caso) {
+    JogoTeste t;
+    t.juntar(Equipa::azul, caso < 2 ? V2{1200, 700} : V2{300, 300});
+    t.frame();
+    if (caso > 0) t.bala(42, {1200, 700}, {0, 900});  // no such shooter: no muzzle flash over the figure
+    imagens[caso] = quadro(t);
+  }
+  EXPECT_EQ(bloco(imagens[1], centro, 4), bloco(imagens[0], centro, 4));
+  const QRgb bala = imagens[2].pixel(centro);  // the bullet's white head, when nothing covers it
+  EXPECT_GT(qRed(bala), 240);
+  EXPECT_GT(qGreen(bala), 220);
+}
+
+// A label shows over the air layer: a glow on the health bar stays under it.
+TEST(OrdemDesenho, LabelsAreDrawnOverTheAirLayer) {
+  JogoTeste t;
+  t.juntar(Equipa::azul, {1200, 700});
+  t.frame();
+  t.jogo.efeitos().particulas.push_back(
+      {.x = 1200, .y = 667, .duracao = 10, .tamanho = 12, .cor = 0xFFFF00FF, .tipo = TipoParticula::brilho});
+  const QImage q = quadro(t);
+  const QRgb barra = q.pixel(centro + QPoint(-10, -33));  // the full green bar
+  EXPECT_LT(qRed(barra), 110);
+  EXPECT_GT(qGreen(barra), 180);
+  const QRgb brilho = q.pixel(centro + QPoint(-5, -27));  // the glow just under the bar
+  EXPECT_GT(qRed(brilho), 220);
+  EXPECT_LT(qGreen(brilho), 60);
+}
+
 }  // namespace
 
 // The flag drawn through its cached image must keep its last column whole at every device scale.

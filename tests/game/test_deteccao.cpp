@@ -308,4 +308,193 @@ TEST(Deteccao, ResetForgetsTheHistory) {
             sons.end());  // the phase is new too
 }
 
+// A new match in the same object: old bullets, kills and soldiers are news again, the phase is announced
+// again, and a kill chain of the old match does not carry over; poses and effects stay.
+TEST(Deteccao, ResetStartsTheNextMatchAfresh) {
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {1200, 700}, true);
+  t.juntar(Equipa::azul, {1400, 700});
+  t.p().paredes = {Parede{1000, 300, 100, 40}};
+  t.frame();
+  auto tiro = t.bala(0, {1250, 700});
+  auto parede = t.bala(0, {1050, 330});
+  t.p().tempo = 10;
+  t.p().ultimosAbates.push_back(std::make_shared<Abate>());
+  t.frame();
+  t.p().tempo = 11;
+  auto ultimo = std::make_shared<Abate>();
+  t.p().ultimosAbates.push_back(ultimo);
+  t.p().soldados[1].vida = 0;
+  t.frame();
+  ASSERT_EQ(t.jogo.serie(), 2);
+  const std::size_t claroes = t.jogo.efeitos().claroes.size();
+  const double recuo = t.jogo.poses().at(0).recuo;
+  ASSERT_GT(recuo, 0.0);
+  const std::size_t brilhos = t.particulas(TipoParticula::brilho);  // the old death's, not yet aged out
+  t.sons();
+
+  // The next match: the enemy is back at full health, the bullet by the wall is gone unseen, the shot and the
+  // last kill are still listed, and the new clock is behind the old one.
+  t.jogo.reiniciar();
+  EXPECT_EQ(t.jogo.efeitos().claroes.size(), claroes);
+  EXPECT_EQ(t.jogo.poses().at(0).recuo, recuo);
+  t.p().soldados[1].vida = 100;
+  t.p().balas = {tiro};
+  t.p().ultimosAbates = {ultimo};
+  t.p().tempo = 1;
+  t.frame(0);
+  const auto sons = t.sons();
+  EXPECT_TRUE(contem(sons, "comeca"));
+  EXPECT_EQ(t.audio.faixa, QStringLiteral("musica_jogo.wav"));
+  EXPECT_EQ(t.jogo.efeitos().claroes.size(), claroes + 1);  // the listed bullet is a new shot
+  EXPECT_TRUE(contem(sons, "tiro_pistol"));
+  EXPECT_FALSE(contem(sons, "impacto"));                    // the old match's bullet vanished unnoticed
+  EXPECT_EQ(t.particulas(TipoParticula::brilho), brilhos);  // first sight of the enemy: no respawn ring
+  EXPECT_TRUE(contem(sons, "abate"));                       // the listed kill is new, and starts a chain
+  EXPECT_EQ(t.jogo.serie(), 1);
+
+  t.p().tempo = 2;
+  t.p().ultimosAbates.push_back(std::make_shared<Abate>());
+  t.frame(0);
+  EXPECT_TRUE(contem(t.sons(), "multi2"));
+}
+
+// The countdown value seen last is kept across a reset: only a change beeps.
+TEST(Deteccao, ResetKeepsTheCountdownSeen) {
+  JogoTeste t;
+  t.fonte.faseAtual = "contagem";
+  t.fonte.contagemAtual = 2;
+  t.frame();
+  t.sons();
+  t.jogo.reiniciar();
+  t.frame();
+  EXPECT_TRUE(t.sons().empty());
+  for (int c : {3, 2, 1}) {
+    t.fonte.contagemAtual = c;
+    t.frame();
+    EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("contagem")});
+  }
+  t.fonte.contagemAtual = 0;
+  t.fonte.faseAtual = "jogo";
+  t.frame();
+  EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("comeca")});
+}
+
+// Each weapon's shot: its sound, and a screen shake only when the local player fires.
+TEST(Deteccao, ShotShakeByWeaponAndOnlyForTheLocalPlayer) {
+  struct Caso {
+    int arma;
+    bool eu;
+    double tremor;
+    const char* som;
+  };
+  const Caso casos[] = {
+      {1, true, 1, "tiro_pistol"},   {2, true, 1, "tiro_smg"},    {3, true, 6, "tiro_shotgun"},
+      {4, true, 1.4, "tiro_rifle"},  {5, true, 7, "tiro_sniper"}, {6, true, 1.6, "tiro_heavy"},
+      {0, true, 1, "tiro_pistol"},   {7, true, 1, "tiro_heavy"},  {5, false, 0, "tiro_sniper"},
+      {3, false, 0, "tiro_shotgun"}, {6, false, 0, "tiro_heavy"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "weapon " << c.arma
+                                    << (c.eu ? " of the local player" : " of another"));
+    JogoTeste t;
+    t.juntar(Equipa::laranja, {1200, 700}, true).aparencia.arma = c.arma;
+    t.juntar(Equipa::azul, {1500, 700}).aparencia.arma = c.arma;
+    t.frame();
+    t.sons();
+    const int atirador = c.eu ? 0 : 1;
+    t.bala(atirador, t.p().soldados[static_cast<std::size_t>(atirador)].pos);
+    t.frame(0);
+    EXPECT_DOUBLE_EQ(t.jogo.efeitos().tremor, c.tremor);
+    EXPECT_EQ(t.sons(), std::vector<QString>{QString::fromLatin1(c.som)});
+    EXPECT_NEAR(t.volume(QString::fromLatin1(c.som)), c.eu ? 0.55 : (1 - 300.0 / 1500) * 0.4, 1e-9);
+  }
+
+  // A shake is raised, never lowered, by a lighter shot.
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {1200, 700}, true);
+  t.frame();
+  t.jogo.efeitos().tremor = 8;
+  t.bala(0, {1200, 700});
+  t.frame(0);
+  EXPECT_DOUBLE_EQ(t.jogo.efeitos().tremor, 8);
+}
+
+// A hit glows in the bullet's side colour where the bullet was last seen: on the soldier's side it came from,
+// not where the match moved it after, nor at the soldier's centre.
+TEST(Deteccao, HitGlowsInTheBulletsColourOnTheSideItCameFrom) {
+  struct Caso {
+    const char* nome;
+    Equipa atirador;
+    V2 vel;
+    V2 ultima;
+    QRgb cor;
+  };
+  const V2 alvo{1300, 800};
+  const Caso casos[] = {
+      {"orange bullet from the left", Equipa::laranja, {900, 0}, {1275, 800}, 0xFFFFC266},
+      {"blue bullet from the right", Equipa::azul, {-900, 0}, {1326, 805}, 0xFF9CD0FF},
+      {"orange bullet from above", Equipa::laranja, {0, 900}, {1297, 770}, 0xFFFFC266},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    JogoTeste t;
+    t.juntar(c.atirador, {300, 300}, true);
+    t.juntar(c.atirador == Equipa::laranja ? Equipa::azul : Equipa::laranja, alvo);
+    t.frame();
+    auto b = t.bala(0, c.ultima, c.vel);
+    t.frame(0);
+    ASSERT_EQ(t.particulas(TipoParticula::brilho), 0u);
+    b->pos = alvo + c.vel.norm() * 20;  // moved through the soldier before it was removed
+    t.p().balas.clear();
+    t.frame(0);
+    ASSERT_EQ(t.particulas(TipoParticula::brilho), 7u);
+    for (const Particula& g : t.jogo.efeitos().particulas) {
+      if (g.tipo != TipoParticula::brilho) continue;
+      EXPECT_EQ(g.cor, c.cor);
+      EXPECT_DOUBLE_EQ(g.x, c.ultima.x);
+      EXPECT_DOUBLE_EQ(g.y, c.ultima.y);
+      const V2 lado = V2{g.x, g.y} - alvo;
+      EXPECT_LT(lado.x * c.vel.x + lado.y * c.vel.y, 0);  // the near side
+    }
+    ASSERT_EQ(t.jogo.efeitos().acertos.size(), 1u);  // the marker sits on the soldier hit
+    EXPECT_DOUBLE_EQ(t.jogo.efeitos().acertos[0].x, alvo.x);
+    EXPECT_DOUBLE_EQ(t.jogo.efeitos().acertos[0].y, alvo.y);
+  }
+}
+
+// The local player's death is heard at 0.8; anyone else's at 0.6 scaled by its distance from the camera (not
+// from the local soldier, whom the camera only follows within the arena).
+TEST(Deteccao, DeathVolumeOfTheLocalPlayerAndOfOthers) {
+  struct Caso {
+    const char* nome;
+    bool comJogador;
+    int morto;
+    V2 pos;
+    double volume;
+  };
+  // With the local player in the corner at (50, 50) the camera stops at (650, 380).
+  const Caso casos[] = {
+      {"the local player, off the camera centre", true, 0, {50, 50}, 0.8},
+      {"another at the camera centre", true, 1, {650, 380}, 0.6},
+      {"another 750 from the camera", true, 1, {1400, 380}, 0.5 * 0.6},
+      {"another at the local player's feet", true, 1, {50, 50}, (1 - std::hypot(600.0, 330.0) / 1500) * 0.6},
+      {"another far away", true, 1, {2350, 1350}, 0.08 * 0.6},
+      {"anyone without a local player", false, 0, {1200, 700}, 0.6},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    JogoTeste t;
+    t.juntar(Equipa::laranja, c.morto == 0 ? c.pos : V2{50, 50}, c.comJogador);
+    t.juntar(Equipa::azul, c.morto == 1 ? c.pos : V2{2000, 1000});
+    t.frame();
+    t.frame();
+    t.sons();
+    t.p().soldados[static_cast<std::size_t>(c.morto)].vida = 0;
+    t.frame();
+    EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("morte")});
+    EXPECT_NEAR(t.volume(QStringLiteral("morte")), c.volume, 1e-9);
+  }
+}
+
 }  // namespace
