@@ -76,7 +76,8 @@ struct JogoTeste {
   }
   std::size_t particulas(TipoParticula t) {
     const auto& ps = jogo.efeitos().particulas;
-    return static_cast<std::size_t>(std::count_if(ps.begin(), ps.end(), [t](const Particula& x) { return x.tipo == t; }));
+    return static_cast<std::size_t>(
+        std::count_if(ps.begin(), ps.end(), [t](const Particula& x) { return x.tipo == t; }));
   }
 
  private:

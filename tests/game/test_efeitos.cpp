@@ -35,7 +35,7 @@ TEST(Efeitos, ListsKeepTheirCapsByDroppingTheOldest) {
   EXPECT_DOUBLE_EQ(e.cadaveres.front().angulo, std::atan2(1.0, 0.0));
 
   Efeitos p(Aleatorio(2));
-  p.renascer({-500, -500}, Qt::white);  // 18 marked particles, first in the list
+  p.renascer({-500, -500}, Qt::white);                         // 18 marked particles, first in the list
   for (int i = 0; i < 38; ++i) p.renascer({0, 0}, Qt::white);  // 18 + 38 x 18 = 702 appended
   ASSERT_EQ(p.particulas.size(), 701u);
   EXPECT_NEAR(p.particulas.front().y, -500, 31);  // only the very oldest was dropped
@@ -52,7 +52,8 @@ TEST(Efeitos, DamageNumbersRoundAndSkipValuesBelowHalf) {
   const struct {
     double valor;
     std::optional<int> mostrado;
-  } casos[] = {{0.49, std::nullopt}, {0.5, 1}, {12.4, 12}, {12.6, 13}, {-3, std::nullopt}, {NAN, std::nullopt}};
+  } casos[] = {{0.49, std::nullopt}, {0.5, 1},           {12.4, 12},
+               {12.6, 13},           {-3, std::nullopt}, {NAN, std::nullopt}};
   for (const auto& caso : casos) {
     Efeitos e(Aleatorio(4));
     e.dano({100, 200}, true, caso.valor);

@@ -1,13 +1,13 @@
 // Game loop: commands from keys, mouse and sticks, the camera, and the frame host that drives it all.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 
 #include "jogo_teste.h"
 #include "platform/anfitriao_jogo.h"
@@ -33,9 +33,12 @@ TEST(Comandos, KeysGiveUnitMovement) {
   };
   const double r = std::sqrt(0.5);
   const Caso casos[] = {
-      {{Qt::Key_A, Qt::Key_D}, {0, 0}},      {{Qt::Key_W, Qt::Key_D}, {r, -r}},
-      {{Qt::Key_Left}, {-1, 0}},             {{Qt::Key_Down, Qt::Key_Right}, {r, r}},
-      {{Qt::Key_S}, {0, 1}},                 {{Qt::Key_Up, Qt::Key_W, Qt::Key_S}, {0, 0}},
+      {{Qt::Key_A, Qt::Key_D}, {0, 0}},
+      {{Qt::Key_W, Qt::Key_D}, {r, -r}},
+      {{Qt::Key_Left}, {-1, 0}},
+      {{Qt::Key_Down, Qt::Key_Right}, {r, r}},
+      {{Qt::Key_S}, {0, 1}},
+      {{Qt::Key_Up, Qt::Key_W, Qt::Key_S}, {0, 0}},
   };
   for (const Caso& c : casos) {
     JogoTeste t;
@@ -100,8 +103,8 @@ TEST(Camara, ZoomAndClampingToTheArena) {
   };
   const Caso casos[] = {
       {{1300, 760}, V2{1200, 700}, 1, {1200, 700}},
-      {{2600, 760}, V2{300, 700}, 1, {1200, 700}},   // whole width visible: centred
-      {{1300, 760}, V2{50, 50}, 1, {650, 380}},      // corner at the view's corner
+      {{2600, 760}, V2{300, 700}, 1, {1200, 700}},  // whole width visible: centred
+      {{1300, 760}, V2{50, 50}, 1, {650, 380}},     // corner at the view's corner
       {{1300, 760}, V2{2390, 1390}, 1, {1750, 1020}},
       {{2600, 1520}, V2{50, 50}, 2, {650, 380}},
       {{1300, 760}, std::nullopt, 1, {1200, 700}},

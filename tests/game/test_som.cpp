@@ -1,10 +1,11 @@
-// Sound manager: threshold, rate limit, switches and their storage, music switching, loading once, silence on failure.
+// Sound manager: threshold, rate limit, switches and their storage, music switching, loading once, silence on
+// failure.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <qcoro/qcorotask.h>
 
 #include "game/som.h"
 #include "platform/preferencias.h"
@@ -153,7 +154,8 @@ TEST_F(SomTeste, WithoutAPreferenceStoreBothSwitchesStayOn) {
   EXPECT_FALSE(som.musicaLigada());
 }
 
-// The real back end: missing files and a machine without an audio device give silence, never an error or a wait.
+// The real back end: missing files and a machine without an audio device give silence, never an error or a
+// wait.
 TEST(SomQt, MissingFilesAreSilentAndNothingHangs) {
   QTemporaryDir dir;
   Preferencias prefs(dir.filePath("p.ini"));
@@ -198,7 +200,8 @@ std::optional<Gravacao> lerWav(const QString& caminho) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray b = f.readAll();
-  if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data") return std::nullopt;
+  if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data")
+    return std::nullopt;
   auto u16 = [&](int i) { return int(quint8(b[i])) | int(quint8(b[i + 1])) << 8; };
   Gravacao g;
   g.canais = u16(22);

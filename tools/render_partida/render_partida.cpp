@@ -1,5 +1,6 @@
-// render_partida --mapa 1 --tempo 20 --tamanho 1920x1080 -o city.png [--semente 7] [--agitar] [--dpr 2] [--toque]
-// Renders a seeded training match at a chosen moment, offscreen, to look at the arena and the fight.
+// render_partida --mapa 1 --tempo 20 --tamanho 1920x1080 -o city.png [--semente 7] [--agitar] [--dpr 2]
+// [--toque] Renders a seeded training match at a chosen moment, offscreen, to look at the arena and the
+// fight.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -26,17 +27,24 @@ int main(int argc, char** argv) {
   for (int i = 1; i < a.size(); ++i) {
     const QString& o = a[i];
     const QString v = i + 1 < a.size() ? a[i + 1] : QString();
-    if (o == "--mapa") mapa = v.toInt(), ++i;
-    else if (o == "--tempo") tempo = v.toDouble(), ++i;
-    else if (o == "--semente") semente = v.toULongLong(), ++i;
-    else if (o == "--dpr") dpr = std::max(0.5, v.toDouble()), ++i;
-    else if (o == "-o") saida = v, ++i;
+    if (o == "--mapa")
+      mapa = v.toInt(), ++i;
+    else if (o == "--tempo")
+      tempo = v.toDouble(), ++i;
+    else if (o == "--semente")
+      semente = v.toULongLong(), ++i;
+    else if (o == "--dpr")
+      dpr = std::max(0.5, v.toDouble()), ++i;
+    else if (o == "-o")
+      saida = v, ++i;
     else if (o == "--tamanho") {
       const QStringList p = v.split('x');
       if (p.size() == 2) w = std::max(1, p[0].toInt()), h = std::max(1, p[1].toInt());
       ++i;
-    } else if (o == "--agitar") agitar = true;
-    else if (o == "--toque") toque = true;
+    } else if (o == "--agitar")
+      agitar = true;
+    else if (o == "--toque")
+      toque = true;
     else {
       std::fprintf(o == "--help" || o == "-h" ? stdout : stderr,
                    "usage: render_partida [--mapa N] [--tempo S] [--tamanho WxH] [-o FILE] [--semente N] "
