@@ -411,7 +411,7 @@ void desenharSoldado(QPainter& canvas, CacheSoldado& cache, const Aparencia& apa
   int lado = std::max(8, static_cast<int>(std::ceil(2 * raioMundo * escala)) + 4);
   lado += lado % 2;
   const QPointF p = t.map(QPointF(centro.x, centro.y));
-  const QPointF canto(std::floor(p.x()) - lado / 2, std::floor(p.y()) - lado / 2);
+  const QPointF canto(std::floor(p.x()) - 0.5 * lado, std::floor(p.y()) - 0.5 * lado);  // lado is even
   const QImage& camada =
       _camada(cache._d->camadas, aparencia, corEq, corFarda, pose, angulo, variante, opcoes.deitado, t, lado);
   const double dpr = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
@@ -463,7 +463,7 @@ void desenharBandeira(QPainter& canvas, CacheSoldado& caches, const Cosmetico& c
       const std::string& texto = cosmetico.bandeira;
       for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 12; ++j) {
-          const std::size_t k = static_cast<std::size_t>(12 * i + j);
+          const std::size_t k = static_cast<std::size_t>(i) * 12 + static_cast<std::size_t>(j);
           const int indice = k < texto.size() ? _digitoHex(texto[k]) : 0;
           p.setBrush(rgba(cores[static_cast<std::size_t>(indice)]));
           p.drawRect(QRectF(j * celula, i * celula, celula + 0.5, celula + 0.5));

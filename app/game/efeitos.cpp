@@ -56,23 +56,24 @@ bool doChao(TipoParticula t) {
 void desfocar(QImage& img, int raio) {
   if (raio <= 0) return;
   const int w = img.width(), h = img.height();
+  // Indexes stay far below int range here (an image of a few hundred pixels a side).
+  const auto pos = [](int i) { return static_cast<std::size_t>(i); };
   std::vector<int> alfa(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
     const auto* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < w; ++x) alfa[static_cast<std::size_t>(y * w + x)] = qAlpha(linha[x]);
+    for (int x = 0; x < w; ++x) alfa[pos(y * w + x)] = qAlpha(linha[x]);
   }
   const int janela = 2 * raio + 1;
-  std::vector<int> tira(static_cast<std::size_t>(std::max(w, h) + 2 * raio + 1), 0);
+  std::vector<int> tira(pos(std::max(w, h) + 2 * raio + 1), 0);
   auto passo = [&](int inicio, int n, int stride) {
     // The run, padded with transparent pixels on both sides.
-    for (int i = 0; i < n; ++i)
-      tira[static_cast<std::size_t>(i + raio)] = alfa[static_cast<std::size_t>(inicio + i * stride)];
+    for (int i = 0; i < n; ++i) tira[pos(i + raio)] = alfa[pos(inicio + i * stride)];
     std::fill(tira.begin() + n + raio, tira.begin() + n + 2 * raio + 1, 0);
     int soma = 0;
-    for (int i = 0; i < janela; ++i) soma += tira[static_cast<std::size_t>(i)];
+    for (int i = 0; i < janela; ++i) soma += tira[pos(i)];
     for (int i = 0; i < n; ++i) {
-      alfa[static_cast<std::size_t>(inicio + i * stride)] = soma / janela;
-      soma += tira[static_cast<std::size_t>(i + janela)] - tira[static_cast<std::size_t>(i)];
+      alfa[pos(inicio + i * stride)] = soma / janela;
+      soma += tira[pos(i + janela)] - tira[pos(i)];
     }
   };
   for (int vez = 0; vez < 3; ++vez) {
@@ -81,7 +82,7 @@ void desfocar(QImage& img, int raio) {
   }
   for (int y = 0; y < h; ++y) {
     auto* linha = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) linha[x] = qRgba(0, 0, 0, alfa[static_cast<std::size_t>(y * w + x)]);
+    for (int x = 0; x < w; ++x) linha[x] = qRgba(0, 0, 0, alfa[pos(y * w + x)]);
   }
 }
 
@@ -137,7 +138,7 @@ void envelhecer(Lista& lista, Limite vida, double dt) {
 
 Efeitos::Efeitos() : Efeitos(Aleatorio()) {}
 
-Efeitos::Efeitos(Aleatorio aleatorio) : _aleatorio(std::move(aleatorio)) {
+Efeitos::Efeitos(Aleatorio aleatorio) : _aleatorio(aleatorio) {
   _traco.setCapStyle(Qt::RoundCap);
   _traco.setJoinStyle(Qt::RoundJoin);
   _tinta.setStyle(Qt::SolidPattern);
