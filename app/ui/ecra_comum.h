@@ -13,10 +13,11 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QString>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 
+#include "logic/leitura_json.h"
 #include "ui/kit_tema.h"
 
 namespace skirmara::ecra {
@@ -59,7 +60,7 @@ inline QString abreviar(const QString& t, int maximo) {
   return t.left(std::max(0, maximo - 1)) + QStringLiteral("…");
 }
 
-// A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B.
+// A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B, 5.6T, 1e+288T.
 inline QString textoMoedas(double v) {
   if (!(v == v)) return QStringLiteral("0");
   const double a = std::abs(v);
@@ -67,10 +68,21 @@ inline QString textoMoedas(double v) {
   static const char* const sufixos[] = {"M", "B", "T"};
   double e = 1e6;
   for (const char* s : sufixos) {
-    if (a < e * 1000 || s == sufixos[2]) return QString::number(v / e, 'f', 1) + QLatin1String(s);
+    if (a < e * 1000) return QString::number(v / e, 'f', 1) + QLatin1String(s);
+    if (s == sufixos[2]) return QString::number(v / e, 'g', 3) + QLatin1String(s);  // 1e+288T, still short
     e *= 1000;
   }
   return QString();
+}
+
+// A coin amount as the server sent it: the number itself (decimals kept) below a million, compact above,
+// so 1e300 reads "1e+288T" rather than running across the row; a text in place of a number is cut.
+inline QString textoMoedasDado(const nlohmann::json& v) {
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (std::abs(d) >= 1e6) return textoMoedas(d);
+  }
+  return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
 }
 
 inline void setTexto(QLabel* l, const QString& t) {

@@ -300,9 +300,10 @@ LinhaItem::LinhaItem(inventario::ItemJogo item, QWidget* pai)
   auto* nome = etiqueta(this, 14, 600, Qt::white, q(_item.nome));
   nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   col->addWidget(nome);
-  QString linha2 = QStringLiteral("Reference ") + dado(_item.referencia) + QStringLiteral(" · burn for ") +
-                   dado(_item.queima);
-  if (_item.listado) linha2 += QStringLiteral(" · on market for ") + dado(_item.precoAnuncio);
+  QString linha2 = QStringLiteral("Reference ") + ecra::textoMoedasDado(_item.referencia) +
+                   QStringLiteral(" · burn for ") + ecra::textoMoedasDado(_item.queima);
+  if (_item.listado)
+    linha2 += QStringLiteral(" · on market for ") + ecra::textoMoedasDado(_item.precoAnuncio);
   if (_item.equipado) linha2 += QStringLiteral(" · equipped");
   _sub = etiqueta(this, 12, 400, kit::branco(0.6),
                   (carta ? q(carta->resumo(terco)) : QString()) + QStringLiteral("\n") + linha2);
@@ -327,7 +328,8 @@ QStringList LinhaItem::rotulos() const {
   for (const auto& a : _acoes) {
     if (a == "vender") r << QStringLiteral("Sell on market");
     if (a == "cancelar") r << QStringLiteral("Remove from market");
-    if (a == "queimar") r << QStringLiteral("Burn for ") + dado(_item.queima) + QStringLiteral(" coins");
+    if (a == "queimar")
+      r << QStringLiteral("Burn for ") + ecra::textoMoedasDado(_item.queima) + QStringLiteral(" coins");
   }
   return r;
 }
@@ -650,7 +652,7 @@ QCoro::Task<std::optional<std::int64_t>> EcraInventario::_pedirPreco(inventario:
   campo->setMaxLength(24);
   l->addWidget(campo);
   auto* dica = etiqueta(corpo, 12, 400, kit::branco(0.55),
-                        QString::fromUtf8("Reference price: ") + dado(item.referencia) +
+                        QString::fromUtf8("Reference price: ") + ecra::textoMoedasDado(item.referencia) +
                             QString::fromUtf8(". 10% of the sale is burned; you receive 90%."));
   dica->setWordWrap(true);
   l->addWidget(dica);
@@ -688,8 +690,8 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
     } else if (acao == "queimar") {
       const bool sim = co_await confirmar(
           this, QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?"),
-          QString::fromUtf8("The item is destroyed forever and you get ") + dado(item.queima) +
-              QString::fromUtf8(" coins (30% of its reference price)."),
+          QString::fromUtf8("The item is destroyed forever and you get ") +
+              ecra::textoMoedasDado(item.queima) + QString::fromUtf8(" coins (30% of its reference price)."),
           QString::fromUtf8("Burn"));
       if (!self || !sim || !mostrada()) co_return;
       Sessao& s = _sessao;
@@ -703,8 +705,8 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
       if (!self) co_return;
       if (mostrada()) {
         const Json* g = skirmara::json::campo(r, "ganho");
-        aviso(this,
-              QString::fromUtf8("+") + (g ? dado(*g) : QString::fromUtf8("0")) + QString::fromUtf8(" coins"));
+        aviso(this, QString::fromUtf8("+") + (g ? ecra::textoMoedasDado(*g) : QString::fromUtf8("0")) +
+                        QString::fromUtf8(" coins"));
       }
     } else {
       co_return;

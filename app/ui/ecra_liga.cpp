@@ -120,10 +120,10 @@ void EcraLiga::_reconstruir() {
   if (ant && ant->is_object()) {
     const nlohmann::json* lg = json::campo(*ant, "liga");
     const nlohmann::json* pr = json::campo(*ant, "premio");
-    auto* t = new detalhe::TextoCortado(QStringLiteral("Last season: ") + (lg ? dado(*lg) : QString()) +
-                                            QStringLiteral(" · prize ") +
-                                            (pr ? dado(*pr) : QStringLiteral("0")) + QStringLiteral(" coins"),
-                                        14, 500, kit::branco(0.8), _corpo);
+    auto* t = new detalhe::TextoCortado(
+        QStringLiteral("Last season: ") + (lg ? dado(*lg) : QString()) + QStringLiteral(" · prize ") +
+            (pr ? ecra::textoMoedasDado(*pr) : QStringLiteral("0")) + QStringLiteral(" coins"),
+        14, 500, kit::branco(0.8), _corpo);
     t->setObjectName(QStringLiteral("temporadaAnterior"));
     _coluna->addWidget(t);
   }

@@ -29,9 +29,6 @@ namespace {
 QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
-QString dado(const Json& v) {
-  return q(skirmara::json::textoComoDado(v));
-}
 
 // A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
 
@@ -57,10 +54,11 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
   auto* nome = etiqueta(this, 14, 600, Qt::white, q(_anuncio.nome));
   nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   col->addWidget(nome);
-  const QString vendedor = _anuncio.vendedorNome ? q(*_anuncio.vendedorNome) : QStringLiteral("—");
+  const QString vendedor =
+      _anuncio.vendedorNome ? ecra::abreviar(q(*_anuncio.vendedorNome), 32) : QStringLiteral("—");
   _sub = etiqueta(this, 12, 400, kit::branco(0.6),
                   (carta ? q(carta->resumo(1.0 / 3.0)) : QString()) + QStringLiteral("\nSeller ") + vendedor +
-                      QStringLiteral(" · reference ") + dado(_anuncio.referencia));
+                      QStringLiteral(" · reference ") + ecra::textoMoedasDado(_anuncio.referencia));
   _sub->setWordWrap(true);
   _sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   _sub->setMaximumHeight(QFontMetrics(_sub->font()).lineSpacing() * 3 + 2);
@@ -72,7 +70,8 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
     _botao = kit::botao(QStringLiteral("Remove"), kit::EstiloBotao::contorno, this);
     connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::cancelar);
   } else {
-    _botao = kit::botao(ecra::rotuloBotao(dado(_anuncio.precoDado)), kit::EstiloBotao::cheio, this);
+    _botao = kit::botao(ecra::rotuloBotao(ecra::textoMoedasDado(_anuncio.precoDado)), kit::EstiloBotao::cheio,
+                        this);
     const bool pode = _anuncio.podeComprar(moedas);
     _botao->setEnabled(pode);
     if (!pode) _botao->setToolTip(QStringLiteral("Not enough coins"));
@@ -285,11 +284,12 @@ void EcraMercado::_mostrar() {
 QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
-  const bool sim = co_await confirmar(
-      this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
-      QString::fromUtf8("Price: ") + dado(anuncio.precoDado) + QString::fromUtf8(" coins (reference ") +
-          dado(anuncio.referencia) + QString::fromUtf8(")."),
-      QString::fromUtf8("Buy"));
+  const bool sim =
+      co_await confirmar(this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
+                         QString::fromUtf8("Price: ") + ecra::textoMoedasDado(anuncio.precoDado) +
+                             QString::fromUtf8(" coins (reference ") +
+                             ecra::textoMoedasDado(anuncio.referencia) + QString::fromUtf8(")."),
+                         QString::fromUtf8("Buy"));
   if (!self || !sim || !mostrada()) co_return;
   try {
     co_await s.post(QString::fromUtf8("/api/mercado/comprar"), json::umCampo("anuncio", anuncio.id));

@@ -19,8 +19,8 @@
 #include "rede/sessao.h"
 #include "ui/barras_ui.h"
 #include "ui/cartas_ui.h"
-#include "ui/ecra_comum.h"
 #include "ui/ecra_caixas.h"
+#include "ui/ecra_comum.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_icones.h"
@@ -190,7 +190,8 @@ class TileTier : public QWidget {
       auto* s = new kit::Spinner(16, this);
       s->setGeometry((larguraTier - 16) / 2, alturaTier - 8 - 19, 16, 16);
     }
-    const QString recompensa = t.caixa ? QStringLiteral("Box") : dado(t.moeda) + QStringLiteral(" coins");
+    const QString recompensa =
+        t.caixa ? QStringLiteral("Box") : ecra::textoMoedasDado(t.moeda) + QStringLiteral(" coins");
     setToolTip(QStringLiteral("Tier %1: %2").arg(t.nivel).arg(recompensa));
   }
 
@@ -241,7 +242,7 @@ class TileTier : public QWidget {
     p.setFont(fr);
     p.setPen(livre ? kit::cor(kit::cores::secundario) : kit::branco(0.5));
     const QString recompensa =
-        _tier.caixa ? QStringLiteral("Box") : dado(_tier.moeda).left(40) + QStringLiteral(" coins");
+        _tier.caixa ? QStringLiteral("Box") : ecra::textoMoedasDado(_tier.moeda) + QStringLiteral(" coins");
     const QRect meio(4, 78, width() - 8, 16);
     p.drawText(meio, Qt::AlignCenter, QFontMetrics(fr).elidedText(recompensa, Qt::ElideRight, meio.width()));
 
@@ -387,7 +388,7 @@ QCoro::Task<void> EcraMissoes::_reclamarMissao(nlohmann::json slot) {
     _dados = r;
     _reconstruir();
     QString t = QStringLiteral("+") +
-                dado(json::campo(r, "moedaGanha") ? r["moedaGanha"] : nlohmann::json(0)) +
+                ecra::textoMoedasDado(json::campo(r, "moedaGanha") ? r["moedaGanha"] : nlohmann::json(0)) +
                 QStringLiteral(" coins · +") +
                 dado(json::campo(r, "xpGanho") ? r["xpGanho"] : nlohmann::json(0)) + QStringLiteral(" XP");
     if (json::flag(r, "subiuNivel")) {
@@ -447,7 +448,7 @@ QCoro::Task<void> EcraMissoes::_reclamarPasse(std::int64_t nivel) {
                   }});
     } else {
       const nlohmann::json* m = json::campo(recompensa, "moeda");
-      _aviso(QStringLiteral("Tier %1: +").arg(nivel) + (m ? dado(*m) : QStringLiteral("0")) +
+      _aviso(QStringLiteral("Tier %1: +").arg(nivel) + (m ? ecra::textoMoedasDado(*m) : QStringLiteral("0")) +
              QStringLiteral(" coins"));
     }
     recarregar = true;
@@ -589,7 +590,7 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
                                          m.reclamada ? kit::branco(0.5) : QColor(Qt::white), cartao);
   nome->setObjectName(QStringLiteral("nomeMissao"));
   v->addWidget(nome);
-  v->addWidget(new detalhe::TextoCortado(QStringLiteral("+") + dado(m.moeda).left(40) +
+  v->addWidget(new detalhe::TextoCortado(QStringLiteral("+") + ecra::textoMoedasDado(m.moeda) +
                                              QStringLiteral(" coins · +") + dado(m.xp).left(40) +
                                              QStringLiteral(" XP"),
                                          12, 500, kit::cor(kit::cores::secundario), cartao));
