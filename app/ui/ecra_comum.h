@@ -60,23 +60,24 @@ inline QString abreviar(const QString& t, int maximo) {
   return t.left(std::max(0, maximo - 1)) + QStringLiteral("…");
 }
 
-// A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B, 5.6T, 1e+288T.
+// A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B, 5.6T; past that the largest
+// value a screen shows, "999.9T+" (no real balance gets there).
 inline QString textoMoedas(double v) {
   if (!(v == v)) return QStringLiteral("0");
   const double a = std::abs(v);
   if (a < 1e6) return QString::number(static_cast<long long>(v));
+  if (a >= 999.95e12) return QLatin1String(v < 0 ? "-999.9T+" : "999.9T+");
   static const char* const sufixos[] = {"M", "B", "T"};
   double e = 1e6;
   for (const char* s : sufixos) {
-    if (a < e * 1000) return QString::number(v / e, 'f', 1) + QLatin1String(s);
-    if (s == sufixos[2]) return QString::number(v / e, 'g', 3) + QLatin1String(s);  // 1e+288T, still short
+    if (a < e * 999.95) return QString::number(v / e, 'f', 1) + QLatin1String(s);
     e *= 1000;
   }
-  return QString();
+  return QString::number(v / 1e12, 'f', 1) + QLatin1String("T");
 }
 
 // A coin amount as the server sent it: the number itself (decimals kept) below a million, compact above,
-// so 1e300 reads "1e+288T" rather than running across the row; a text in place of a number is cut.
+// so 1e300 reads "999.9T+" rather than running across the row; a text in place of a number is cut.
 inline QString textoMoedasDado(const nlohmann::json& v) {
   if (v.is_number()) {
     const double d = v.get<double>();

@@ -208,11 +208,8 @@ TEST(Novato, LongServerTextsAndHugeNumbersStayInTheirSpace) {
     const char* texto;
   };
   for (const Caso& c : {Caso{1250, "1250"}, Caso{999999, "999999"}, Caso{1250000, "1.3M"},
-                        Caso{2147483647, "2.1B"}, Caso{1e300, "1e+288T"}}) {
-    if (c.v == 1e300) {
-      EXPECT_TRUE(ecra::textoMoedas(c.v).endsWith(QLatin1Char('T')));
-      continue;
-    }
+                        Caso{2147483647, "2.1B"}, Caso{999949999, "999.9M"}, Caso{999950000, "1.0B"},
+                        Caso{1e300, "999.9T+"}, Caso{-1e300, "-999.9T+"}}) {
     EXPECT_EQ(ecra::textoMoedas(c.v), QString::fromLatin1(c.texto)) << c.v;
   }
 }

@@ -107,7 +107,7 @@ const Caso casos[] = {
        e->perfil["nome"] = longo;
        return guardar(e);
      },
-     [](Sessao& s) -> QWidget* { return new EcraMercado(s); }, "/api/mercado", "e+288T"},
+     [](Sessao& s) -> QWidget* { return new EcraMercado(s); }, "/api/mercado", "999.9T+"},
     {"inventory",
      [](LobbyTeste& l) {
        auto* e = new LobbyEconomia(l);
@@ -129,7 +129,7 @@ const Caso casos[] = {
        l.rota("GET", QStringLiteral("/api/missoes"), Resposta::de(r));
        return std::shared_ptr<void>();
      },
-     [](Sessao& s) -> QWidget* { return new EcraMissoes(s); }, "/api/missoes", "e+288T"},
+     [](Sessao& s) -> QWidget* { return new EcraMissoes(s); }, "/api/missoes", "999.9T+"},
     {"league",
      [](LobbyTeste& l) {
        l.rota("GET", QStringLiteral("/api/eu"),
@@ -141,7 +141,7 @@ const Caso casos[] = {
                         {{"posicao", 2}, {"nome", longo}, {"id", 7}, {"liga", longo}, {"rp", 2950}}});
        return guardar(p);
      },
-     [](Sessao& s) -> QWidget* { return new EcraLiga(s); }, "/api/liga", "e+288T"},
+     [](Sessao& s) -> QWidget* { return new EcraLiga(s); }, "/api/liga", "999.9T+"},
     {"clan",
      [](LobbyTeste& l) {
        auto* c = new LobbyCla(l, 7, longo);
