@@ -39,7 +39,8 @@ QSet<QString>& faltam() {
 QPixmap imagemCarta(const Carta& carta, QSize tamanho) {
   const QString caminho = kit::caminhoRecurso(QString::fromStdString(carta.imagem()));
   if (faltam().contains(caminho)) return {};
-  const QString chave = QStringLiteral("carta:%1:%2x%3").arg(caminho).arg(tamanho.width()).arg(tamanho.height());
+  const QString chave =
+      QStringLiteral("carta:%1:%2x%3").arg(caminho).arg(tamanho.width()).arg(tamanho.height());
   QPixmap pm;
   if (QPixmapCache::find(chave, &pm)) return pm;
   QImageReader leitor(caminho);
@@ -49,8 +50,8 @@ QPixmap imagemCarta(const Carta& carta, QSize tamanho) {
     return {};
   }
   img = img.scaled(tamanho, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  const QRect corte((img.width() - tamanho.width()) / 2, (img.height() - tamanho.height()) / 2, tamanho.width(),
-                    tamanho.height());
+  const QRect corte((img.width() - tamanho.width()) / 2, (img.height() - tamanho.height()) / 2,
+                    tamanho.width(), tamanho.height());
   pm = QPixmap::fromImage(img.copy(corte));
   QPixmapCache::insert(chave, pm);
   return pm;
@@ -70,9 +71,13 @@ CartaMini::CartaMini(std::optional<Carta> carta, double largura, bool destaque, 
   setFixedSize(sizeHint());
 }
 
-QSize CartaMini::sizeHint() const { return {qCeil(_largura), qCeil(altura())}; }
+QSize CartaMini::sizeHint() const {
+  return {qCeil(_largura), qCeil(altura())};
+}
 
-QColor CartaMini::corBorda() const { return _carta ? corRaridade(_carta->raridade) : kit::branco(0.12); }
+QColor CartaMini::corBorda() const {
+  return _carta ? corRaridade(_carta->raridade) : kit::branco(0.12);
+}
 
 bool CartaMini::temImagem() const {
   if (!_carta) return false;
@@ -119,7 +124,9 @@ SeloOrigem::SeloOrigem(bool nft, QWidget* pai) : QWidget(pai), _nft(nft) {
   setFixedSize(sizeHint());
 }
 
-QString SeloOrigem::texto() const { return _nft ? QStringLiteral("NFT") : QStringLiteral("GAME ITEM"); }
+QString SeloOrigem::texto() const {
+  return _nft ? QStringLiteral("NFT") : QStringLiteral("GAME ITEM");
+}
 
 QSize SeloOrigem::sizeHint() const {
   const QFontMetrics fm(kit::fonte(10, QFont::ExtraBold));
@@ -170,7 +177,9 @@ Moedas::Moedas(Sessao& sessao, QWidget* pai) : QWidget(pai), _sessao(&sessao) {
   _atualizar();
 }
 
-QString Moedas::texto() const { return _numero->text(); }
+QString Moedas::texto() const {
+  return _numero->text();
+}
 
 void Moedas::_atualizar() {
   if (_sessao) _numero->setText(ecra::textoMoedas(_sessao->moeda()));
@@ -186,8 +195,12 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QS
   co_return r == 1;
 }
 
-void aviso(QWidget* contexto, const QString& mensagem) { kit::avisar(contexto, mensagem); }
+void aviso(QWidget* contexto, const QString& mensagem) {
+  kit::avisar(contexto, mensagem);
+}
 
-void aviso(QWidget* contexto, const std::exception& erro) { kit::avisar(contexto, textoErro(erro)); }
+void aviso(QWidget* contexto, const std::exception& erro) {
+  kit::avisar(contexto, textoErro(erro));
+}
 
 }  // namespace skirmara

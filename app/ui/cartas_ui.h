@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "logic/catalogo.h"
 
@@ -24,7 +24,8 @@ QColor corRaridade(int raridade);
 class CartaMini : public QWidget {
   Q_OBJECT
  public:
-  explicit CartaMini(std::optional<Carta> carta, double largura = 40, bool destaque = false, QWidget* pai = nullptr);
+  explicit CartaMini(std::optional<Carta> carta, double largura = 40, bool destaque = false,
+                     QWidget* pai = nullptr);
 
   const std::optional<Carta>& carta() const { return _carta; }
   double largura() const { return _largura; }

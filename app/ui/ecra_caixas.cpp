@@ -62,7 +62,6 @@ Carta cartaOuGenerica(std::int64_t numero) {
   return c;
 }
 
-
 }  // namespace
 
 QString nomeCarta(std::int64_t numero) {

@@ -182,7 +182,7 @@ struct EstadoConta {
   std::vector<conta::Bloqueado> bloqueados;
   std::optional<std::int64_t> contaBloqueados;  // the account whose list was asked for last
   int geracaoBloqueados = 0;
-  int bloqueadosEmCurso = 0;  // blocked-list loads not answered yet
+  int bloqueadosEmCurso = 0;      // blocked-list loads not answered yet
   bool nomePorPreencher = false;  // opened before the profile arrived: the field takes the first name
   Qt::ApplicationState estadoApp = Qt::ApplicationActive;
 

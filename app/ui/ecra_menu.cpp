@@ -15,16 +15,16 @@
 #include "rede/sessao.h"
 #include "ui/botoes_som.h"
 #include "ui/cartas_ui.h"
-#include "ui/ecra_cla.h"
 #include "ui/ecra_caixas.h"
+#include "ui/ecra_cla.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_conta.h"
 #include "ui/ecra_editor.h"
+#include "ui/ecra_inventario.h"
 #include "ui/ecra_liga.h"
+#include "ui/ecra_mercado.h"
 #include "ui/ecra_missoes.h"
 #include "ui/ecra_preparacao.h"
-#include "ui/ecra_inventario.h"
-#include "ui/ecra_mercado.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_icones.h"
@@ -187,7 +187,8 @@ void EcraMenu::_construir() {
   connect(_missoes, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraMissoes(*s))); });
   connect(_caixas, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraCaixas(*s))); });
   connect(_editor, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraEditor(*s))); });
-  connect(_cla, &QPushButton::clicked, this, [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
+  connect(_cla, &QPushButton::clicked, this,
+          [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
   connect(_conta, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraConta(*s))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
 }

@@ -62,7 +62,8 @@ QLabel* rotuloFraco(const QString& texto, QWidget* pai) {
 
 // --- Segmentos ---
 
-Segmentos::Segmentos(std::vector<Segmento> segmentos, QWidget* pai) : QWidget(pai), _segmentos(std::move(segmentos)) {
+Segmentos::Segmentos(std::vector<Segmento> segmentos, QWidget* pai)
+    : QWidget(pai), _segmentos(std::move(segmentos)) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -81,7 +82,9 @@ QSize Segmentos::sizeHint() const {
   return {w * quantos(), 40};
 }
 
-QSize Segmentos::minimumSizeHint() const { return {60 * quantos(), 40}; }
+QSize Segmentos::minimumSizeHint() const {
+  return {60 * quantos(), 40};
+}
 
 QRect Segmentos::areaSegmento(int indice) const {
   const int n = qMax(1, quantos());
@@ -153,9 +156,12 @@ void Segmentos::mousePressEvent(QMouseEvent* e) {
 }
 
 void Segmentos::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Left) _escolher(_selecionado - 1);
-  else if (e->key() == Qt::Key_Right) _escolher(_selecionado + 1);
-  else QWidget::keyPressEvent(e);
+  if (e->key() == Qt::Key_Left)
+    _escolher(_selecionado - 1);
+  else if (e->key() == Qt::Key_Right)
+    _escolher(_selecionado + 1);
+  else
+    QWidget::keyPressEvent(e);
 }
 
 void Segmentos::changeEvent(QEvent* e) {
@@ -182,7 +188,8 @@ void Chip::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const bool sel = isChecked();
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  QColor fundo = sel ? comOpacidade(cores::primario, 0.18) : (underMouse() ? branco(0.08) : QColor(Qt::transparent));
+  QColor fundo =
+      sel ? comOpacidade(cores::primario, 0.18) : (underMouse() ? branco(0.08) : QColor(Qt::transparent));
   QColor borda = sel ? cor(cores::primario) : branco(0.24);
   QColor texto = sel ? cor(cores::primario) : branco(0.87);
   if (!isEnabled()) {
@@ -280,7 +287,9 @@ void Insignia::setValor(std::optional<int> valor) {
   update();
 }
 
-QString Insignia::texto() const { return _valor && *_valor > 0 ? QString::number(*_valor) : QString(); }
+QString Insignia::texto() const {
+  return _valor && *_valor > 0 ? QString::number(*_valor) : QString();
+}
 
 void Insignia::_colocar() {
   const QString t = texto();
@@ -319,8 +328,9 @@ QPushButton* botaoIcone(Icone i, const QString& dica, QWidget* pai, const QColor
   b->setFixedSize(36, 36);
   b->setToolTip(dica);
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; min-height: 0; }"
-                                  "QPushButton:hover { background: rgba(255,255,255,20); }"));
+  b->setStyleSheet(QStringLiteral(
+      "QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; min-height: 0; }"
+      "QPushButton:hover { background: rgba(255,255,255,20); }"));
   return b;
 }
 

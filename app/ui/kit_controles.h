@@ -37,9 +37,9 @@ class Superficie : public QWidget {
 };
 
 // Labels in the theme's type scale.
-QLabel* titulo(const QString& texto, QWidget* pai = nullptr);        // gold bold 16: section headings
-QLabel* rotulo(const QString& texto, QWidget* pai = nullptr);        // white 14
-QLabel* rotuloFraco(const QString& texto, QWidget* pai = nullptr);   // 60 % white 13, wraps
+QLabel* titulo(const QString& texto, QWidget* pai = nullptr);       // gold bold 16: section headings
+QLabel* rotulo(const QString& texto, QWidget* pai = nullptr);       // white 14
+QLabel* rotuloFraco(const QString& texto, QWidget* pai = nullptr);  // 60 % white 13, wraps
 
 // A row of mutually exclusive segments; exactly one is selected.
 class Segmentos : public QWidget {
@@ -142,6 +142,7 @@ class Insignia : public QWidget {
 };
 
 // An icon-only round button with a tooltip.
-QPushButton* botaoIcone(Icone icone, const QString& dica, QWidget* pai = nullptr, const QColor& cor = Qt::white);
+QPushButton* botaoIcone(Icone icone, const QString& dica, QWidget* pai = nullptr,
+                        const QColor& cor = Qt::white);
 
 }  // namespace skirmara::kit

@@ -28,7 +28,8 @@ Dialogo::Dialogo(QWidget* contexto, const QString& titulo, const QString& texto)
   _rolar->setWidgetResizable(true);
   _rolar->setFrameShape(QFrame::NoFrame);
   _rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _rolar->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  _rolar->setStyleSheet(
+      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   _corpo = new QWidget;
   _corpoLayout = new QVBoxLayout(_corpo);
   _corpoLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,12 +73,13 @@ QPushButton* Dialogo::adicionarAcao(const QString& rotulo, EstiloBotao estilo, s
 QPushButton* Dialogo::adicionarOpcao(const QString& rotulo, int resposta, bool fraca) {
   auto* b = new QPushButton(rotulo, _corpo);
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral(
-                       "QPushButton { text-align: left; background: transparent; border: none; border-radius: 8px;"
-                       " padding: 0 12px; min-height: 42px; font-size: 15px; font-weight: 500; color: %1; }"
-                       "QPushButton:hover { background: rgba(255,255,255,16); }"
-                       "QPushButton:focus { background: rgba(247,147,26,30); }")
-                       .arg(fraca ? QStringLiteral("rgba(255,255,255,128)") : QStringLiteral("#FFFFFF")));
+  b->setStyleSheet(
+      QStringLiteral(
+          "QPushButton { text-align: left; background: transparent; border: none; border-radius: 8px;"
+          " padding: 0 12px; min-height: 42px; font-size: 15px; font-weight: 500; color: %1; }"
+          "QPushButton:hover { background: rgba(255,255,255,16); }"
+          "QPushButton:focus { background: rgba(247,147,26,30); }")
+          .arg(fraca ? QStringLiteral("rgba(255,255,255,128)") : QStringLiteral("#FFFFFF")));
   _opcoes->addWidget(b);
   _rolar->show();
   connect(b, &QPushButton::clicked, this, [this, resposta] { responder(resposta); });
@@ -102,7 +104,8 @@ void Dialogo::disporPainel() {
   painel()->move((width() - painel()->width()) / 2, (height() - painel()->height()) / 2);
 }
 
-QCoro::Task<std::optional<int>> escolher(QWidget* contexto, QString titulo, QStringList opcoes, QString cancelar) {
+QCoro::Task<std::optional<int>> escolher(QWidget* contexto, QString titulo, QStringList opcoes,
+                                         QString cancelar) {
   auto* d = new Dialogo(contexto, titulo);
   for (int i = 0; i < opcoes.size(); ++i) d->adicionarOpcao(opcoes[i], i);
   d->adicionarOpcao(cancelar, -1, true);
@@ -117,14 +120,17 @@ QCoro::Task<std::optional<int>> menu(QWidget* ancora, QStringList itens) {
   m->setAttribute(Qt::WA_DeleteOnClose);
   Promessa<std::optional<int>> escolha;
   for (int i = 0; i < itens.size(); ++i) {
-    QObject::connect(m->addAction(itens[i]), &QAction::triggered, m, [escolha, i]() mutable { escolha.cumprir(i); });
+    QObject::connect(m->addAction(itens[i]), &QAction::triggered, m,
+                     [escolha, i]() mutable { escolha.cumprir(i); });
   }
   // The menu hides before it triggers the action: decide only once the event loop has moved on.
   QObject::connect(m, &QMenu::aboutToHide, m, [escolha]() mutable {
-    QTimer::singleShot(0, QCoreApplication::instance(), [escolha]() mutable { escolha.cumprir(std::nullopt); });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [escolha]() mutable { escolha.cumprir(std::nullopt); });
   });
   QObject::connect(m, &QObject::destroyed, QCoreApplication::instance(), [escolha]() mutable {
-    QTimer::singleShot(0, QCoreApplication::instance(), [escolha]() mutable { escolha.cumprir(std::nullopt); });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [escolha]() mutable { escolha.cumprir(std::nullopt); });
   });
   m->popup(ancora->mapToGlobal(QPoint(0, ancora->height())));
   co_return co_await escolha;

@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QPushButton>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 
 #include "ui/kit_icones.h"
 #include "ui/kit_sobreposicao.h"

@@ -32,7 +32,12 @@ void desenhar24(QPainter& p, Icone i, const QColor& c) {
       p.setPen(fino);
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QPointF(12, 12), 6, 6);
-      p.setFont([] { QFont f; f.setPixelSize(9); f.setBold(true); return f; }());
+      p.setFont([] {
+        QFont f;
+        f.setPixelSize(9);
+        f.setBold(true);
+        return f;
+      }());
       p.drawText(QRectF(3, 3, 18, 18), Qt::AlignCenter, QStringLiteral("S"));
       break;
     }
@@ -276,7 +281,8 @@ void desenhar24(QPainter& p, Icone i, const QColor& c) {
     }
     case Icone::copiar:
       p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
-      p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(16, 4), QPointF(4, 4), QPointF(4, 17), QPointF(8, 17)}));
+      p.drawPolyline(
+          QPolygonF({QPointF(16, 8), QPointF(16, 4), QPointF(4, 4), QPointF(4, 17), QPointF(8, 17)}));
       break;
     case Icone::sair:
       p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(4, 4), QPointF(4, 20), QPointF(10, 20)}));

@@ -21,8 +21,12 @@ QString pastaRecursos() {
   return pasta();
 }
 
-void setPastaRecursos(const QString& p) { pasta() = p; }
+void setPastaRecursos(const QString& p) {
+  pasta() = p;
+}
 
-QString caminhoRecurso(const QString& relativo) { return QDir(pastaRecursos()).filePath(relativo); }
+QString caminhoRecurso(const QString& relativo) {
+  return QDir(pastaRecursos()).filePath(relativo);
+}
 
 }  // namespace skirmara::kit

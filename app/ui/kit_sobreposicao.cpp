@@ -30,10 +30,13 @@ Sobreposicao::Sobreposicao(QWidget* contexto) : QWidget(anfitriao(contexto)), _c
   hide();
   if (parentWidget()) parentWidget()->installEventFilter(this);
   // A closed screen takes its dialogs with it at once, before it is even deleted.
-  if (auto* pagina = qobject_cast<Pagina*>(parentWidget())) connect(pagina, &Pagina::fechou, this, &Sobreposicao::dispensar);
+  if (auto* pagina = qobject_cast<Pagina*>(parentWidget()))
+    connect(pagina, &Pagina::fechou, this, &Sobreposicao::dispensar);
 }
 
-Sobreposicao::~Sobreposicao() { _resposta.cumprir(std::nullopt); }
+Sobreposicao::~Sobreposicao() {
+  _resposta.cumprir(std::nullopt);
+}
 
 QCoro::Task<std::optional<int>> Sobreposicao::mostrar() {
   auto resposta = _resposta;

@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "ui/kit_espera.h"
 

@@ -16,13 +16,18 @@ namespace {
 const QString obrigado = QStringLiteral("Thanks. The report was sent.");
 
 // The screen of `contexto` is still there and shown.
-bool aindaMostrado(const QPointer<QWidget>& contexto) { return contexto && kit::mostrado(contexto); }
+bool aindaMostrado(const QPointer<QWidget>& contexto) {
+  return contexto && kit::mostrado(contexto);
+}
 }  // namespace
 
 const QStringList& motivos() {
   static const QStringList lista = {
-      QStringLiteral("Offensive or hateful"), QStringLiteral("Sexual content"), QStringLiteral("Scam or spam"),
-      QStringLiteral("Cheating"), QStringLiteral("Other"),
+      QStringLiteral("Offensive or hateful"),
+      QStringLiteral("Sexual content"),
+      QStringLiteral("Scam or spam"),
+      QStringLiteral("Cheating"),
+      QStringLiteral("Other"),
   };
   return lista;
 }
@@ -43,7 +48,9 @@ QCoro::Task<std::optional<QString>> pedirMotivo(QWidget* contexto, QString titul
   co_return motivos()[*escolha];
 }
 
-void avisar(QWidget* contexto, const QString& texto) { kit::avisar(contexto, texto); }
+void avisar(QWidget* contexto, const QString& texto) {
+  kit::avisar(contexto, texto);
+}
 
 QCoro::Task<bool> denunciarComMotivo(QWidget* contexto, QString titulo, QString tipo, qint64 alvo,
                                      std::optional<QString> avisoSucesso, Sessao& sessao) {
@@ -78,18 +85,18 @@ QCoro::Task<bool> acaoJogador(QWidget* contexto, QString acao, qint64 jogador, Q
     co_return co_await denunciarComMotivo(contexto, QStringLiteral("Report drawing of ") + nome,
                                           QStringLiteral("desenho"), jogador, obrigado, sessao);
   if (acao == QLatin1String("jogador"))
-    co_return co_await denunciarComMotivo(contexto, QStringLiteral("Report ") + nome, QStringLiteral("jogador"),
-                                          jogador, obrigado, sessao);
+    co_return co_await denunciarComMotivo(contexto, QStringLiteral("Report ") + nome,
+                                          QStringLiteral("jogador"), jogador, obrigado, sessao);
   if (acao == QLatin1String("bloquear"))
     co_return co_await bloquearJogador(
-        contexto, jogador, true, nome + QStringLiteral(" is blocked. You will not see their messages or drawings."),
-        sessao);
+        contexto, jogador, true,
+        nome + QStringLiteral(" is blocked. You will not see their messages or drawings."), sessao);
   co_return false;
 }
 
 QCoro::Task<bool> denunciarMembro(QWidget* contexto, qint64 membro, QString nome, Sessao& sessao) {
-  co_return co_await denunciarComMotivo(contexto, QStringLiteral("Report ") + nome, QStringLiteral("jogador"), membro,
-                                        std::nullopt, sessao);
+  co_return co_await denunciarComMotivo(contexto, QStringLiteral("Report ") + nome, QStringLiteral("jogador"),
+                                        membro, std::nullopt, sessao);
 }
 
 QCoro::Task<bool> bloquearMembro(QWidget* contexto, qint64 membro, Sessao& sessao) {
@@ -128,15 +135,20 @@ MenuJogador::MenuJogador(qint64 jogador, QString nome, bool temCosmetico, QWidge
     : MenuJogador(jogador, std::move(nome), temCosmetico, Sessao::eu(), pai) {}
 
 MenuJogador::MenuJogador(qint64 jogador, QString nome, bool temCosmetico, Sessao& sessao, QWidget* pai)
-    : QPushButton(pai), _jogador(jogador), _nome(std::move(nome)), _temCosmetico(temCosmetico), _sessao(&sessao) {
+    : QPushButton(pai),
+      _jogador(jogador),
+      _nome(std::move(nome)),
+      _temCosmetico(temCosmetico),
+      _sessao(&sessao) {
   setProperty("estilo", QStringLiteral("icone"));
   setIcon(kit::icone(kit::Icone::maisOpcoes, kit::branco(0.7), 18));
   setIconSize(QSize(18, 18));
   setFixedSize(28, 28);
   setToolTip(QStringLiteral("Report or block"));
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 14px; padding: 0; min-height: 0; }"
-                               "QPushButton:hover { background: rgba(255,255,255,20); }"));
+  setStyleSheet(QStringLiteral(
+      "QPushButton { background: transparent; border: none; border-radius: 14px; padding: 0; min-height: 0; }"
+      "QPushButton:hover { background: rgba(255,255,255,20); }"));
   connect(this, &QPushButton::clicked, this, [this] { _abrir(); });
 }
 

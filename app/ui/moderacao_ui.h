@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <qcoro/qcorotask.h>
 
 namespace skirmara {
 

@@ -1,6 +1,7 @@
 // Card tiles, rarity colours, origin badge, coin display, confirmation and notices.
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "logic/catalogo.h"
 #include "rede/erro_api.h"
@@ -94,8 +94,10 @@ TEST(CartaMini, EmptyTileShowsPlusWithFaintBorderThickWhenHighlighted) {
     EXPECT_LT(img.pixelColor(8, 28).red(), 30);
     // The second pixel column from the edge is border only when highlighted.
     const int segunda = img.pixelColor(1, 28).red();
-    if (destaque) EXPECT_GT(segunda, 20);
-    else EXPECT_LT(segunda, 30);
+    if (destaque)
+      EXPECT_GT(segunda, 20);
+    else
+      EXPECT_LT(segunda, 30);
   }
 }
 
@@ -164,7 +166,8 @@ TEST(SeloOrigem, NftIsGoldAndGameItemDim) {
   const QImage a = render(nft), b = render(jogo);
   EXPECT_TRUE(perto(a.pixelColor(0, a.height() / 2), QColor(0xF1, 0xD2, 0x7A), 60));
   const QColor bordaJogo = b.pixelColor(0, b.height() / 2);
-  EXPECT_TRUE(std::abs(bordaJogo.red() - bordaJogo.blue()) < 12 && bordaJogo.red() > 40 && bordaJogo.red() < 140);
+  EXPECT_TRUE(std::abs(bordaJogo.red() - bordaJogo.blue()) < 12 && bordaJogo.red() > 40 &&
+              bordaJogo.red() < 140);
 }
 
 TEST(Moedas, ShowsTheSessionCoinsAndFollowsChanges) {
@@ -224,8 +227,8 @@ TEST(Confirmar, TrueOnlyForTheFilledButton) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto r = correr(confirmar(e.pagina, QStringLiteral("Sell item?"), QStringLiteral("It goes on the market."),
-                              QStringLiteral("Sell")));
+    auto r = correr(confirmar(e.pagina, QStringLiteral("Sell item?"),
+                              QStringLiteral("It goes on the market."), QStringLiteral("Sell")));
     auto* d = dialogoAberto(e.pagina);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Sell item?"));

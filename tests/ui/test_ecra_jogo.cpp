@@ -1,8 +1,8 @@
 // The game screen: overlays read from the match, the tutorial pause, the exits and the end screen.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "logic/treino.h"
 #include "rede/cliente_sala.h"
@@ -20,7 +20,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-void espera(int ms = 30) { esperarAte([] { return false; }, ms); }
+void espera(int ms = 30) {
+  esperarAte([] { return false; }, ms);
+}
 
 // A game screen on the page stack; the window stays hidden so frames only run when a test asks.
 struct Jogo {
@@ -70,18 +72,21 @@ struct Jogo {
 Json jogadores() {
   Json j = Json::array();
   for (int i = 0; i < 6; ++i)
-    j.push_back({{"id", i},
-                 {"equipa", i < 3 ? "laranja" : "azul"},
-                 {"nome", "P" + std::to_string(i)},
-                 {"vidaMax", 100},
-                 {"velocidade", 230},
-                 {"poder", 2},
-                 {"jid", i == 0 || i == 1 || i == 4 ? Json(100 + i) : Json(nullptr)},
-                 {"cos", i == 4 ? Json{{"c", 1}, {"r", 2}, {"t", 3}, {"f", std::string(96, '1')}} : Json(nullptr)}});
+    j.push_back(
+        {{"id", i},
+         {"equipa", i < 3 ? "laranja" : "azul"},
+         {"nome", "P" + std::to_string(i)},
+         {"vidaMax", 100},
+         {"velocidade", 230},
+         {"poder", 2},
+         {"jid", i == 0 || i == 1 || i == 4 ? Json(100 + i) : Json(nullptr)},
+         {"cos", i == 4 ? Json{{"c", 1}, {"r", 2}, {"t", 3}, {"f", std::string(96, '1')}} : Json(nullptr)}});
   return j;
 }
 
-Json ini(const char* fase = "espera") { return {{"t", "ini"}, {"eu", 0}, {"mapa", 0}, {"jogadores", jogadores()}, {"fase", fase}}; }
+Json ini(const char* fase = "espera") {
+  return {{"t", "ini"}, {"eu", 0}, {"mapa", 0}, {"jogadores", jogadores()}, {"fase", fase}};
+}
 
 void terminar(Partida& p, std::optional<Equipa> vencedor) {
   p.vencedor = vencedor;
@@ -127,8 +132,8 @@ TEST(EcraJogo, ScoreboardClockFeedAndRespawnFollowTheMatch) {
   p.placar[Equipa::laranja] = 4;
   p.placar[Equipa::azul] = 7;
   for (int i = 0; i < 6; ++i)
-    p.ultimosAbates.push_back(std::make_shared<Abate>(
-        Abate{"K" + std::to_string(i), "V" + std::to_string(i), i % 2 ? Equipa::azul : Equipa::laranja, 0.0, 1}));
+    p.ultimosAbates.push_back(std::make_shared<Abate>(Abate{"K" + std::to_string(i), "V" + std::to_string(i),
+                                                            i % 2 ? Equipa::azul : Equipa::laranja, 0.0, 1}));
   Soldado* eu = p.jogador();
   ASSERT_NE(eu, nullptr);
   eu->abates = 3;
@@ -138,8 +143,8 @@ TEST(EcraJogo, ScoreboardClockFeedAndRespawnFollowTheMatch) {
   EXPECT_EQ(e.placar()->textoRelogio(), QStringLiteral("1:06"));
   EXPECT_EQ(e.placar()->textoPlacar(), QStringLiteral("4 – 7"));
   EXPECT_EQ(e.placar()->linhasAbates(),
-            (std::vector<QString>{QStringLiteral("K5  ✕  V5"), QStringLiteral("K4  ✕  V4"), QStringLiteral("K3  ✕  V3"),
-                                  QStringLiteral("K2  ✕  V2")}));
+            (std::vector<QString>{QStringLiteral("K5  ✕  V5"), QStringLiteral("K4  ✕  V4"),
+                                  QStringLiteral("K3  ✕  V3"), QStringLiteral("K2  ✕  V2")}));
   EXPECT_EQ(e.placar()->textoEstatisticas(), QStringLiteral("Kills 3 · Deaths 1"));
   EXPECT_FALSE(e.renascer()->isVisibleTo(&e));
 
@@ -306,13 +311,21 @@ TEST(EcraJogo, RewardPanelReadsTheBoxesObject) {
     QStringList linhas;
   } casos[] = {
       {{{"novaCaixa", true}, {"moeda", 30}, {"rp", -20}, {"liga", "Silver"}, {"multiplicador", 1.5}},
-       {QStringLiteral("You earned a box! Open it in Boxes."), QStringLiteral("+30 coins · -20 RP · Silver league ×1.5")}},
+       {QStringLiteral("You earned a box! Open it in Boxes."),
+        QStringLiteral("+30 coins · -20 RP · Silver league ×1.5")}},
       {{{"limiteDiario", true}, {"valida", true}, {"rp", 0}, {"xp", 40}},
        {QStringLiteral("Daily box limit reached — more boxes tomorrow."), QStringLiteral("+40 XP")}},
-      {{{"valida", true}, {"progresso", 2}, {"partidasPorCaixa", 3}, {"rp", 12}, {"subiuNivel", true}, {"nivel", 9},
-        {"missoes", {{{"acabouDeCompletar", true}, {"nome", "Win 3"}}, {{"acabouDeCompletar", false}, {"nome", "X"}}}}},
+      {{{"valida", true},
+        {"progresso", 2},
+        {"partidasPorCaixa", 3},
+        {"rp", 12},
+        {"subiuNivel", true},
+        {"nivel", 9},
+        {"missoes",
+         {{{"acabouDeCompletar", true}, {"nome", "Win 3"}}, {{"acabouDeCompletar", false}, {"nome", "X"}}}}},
        {QStringLiteral("Box progress: 2 / 3 matches"), QStringLiteral("+12 RP"),
-        QStringLiteral("LEVEL UP! You are now level 9"), QStringLiteral("Mission complete: Win 3 — claim it in Missions")}},
+        QStringLiteral("LEVEL UP! You are now level 9"),
+        QStringLiteral("Mission complete: Win 3 — claim it in Missions")}},
       {{{"valida", "yes"}, {"novaCaixa", 1}, {"moeda", 0}},
        {QStringLiteral("This match did not count (stay until the end and get 2 kills or 100 damage).")}},
   };
@@ -326,11 +339,12 @@ TEST(EcraJogo, OnlineEndShowsRewardsAndMenusForOtherPlayersOnly) {
   Jogo t;
   auto& e = t.online({ini("jogo")});
   ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "jogo"; }));
-  t.sala.enviar(Json{{"t", "fim"},
-                     {"vencedor", "azul"},
-                     {"pontos", {12, 20}},
-                     {"tabela", {{0, 3, 4}, {1, 2, 2}, {2, 1, 1}, {3, 9, 1}, {4, 4, 6}, {5, 1, 0}}},
-                     {"caixas", {{"valida", true}, {"progresso", 1}, {"partidasPorCaixa", 3}, {"moeda", 20}}}});
+  t.sala.enviar(
+      Json{{"t", "fim"},
+           {"vencedor", "azul"},
+           {"pontos", {12, 20}},
+           {"tabela", {{0, 3, 4}, {1, 2, 2}, {2, 1, 1}, {3, 9, 1}, {4, 4, 6}, {5, 1, 0}}},
+           {"caixas", {{"valida", true}, {"progresso", 1}, {"partidasPorCaixa", 3}, {"moeda", 20}}}});
   ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "fim"; }));
   e.atualizar();
   ASSERT_NE(e.fim(), nullptr);

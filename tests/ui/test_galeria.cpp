@@ -1,6 +1,7 @@
 // A gallery of the kit and the card tiles under the dark theme, written as PNGs for people to look at.
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "logic/catalogo.h"
 #include "support/lobby_teste.h"
@@ -105,14 +105,17 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   auto* caixas = kit::botao(QStringLiteral("Boxes"), kit::EstiloBotao::tonal, w);
   caixas->setIcon(kit::icone(kit::Icone::caixa, Qt::white, 20));
   caixas->setMinimumWidth(130);
-  c->addWidget(linha(w, {comIcone, caixas, kit::botao(QStringLiteral("Outlined"), kit::EstiloBotao::contorno, w),
-                         kit::botao(QStringLiteral("Edit"), kit::EstiloBotao::texto, w), desligado,
-                         kit::botaoIcone(kit::Icone::maisOpcoes, QStringLiteral("Report or block"), w)}));
+  c->addWidget(
+      linha(w, {comIcone, caixas, kit::botao(QStringLiteral("Outlined"), kit::EstiloBotao::contorno, w),
+                kit::botao(QStringLiteral("Edit"), kit::EstiloBotao::texto, w), desligado,
+                kit::botaoIcone(kit::Icone::maisOpcoes, QStringLiteral("Report or block"), w)}));
   auto* ins = new kit::Insignia(caixas);
   ins->setValor(3);
 
   c->addWidget(kit::titulo(QStringLiteral("Controls"), w));
-  auto* seg = new kit::Segmentos({{QStringLiteral("Casual"), kit::Icone::relampago}, {QStringLiteral("Competitive"), kit::Icone::trofeu}}, w);
+  auto* seg = new kit::Segmentos({{QStringLiteral("Casual"), kit::Icone::relampago},
+                                  {QStringLiteral("Competitive"), kit::Icone::trofeu}},
+                                 w);
   seg->setFixedWidth(340);
   auto* segOff = new kit::Segmentos({{QStringLiteral("Set A"), {}}, {QStringLiteral("Set B"), {}}}, w);
   segOff->setFixedWidth(200);
@@ -121,8 +124,11 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   c->addWidget(linha(w, {seg, segOff, new kit::Spinner(28, w)}));
   auto* chipSel = new kit::Chip(QStringLiteral("Helmet"), true, w);
   chipSel->setChecked(true);
-  c->addWidget(linha(w, {new kit::Chip(QStringLiteral("All"), true, w), chipSel, new kit::Chip(QStringLiteral("Vest"), true, w),
-                         new kit::Chip(QStringLiteral("Boots"), true, w)}, 8));
+  c->addWidget(
+      linha(w,
+            {new kit::Chip(QStringLiteral("All"), true, w), chipSel,
+             new kit::Chip(QStringLiteral("Vest"), true, w), new kit::Chip(QStringLiteral("Boots"), true, w)},
+            8));
   auto* campo = new QLineEdit(w);
   campo->setPlaceholderText(QStringLiteral("Search clans"));
   campo->setFixedWidth(260);
@@ -134,7 +140,8 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   abas->addTab(QStringLiteral("Cards"));
   abas->addTab(QStringLiteral("Game items"));
   c->addWidget(linha(w, {campo, prog, abas}));
-  c->addWidget(new kit::Expansivel(QStringLiteral("Season rewards"), kit::rotuloFraco(QStringLiteral("Hidden details")), false, w));
+  c->addWidget(new kit::Expansivel(QStringLiteral("Season rewards"),
+                                   kit::rotuloFraco(QStringLiteral("Hidden details")), false, w));
 
   c->addWidget(kit::titulo(QStringLiteral("Card tiles"), w));
   auto* tiles = new QWidget(w);
@@ -143,7 +150,8 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   tl->setSpacing(6);
   tl->addWidget(new CartaMini(std::nullopt, 40, false, tiles));
   tl->addWidget(new CartaMini(std::nullopt, 40, true, tiles));
-  for (int id : {101001, 102004, 103007, 201002, 204005, 206008, 301110, 302213, 305312, 401001, 402001, 403001})
+  for (int id :
+       {101001, 102004, 103007, 201002, 204005, 206008, 301110, 302213, 305312, 401001, 402001, 403001})
     tl->addWidget(new CartaMini(*catalogo::carta(id), 40, id % 2 == 0, tiles));
   Carta semImagem = *catalogo::carta(303209);
   semImagem.id = 999999;
@@ -165,7 +173,8 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   }
   gl->addStretch(1);
   c->addWidget(grandes);
-  c->addWidget(kit::rotuloFraco(QStringLiteral("Card advantages count in full; teams are matched by power."), w));
+  c->addWidget(
+      kit::rotuloFraco(QStringLiteral("Card advantages count in full; teams are matched by power."), w));
   c->addStretch(1);
   pilha->empurrar(pagina);
   janela.show();
@@ -179,7 +188,8 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   EXPECT_EQ(pagina1.pixelColor(pagina1.width() - 5, pagina1.height() / 2).rgb() & 0xFFFFFF, 0x050505u);
 
   auto conf = correr(confirmar(pagina, QStringLiteral("Sell this item?"),
-                               QStringLiteral("Rare Medium Vest goes on the market for 120 coins."), QStringLiteral("Sell")));
+                               QStringLiteral("Rare Medium Vest goes on the market for 120 coins."),
+                               QStringLiteral("Sell")));
   QApplication::processEvents();
   ASSERT_TRUE(janela.grab().toImage().save(pastaGaleria() + QStringLiteral("/confirmar.png")));
   visivel<kit::Dialogo>(pagina)->dispensar();
@@ -192,9 +202,10 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   ASSERT_TRUE(esperarAte([&] { return motivo->pronta; }));
 
   // Four actions, two of which keep the dialog open, over a long scrolling body.
-  auto* regras = new kit::Dialogo(pagina, QStringLiteral("Before you play online"),
-                                  QStringLiteral("• You must be 18 or older to play online, use the chat or the NFT shop.\n"
-                                                 "• You can report and block any player."));
+  auto* regras = new kit::Dialogo(
+      pagina, QStringLiteral("Before you play online"),
+      QStringLiteral("• You must be 18 or older to play online, use the chat or the NFT shop.\n"
+                     "• You can report and block any player."));
   regras->adicionarAcao(QStringLiteral("Terms"), kit::EstiloBotao::texto, std::nullopt);
   regras->adicionarAcao(QStringLiteral("Privacy"), kit::EstiloBotao::texto, std::nullopt);
   regras->adicionarAcao(QStringLiteral("Not now"), kit::EstiloBotao::texto, 0);
@@ -202,11 +213,13 @@ TEST(Galeria, KitAndCardTilesRenderUnderTheDarkTheme) {
   auto respostaRegras = correr(regras->mostrar());
   QApplication::processEvents();
   ASSERT_TRUE(janela.grab().toImage().save(pastaGaleria() + QStringLiteral("/regras.png")));
-  for (auto* b : regras->findChildren<QPushButton*>()) EXPECT_TRUE(regras->painel()->rect().contains(b->geometry())) << b->text().toStdString();
+  for (auto* b : regras->findChildren<QPushButton*>())
+    EXPECT_TRUE(regras->painel()->rect().contains(b->geometry())) << b->text().toStdString();
   regras->dispensar();
   ASSERT_TRUE(esperarAte([&] { return respostaRegras->pronta; }));
 
-  auto folha = correr(kit::escolherNaFolha(pagina, QStringLiteral("Falcon"), {QStringLiteral("Report player"), QStringLiteral("Block")}));
+  auto folha = correr(kit::escolherNaFolha(pagina, QStringLiteral("Falcon"),
+                                           {QStringLiteral("Report player"), QStringLiteral("Block")}));
   QApplication::processEvents();
   ASSERT_TRUE(janela.grab().toImage().save(pastaGaleria() + QStringLiteral("/folha.png")));
   visivel<kit::Folha>(pagina)->dispensar();

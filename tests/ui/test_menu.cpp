@@ -1,7 +1,7 @@
 // The main menu against the test lobby: player line, enabled buttons, connection line and the rules gate.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
@@ -18,7 +18,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-QString rotulo(const QPushButton* b) { return b->text().replace(QStringLiteral("&&"), QStringLiteral("&")); }
+QString rotulo(const QPushButton* b) {
+  return b->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 // The menu inside the application shell, on a session of its own.
 struct Menu {
@@ -91,7 +93,8 @@ TEST(MenuPrincipal, FollowsTheSessionFromConnectingToOnlineAndBack) {
 
   ASSERT_TRUE(t.a.arrancarLigado());
   ASSERT_TRUE(esperarAte([&] { return t.m().linhaLigacao()->text() == QStringLiteral("Online"); }));
-  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("[ABC] Falcon · Lv 7 · Silver · 1250 coins · wallet linked"));
+  EXPECT_EQ(t.m().linhaJogador()->text(),
+            QStringLiteral("[ABC] Falcon · Lv 7 · Silver · 1250 coins · wallet linked"));
   for (auto* b : {t.m().botaoOnline(), t.m().botaoInventario(), t.m().botaoMercado(), t.m().botaoLiga(),
                   t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoCla()})
     EXPECT_TRUE(b->isEnabled()) << rotulo(b).toStdString();
@@ -161,9 +164,9 @@ TEST(MenuPrincipal, RulesGateStandsBeforeTheOnlineFeaturesOnly) {
     QPushButton* (EcraMenu::*botao)() const;
     bool portao;
   } casos[] = {
-      {"Play online", &EcraMenu::botaoOnline, true},   {"Inventory", &EcraMenu::botaoInventario, true},
-      {"Market", &EcraMenu::botaoMercado, true},       {"Clan", &EcraMenu::botaoCla, true},
-      {"League", &EcraMenu::botaoLiga, false},         {"Missions", &EcraMenu::botaoMissoes, false},
+      {"Play online", &EcraMenu::botaoOnline, true}, {"Inventory", &EcraMenu::botaoInventario, true},
+      {"Market", &EcraMenu::botaoMercado, true},     {"Clan", &EcraMenu::botaoCla, true},
+      {"League", &EcraMenu::botaoLiga, false},       {"Missions", &EcraMenu::botaoMissoes, false},
       {"Boxes", &EcraMenu::botaoCaixas, false},
   };
   for (const auto& c : casos) {
@@ -180,8 +183,8 @@ TEST(MenuPrincipal, RulesGateStandsBeforeTheOnlineFeaturesOnly) {
     }
     ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
     EXPECT_EQ(t.dialogo()->rotuloTitulo()->text(), QStringLiteral("Before you play online"));
-    EXPECT_TRUE(t.dialogo()->rotuloTexto()->text().startsWith(
-        QStringLiteral("• You must be 18 or older to play online, use the chat or the NFT shop.\n• Be respectful")));
+    EXPECT_TRUE(t.dialogo()->rotuloTexto()->text().startsWith(QStringLiteral(
+        "• You must be 18 or older to play online, use the chat or the NFT shop.\n• Be respectful")));
     EXPECT_EQ(t.dialogo()->rotuloTexto()->text().count(QStringLiteral("\n• ")), 4);
 
     // Terms and Privacy open their pages and leave the dialog up.
@@ -225,7 +228,8 @@ TEST(MenuPrincipal, AcceptedRulesAreNeverAskedAgainAndAFailedAcceptOpensNothing)
     Json perfil = perfilCompleto;
     perfil["termos"] = false;
     Menu t(perfil);
-    t.a.lobby.rota("POST", QStringLiteral("/api/termos"), Resposta::de({{"erro", "Terms changed, try again."}}, 409));
+    t.a.lobby.rota("POST", QStringLiteral("/api/termos"),
+                   Resposta::de({{"erro", "Terms changed, try again."}}, 409));
     ASSERT_TRUE(t.a.arrancarLigado());
     ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
     t.m().botaoMercado()->click();

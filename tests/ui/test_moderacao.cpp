@@ -1,11 +1,12 @@
-// Report and block: what is sent, what is shown afterwards, and that cancelling or leaving sends or shows nothing.
+// Report and block: what is sent, what is shown afterwards, and that cancelling or leaving sends or shows
+// nothing.
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/lobby_teste.h"
 #include "support/sessao_teste.h"
@@ -17,10 +18,10 @@
 namespace skirmara {
 namespace {
 
+using nlohmann::json;
 using teste::correr;
 using teste::esperarAte;
 using teste::Resposta;
-using nlohmann::json;
 
 struct Fixture : ::testing::Test {
   teste::AmbienteSessao amb;
@@ -78,8 +79,8 @@ TEST_F(Moderacao, ReasonDialogListsTheReasonsInOrderThenCancel) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Report Falcon"));
   EXPECT_EQ(linhas(d), (QStringList{QStringLiteral("Offensive or hateful"), QStringLiteral("Sexual content"),
-                                    QStringLiteral("Scam or spam"), QStringLiteral("Cheating"), QStringLiteral("Other"),
-                                    QStringLiteral("Cancel")}));
+                                    QStringLiteral("Scam or spam"), QStringLiteral("Cheating"),
+                                    QStringLiteral("Other"), QStringLiteral("Cancel")}));
   botao(d, QStringLiteral("Scam or spam"))->click();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
   EXPECT_EQ(*r->valor, std::optional<QString>(QStringLiteral("Scam or spam")));
@@ -97,7 +98,8 @@ TEST_F(Moderacao, InMatchReportsSendTheTypeThePlayerIdAndTheReasonThenThank) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.acao);
     amb.lobby.limparPedidos();
-    auto r = correr(moderacao::acaoJogador(ecra, QString::fromUtf8(c.acao), 77, QStringLiteral("Falcon"), *sessao));
+    auto r = correr(
+        moderacao::acaoJogador(ecra, QString::fromUtf8(c.acao), 77, QStringLiteral("Falcon"), *sessao));
     auto* d = dialogo();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->rotuloTitulo()->text(), QString::fromUtf8(c.titulo));
@@ -112,7 +114,8 @@ TEST_F(Moderacao, InMatchReportsSendTheTypeThePlayerIdAndTheReasonThenThank) {
 }
 
 TEST_F(Moderacao, CancellingTheReasonSendsNothingAndShowsNothing) {
-  auto r = correr(moderacao::acaoJogador(ecra, QStringLiteral("jogador"), 77, QStringLiteral("Falcon"), *sessao));
+  auto r =
+      correr(moderacao::acaoJogador(ecra, QStringLiteral("jogador"), 77, QStringLiteral("Falcon"), *sessao));
   botao(dialogo(), QStringLiteral("Cancel"))->click();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
   EXPECT_EQ(r->valor, std::optional<bool>(false));
@@ -122,7 +125,8 @@ TEST_F(Moderacao, CancellingTheReasonSendsNothingAndShowsNothing) {
 }
 
 TEST_F(Moderacao, BlockAndUnblockUseTheSameEndpoint) {
-  auto r = correr(moderacao::acaoJogador(ecra, QStringLiteral("bloquear"), 12, QStringLiteral("Falcon"), *sessao));
+  auto r =
+      correr(moderacao::acaoJogador(ecra, QStringLiteral("bloquear"), 12, QStringLiteral("Falcon"), *sessao));
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
   EXPECT_EQ(corpoDe(QStringLiteral("/api/bloquear")), (json{{"jogador", 12}, {"bloquear", true}}));
   EXPECT_EQ(aviso(), QStringLiteral("Falcon is blocked. You will not see their messages or drawings."));
@@ -154,7 +158,8 @@ TEST_F(Moderacao, ClanMessageReportSendsTheMessageIdAndMemberReportShowsNoNotice
   EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Report message from Mira"));
   botao(d, QStringLiteral("Other"))->click();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
-  EXPECT_EQ(corpoDe(QStringLiteral("/api/denunciar")), (json{{"tipo", "mensagem"}, {"alvo", 9001}, {"motivo", "Other"}}));
+  EXPECT_EQ(corpoDe(QStringLiteral("/api/denunciar")),
+            (json{{"tipo", "mensagem"}, {"alvo", 9001}, {"motivo", "Other"}}));
   EXPECT_EQ(aviso(), QStringLiteral("Thanks. The report was sent."));
   ecra->findChild<kit::Avisos*>()->dispensar();
 
@@ -170,8 +175,10 @@ TEST_F(Moderacao, ClanMessageReportSendsTheMessageIdAndMemberReportShowsNoNotice
 }
 
 TEST_F(Moderacao, FailedRequestShowsTheErrorTextInsteadOfTheThanks) {
-  amb.lobby.rota("POST", QStringLiteral("/api/denunciar"), Resposta::de({{"erro", "You reported this player already."}}, 429));
-  auto r = correr(moderacao::acaoJogador(ecra, QStringLiteral("jogador"), 77, QStringLiteral("Falcon"), *sessao));
+  amb.lobby.rota("POST", QStringLiteral("/api/denunciar"),
+                 Resposta::de({{"erro", "You reported this player already."}}, 429));
+  auto r =
+      correr(moderacao::acaoJogador(ecra, QStringLiteral("jogador"), 77, QStringLiteral("Falcon"), *sessao));
   botao(dialogo(), QStringLiteral("Cheating"))->click();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
   EXPECT_EQ(r->valor, std::optional<bool>(false));
@@ -184,7 +191,8 @@ TEST_F(Moderacao, ScreenClosedWhileTheRequestIsPendingShowsNothing) {
   amb.lobby.rota("POST", QStringLiteral("/api/bloquear"), lenta);
   auto* outro = new kit::Pagina;
   pilha->empurrar(outro);
-  auto r = correr(moderacao::acaoJogador(outro, QStringLiteral("bloquear"), 12, QStringLiteral("Falcon"), *sessao));
+  auto r = correr(
+      moderacao::acaoJogador(outro, QStringLiteral("bloquear"), 12, QStringLiteral("Falcon"), *sessao));
   ASSERT_TRUE(esperarAte([&] { return amb.lobby.contar(QStringLiteral("/api/bloquear")) == 1; }));
   outro->fechar();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
@@ -196,7 +204,8 @@ TEST_F(Moderacao, PlayerMenuOffersReportDrawingOnlyForACustomLook) {
   MenuJogador comLook(77, QStringLiteral("Falcon"), true, *sessao, ecra);
   MenuJogador semLook(78, QStringLiteral("Ray"), false, *sessao, ecra);
   EXPECT_EQ(comLook.toolTip(), QStringLiteral("Report or block"));
-  EXPECT_EQ(comLook.itens(), (QStringList{QStringLiteral("Report drawing"), QStringLiteral("Report player"), QStringLiteral("Block")}));
+  EXPECT_EQ(comLook.itens(), (QStringList{QStringLiteral("Report drawing"), QStringLiteral("Report player"),
+                                          QStringLiteral("Block")}));
   EXPECT_EQ(semLook.itens(), (QStringList{QStringLiteral("Report player"), QStringLiteral("Block")}));
 
   // Choosing "Block" from the open menu sends the block for that player.

@@ -1,8 +1,8 @@
 // The preparation screen against the test lobby and a room peer: texts, power bands, the queue and rooms.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/preferencias.h"
 #include "rede/cliente_sala.h"
@@ -59,7 +59,9 @@ struct Preparacao {
   std::vector<QUrl> enderecos;
 };
 
-void espera(int ms = 30) { esperarAte([] { return false; }, ms); }
+void espera(int ms = 30) {
+  esperarAte([] { return false; }, ms);
+}
 
 // A character card with a health bonus and any weapon card, from the catalogue.
 std::pair<const Carta*, const Carta*> cartasDeTeste() {
@@ -79,7 +81,7 @@ TEST(Preparacao, PowerBandsAndQueueClock) {
     double poder;
     const char* faixa;
   } faixas[] = {{-1, "No cards"}, {0, "No cards"}, {0.1, "Bronze"}, {7.99, "Bronze"}, {8, "Silver"},
-                {15.9, "Silver"}, {16, "Gold"},    {23.9, "Gold"},    {24, "Legend"}, {80, "Legend"}};
+                {15.9, "Silver"}, {16, "Gold"},    {23.9, "Gold"},  {24, "Legend"},   {80, "Legend"}};
   for (const auto& f : faixas) EXPECT_EQ(faixaPoder(f.poder), QString::fromLatin1(f.faixa)) << f.poder;
   struct {
     qint64 ms;
@@ -93,7 +95,8 @@ TEST(Preparacao, TrainingFormWithoutInventoryShowsEmptySlotsAndNoPower) {
   auto& e = t.abrir(false);
   EXPECT_EQ(e.titulo(), QStringLiteral("Training 3 vs 3"));
   EXPECT_FALSE(e.moedas()->isVisibleTo(t.app.get()));  // no profile yet
-  EXPECT_EQ(e.descricao()->text(), QStringLiteral("Card advantages count in full; teams are matched by power."));
+  EXPECT_EQ(e.descricao()->text(),
+            QStringLiteral("Card advantages count in full; teams are matched by power."));
   ASSERT_EQ(e.tiles().size(), 7u);
   const char* nomes[] = {"Character", "Weapon", "Helmet", "Vest", "Armour", "Pants", "Boots"};
   for (int i = 0; i < 7; ++i) {
@@ -102,14 +105,16 @@ TEST(Preparacao, TrainingFormWithoutInventoryShowsEmptySlotsAndNoPower) {
     EXPECT_EQ(e.tiles()[i]->toolTip(), QString::fromLatin1(nomes[i]) + QStringLiteral(": empty"));
   }
   const Equipamento vazio;
-  EXPECT_EQ(e.resumo1()->text(), QString::fromStdString(vazio.tipoArma().nome) + QStringLiteral(" · Health 100.0 · Speed 230"));
+  EXPECT_EQ(e.resumo1()->text(),
+            QString::fromStdString(vazio.tipoArma().nome) + QStringLiteral(" · Health 100.0 · Speed 230"));
   EXPECT_EQ(e.resumo2()->text(),
             QStringLiteral("Power 0.0 (No cards) — you play with and against players of similar power."));
   EXPECT_EQ(e.acao()->text(), QStringLiteral("Play"));
   EXPECT_TRUE(e.acao()->isEnabled());
   EXPECT_FALSE(e.editar()->isEnabled());
-  EXPECT_EQ(e.rodape()->text(),
-            QStringLiteral("Training uses your current loadout against bots. Nothing is earned in training."));
+  EXPECT_EQ(
+      e.rodape()->text(),
+      QStringLiteral("Training uses your current loadout against bots. Nothing is earned in training."));
 }
 
 TEST(Preparacao, CompetitiveCountsTheLeagueShareOfAdvantages) {
@@ -132,13 +137,14 @@ TEST(Preparacao, CompetitiveCountsTheLeagueShareOfAdvantages) {
 
   // The NFT card gets the thick border, the game item the thin one; both name their origin.
   EXPECT_TRUE(e.tiles()[0]->destaque());
-  EXPECT_EQ(e.tiles()[0]->toolTip(), QStringLiteral("Character: ") + QString::fromStdString(personagem->nome) +
-                                         QStringLiteral(" (NFT)"));
+  EXPECT_EQ(e.tiles()[0]->toolTip(), QStringLiteral("Character: ") +
+                                         QString::fromStdString(personagem->nome) + QStringLiteral(" (NFT)"));
   EXPECT_FALSE(e.tiles()[1]->destaque());
   EXPECT_EQ(e.tiles()[1]->toolTip(),
             QStringLiteral("Weapon: ") + QString::fromStdString(arma->nome) + QStringLiteral(" (game item)"));
-  EXPECT_EQ(e.rodape()->text(), QStringLiteral("Valid matches give coins (×1 in your league) and progress to a free "
-                                               "box. Empty places are filled with bots."));
+  EXPECT_EQ(e.rodape()->text(),
+            QStringLiteral("Valid matches give coins (×1 in your league) and progress to a free "
+                           "box. Empty places are filled with bots."));
 
   const Equipamento eq = e.equipamento();
   EXPECT_TRUE(e.resumo2()->text().startsWith(QStringLiteral("Power ") + QString::number(eq.poder(), 'f', 1)));
@@ -152,8 +158,9 @@ TEST(Preparacao, CompetitiveCountsTheLeagueShareOfAdvantages) {
                                      QString::number(lo.vidaMax, 'f', 1) + QStringLiteral(" · Speed ") +
                                      QString::number(lo.velocidade, 'f', 0));
   EXPECT_EQ(e.resumo2()->text(), QStringLiteral("Gold league · 340 RP · card advantages count 60%"));
-  EXPECT_EQ(e.descricao()->text(), QStringLiteral("Ranked by league. Card advantages are reduced in higher leagues — "
-                                                  "skill matters more."));
+  EXPECT_EQ(e.descricao()->text(),
+            QStringLiteral("Ranked by league. Card advantages are reduced in higher leagues — "
+                           "skill matters more."));
 }
 
 TEST(Preparacao, QueueShowsItsClockAndCancelLeavesIt) {
