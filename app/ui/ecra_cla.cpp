@@ -98,8 +98,7 @@ namespace detalhe {
 
 // ------------------------------------------------------------------------------------------ small widgets
 
-TextoElidido::TextoElidido(double px, int peso, QColor cor, QWidget* pai)
-    : QWidget(pai), _cor(std::move(cor)) {
+TextoElidido::TextoElidido(double px, int peso, QColor cor, QWidget* pai) : QWidget(pai), _cor(cor) {
   setFont(kit::fonte(px, static_cast<QFont::Weight>(peso)));
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }

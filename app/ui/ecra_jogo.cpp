@@ -259,7 +259,7 @@ void EcraJogo::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  QWidget::keyPressEvent(e);
+  kit::Pagina::keyPressEvent(e);
 }
 
 bool EcraJogo::eventFilter(QObject* o, QEvent* e) {
