@@ -1,5 +1,6 @@
 // Card tiles, origin badge, coins, confirmation dialog and notices.
 #include "ui/cartas_ui.h"
+#include <QVBoxLayout>
 #include "ui/ecra_comum.h"
 
 #include <array>
@@ -201,6 +202,26 @@ void aviso(QWidget* contexto, const QString& mensagem) {
 
 void aviso(QWidget* contexto, const std::exception& erro) {
   kit::avisar(contexto, textoErro(erro));
+}
+
+LinhaCarta montarLinhaCarta(QWidget* w, const QString& nome, const Carta* carta, const QString& titulo,
+                            int margemDireita) {
+  w->setObjectName(nome);
+  w->setAttribute(Qt::WA_StyledBackground);
+  w->setStyleSheet(QStringLiteral("#%1 { background: #151515; border: 1px solid rgba(255,255,255,20);"
+                                  " border-radius: 12px; }")
+                       .arg(nome));
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(12, 10, margemDireita, 10);
+  l->setSpacing(12);
+  l->addWidget(new CartaMini(carta ? std::optional<Carta>(*carta) : std::nullopt, 44, false, w), 0,
+               Qt::AlignTop);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(2);
+  auto* t = ecra::etiqueta(w, 14, 600, Qt::white, titulo);
+  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  col->addWidget(t);
+  return {l, col};
 }
 
 }  // namespace skirmara

@@ -13,6 +13,9 @@
 
 class QLabel;
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace skirmara {
 
 class Sessao;
@@ -87,5 +90,14 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QS
 void aviso(QWidget* contexto, const QString& mensagem);
 // A caught failure, shown by its text form (the ErroApi message).
 void aviso(QWidget* contexto, const std::exception& erro);
+
+// The frame of a row that shows one card: a rounded panel named `nome` (for its style rule), the card's
+// tile at the left and a text column headed by the card's name. The caller fills the column and the row.
+struct LinhaCarta {
+  QHBoxLayout* linha;
+  QVBoxLayout* coluna;
+};
+LinhaCarta montarLinhaCarta(QWidget* w, const QString& nome, const Carta* carta, const QString& titulo,
+                            int margemDireita);
 
 }  // namespace skirmara

@@ -599,13 +599,7 @@ QCoro::Task<void> EcraCla::_entrar(std::optional<std::int64_t> id, std::optional
   if (codigo) corpo["codigo"] = codigo->toStdString();
   const Json r = co_await _sessao.post(QStringLiteral("/api/cla/entrar"), corpo);
   if (!self) co_return;
-  _aplicar(r);
-  _reconstruir();
-  co_await _sessao.atualizarPerfil();
-  if (!self) co_return;
-  co_await _sessao.carregarChat();
-  if (!self) co_return;
-  _chatPronto = true;
+  co_await _dentro(r);
 }
 
 QCoro::Task<void> EcraCla::_codigo() {
@@ -696,6 +690,13 @@ QCoro::Task<void> EcraCla::_fazerCriar(QString nome, QString tag, bool aberto) {
   QPointer self(this);
   const Json r = co_await _sessao.post(QStringLiteral("/api/clas"), corpoCriar(nome, tag, aberto));
   if (!self) co_return;
+  co_await _dentro(r);
+}
+
+// In a clan now (joined or created): show it, then the profile and the clan's chat history. The answer
+// lives in the frame of the caller, which awaits this.
+QCoro::Task<void> EcraCla::_dentro(const Json& r) {
+  QPointer self(this);
   _aplicar(r);
   _reconstruir();
   co_await _sessao.atualizarPerfil();

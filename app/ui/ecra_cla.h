@@ -199,6 +199,7 @@ class EcraCla : public kit::Pagina {
   void _aplicar(const nlohmann::json& resposta);
   QCoro::Task<void> _entrar(std::optional<std::int64_t> id, std::optional<QString> codigo);
   QCoro::Task<void> _fazerCriar(QString nome, QString tag, bool aberto);
+  QCoro::Task<void> _dentro(const nlohmann::json& r);
   QCoro::Task<void> _sair();
   QCoro::Task<void> _configurar(nlohmann::json corpo);
   QCoro::Task<void> _acaoMembro(cla::Membro membro, QString chave);

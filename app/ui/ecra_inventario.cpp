@@ -284,22 +284,8 @@ void LinhaLugar::leaveEvent(QEvent* e) {
 
 LinhaItem::LinhaItem(inventario::ItemJogo item, QWidget* pai)
     : QWidget(pai), _item(std::move(item)), _acoes(inventario::acoes(_item)) {
-  setObjectName(QStringLiteral("linhaItem"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(
-      QStringLiteral("#linhaItem { background: #151515; border: 1px solid rgba(255,255,255,20);"
-                     " border-radius: 12px; }"));
   const Carta* carta = _item.carta();
-  auto* l = new QHBoxLayout(this);
-  l->setContentsMargins(12, 10, 8, 10);
-  l->setSpacing(12);
-  l->addWidget(new CartaMini(carta ? std::optional<Carta>(*carta) : std::nullopt, 44, false, this), 0,
-               Qt::AlignTop);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(2);
-  auto* nome = etiqueta(this, 14, 600, Qt::white, q(_item.nome));
-  nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  col->addWidget(nome);
+  const auto [l, col] = montarLinhaCarta(this, QStringLiteral("linhaItem"), carta, q(_item.nome), 8);
   QString linha2 = QStringLiteral("Reference ") + ecra::textoMoedasDado(_item.referencia) +
                    QStringLiteral(" · burn for ") + ecra::textoMoedasDado(_item.queima);
   if (_item.listado)

@@ -38,22 +38,8 @@ namespace detalhe {
 
 LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
     : QWidget(pai), _anuncio(std::move(anuncio)) {
-  setObjectName(QStringLiteral("linhaAnuncio"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(
-      QStringLiteral("#linhaAnuncio { background: #151515; border: 1px solid rgba(255,255,255,20);"
-                     " border-radius: 12px; }"));
   const Carta* carta = _anuncio.carta();
-  auto* l = new QHBoxLayout(this);
-  l->setContentsMargins(12, 10, 12, 10);
-  l->setSpacing(12);
-  l->addWidget(new CartaMini(carta ? std::optional<Carta>(*carta) : std::nullopt, 44, false, this), 0,
-               Qt::AlignTop);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(2);
-  auto* nome = etiqueta(this, 14, 600, Qt::white, q(_anuncio.nome));
-  nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  col->addWidget(nome);
+  const auto [l, col] = montarLinhaCarta(this, QStringLiteral("linhaAnuncio"), carta, q(_anuncio.nome), 12);
   const QString vendedor =
       _anuncio.vendedorNome ? ecra::abreviar(q(*_anuncio.vendedorNome), 32) : QStringLiteral("—");
   _sub = etiqueta(this, 12, 400, kit::branco(0.6),
