@@ -10,6 +10,7 @@
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecra_jogo.h"
+#include "ui/ecra_jogo_teste.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_paginas.h"
 #include "ui/moderacao_ui.h"
@@ -23,51 +24,6 @@ namespace {
 void espera(int ms = 30) {
   esperarAte([] { return false; }, ms);
 }
-
-// A game screen on the page stack; the window stays hidden so frames only run when a test asks.
-struct Jogo {
-  AmbienteSessao a;
-  std::unique_ptr<SkirmaraApp> app;
-  SalaTeste sala;
-  EcraJogo* ecra = nullptr;
-
-  Jogo() {
-    a.criar();
-    app = std::make_unique<SkirmaraApp>(*a.sessao);
-    app->resize(1300, 760);
-  }
-  ~Jogo() { app.reset(); }
-
-  EcraJogo& treino(bool tutorial = false) {
-    ConfigTreino c;
-    c.tutorial = tutorial;
-    auto fonte = std::make_unique<FonteTreino>(c, std::nullopt);
-    fonte->novaPartida();
-    return abrir(std::move(fonte));
-  }
-  EcraJogo& online(std::vector<Json> roteiro) {
-    for (const auto& m : roteiro) sala.roteiro.push_back(m.dump());
-    return abrir(std::make_unique<FonteOnline>(sala.url(), QStringLiteral("casual"), a.relogio));
-  }
-  EcraJogo& abrir(std::unique_ptr<FonteJogo> fonte) {
-    ecra = new EcraJogo(std::move(fonte), a.relogio);
-    app->pilha()->empurrar(ecra);
-    return *ecra;
-  }
-  Partida& p() { return ecra->fonte().partida(); }
-  const FonteOnline& fo() { return dynamic_cast<const FonteOnline&>(ecra->fonte()); }
-
-  kit::Dialogo* dialogo() {
-    for (auto* d : ecra->findChildren<kit::Dialogo*>())
-      if (!d->respondida()) return d;
-    return nullptr;
-  }
-  void responder(const QString& texto) {
-    for (auto* b : dialogo()->findChildren<QPushButton*>())
-      if (b->text() == texto) return b->click();
-    FAIL() << "no button " << texto.toStdString();
-  }
-};
 
 Json jogadores() {
   Json j = Json::array();

@@ -17,6 +17,7 @@
 #include "ui/app_shell.h"
 #include "ui/ecra_comum.h"
 #include "ui/ecra_jogo.h"
+#include "ui/ecra_jogo_teste.h"
 #include "ui/ecra_menu.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_dialogos.h"
@@ -32,35 +33,6 @@ namespace {
 void espera(int ms = 30) {
   esperarAte([] { return false; }, ms);
 }
-
-struct Jogo {
-  AmbienteSessao a;
-  std::unique_ptr<SkirmaraApp> app;
-  SalaTeste sala;
-  EcraJogo* ecra = nullptr;
-
-  Jogo() {
-    a.criar();
-    app = std::make_unique<SkirmaraApp>(*a.sessao);
-    app->resize(1300, 760);
-  }
-  ~Jogo() { app.reset(); }
-
-  EcraJogo& treino(int mapa = -1) {
-    ConfigTreino c;
-    auto fonte = std::make_unique<FonteTreino>(c, std::nullopt);
-    fonte->novaPartida();
-    // The arena is drawn at random per match: draw again until it is the one asked for.
-    for (int i = 0; i < 200 && mapa >= 0 && fonte->partida().mapa() != mapa; ++i) fonte->novaPartida();
-    return abrir(std::move(fonte));
-  }
-  EcraJogo& abrir(std::unique_ptr<FonteJogo> fonte) {
-    ecra = new EcraJogo(std::move(fonte), a.relogio);
-    app->pilha()->empurrar(ecra);
-    return *ecra;
-  }
-  Partida& p() { return ecra->fonte().partida(); }
-};
 
 void tecla(QWidget* w, int k) {
   QKeyEvent prime(QEvent::KeyPress, k, Qt::NoModifier);
@@ -244,7 +216,7 @@ TEST(Novato, OverlayTextsReadOnEveryArena) {
   for (int mapa : {0, 1, 2}) {
     Jogo t;
     t.app->show();
-    auto& e = t.treino(mapa);
+    auto& e = t.treinoNoMapa(mapa);
     ASSERT_TRUE(esperarAte([&] { return e.vista()->carregado(); }, 3000));
     Soldado* eu = nullptr;
     for (auto& s : t.p().soldados)
