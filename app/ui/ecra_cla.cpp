@@ -464,7 +464,7 @@ void EcraCla::_construir() {
   _semCla = _rolarSemCla;
   _semCla->setObjectName(QStringLiteral("semCla"));
   connect(_procura, &QLineEdit::returnPressed, this,
-          [this] { emFundo(_fazer([this] { return _procurar(); })); });
+          [this] { emFundo(_fazer(_procurar())); });
   connect(_botaoCodigo, &QPushButton::clicked, this, [this] { emFundo(_codigo()); });
   connect(_botaoCriar, &QPushButton::clicked, this, [this] { emFundo(_criar()); });
 
@@ -580,10 +580,10 @@ void EcraCla::_aplicar(const Json& resposta) {
   ++_versao;
 }
 
-QCoro::Task<void> EcraCla::_fazer(std::function<QCoro::Task<void>()> acao) {
+QCoro::Task<void> EcraCla::_fazer(QCoro::Task<void> acao) {
   QPointer self(this);
   try {
-    co_await acao();
+    co_await std::move(acao);
   } catch (const std::exception& e) {
     if (self) kit::avisar(this, textoErro(e));
   }
@@ -624,7 +624,7 @@ QCoro::Task<void> EcraCla::_codigo() {
   const auto r = co_await d->mostrar();
   if (!self || r != 1) co_return;
   const QString codigo = texto->trimmed().toUpper();
-  co_await _fazer([this, codigo] { return _entrar(std::nullopt, codigo); });
+  co_await _fazer(_entrar(std::nullopt, codigo));
 }
 
 QCoro::Task<void> EcraCla::_criar() {
@@ -683,7 +683,7 @@ QCoro::Task<void> EcraCla::_criar() {
   const QString n = val->nome;
   const QString t = val->tag.toUpper();
   const bool a = val->aberto;
-  co_await _fazer([this, n, t, a] { return _fazerCriar(n, t, a); });
+  co_await _fazer(_fazerCriar(n, t, a));
 }
 
 QCoro::Task<void> EcraCla::_fazerCriar(QString nome, QString tag, bool aberto) {
@@ -746,12 +746,14 @@ QCoro::Task<void> EcraCla::_menuOpcoes() {
   if (!self || !i || *i < 0 || *i >= itens.size()) co_return;
   const QString e = itens[*i];
   if (e == QLatin1String("Leave clan")) {
-    co_await _fazer([this] { return _sair(); });
+    co_await _fazer(_sair());
   } else if (e == QLatin1String("New invite code")) {
-    co_await _fazer([this] { return _configurar(Json::object({{"novoCodigo", true}})); });
+    Json corpo = Json::object({{"novoCodigo", true}});
+    co_await _fazer(_configurar(std::move(corpo)));
   } else {
     const bool abrir = e == QLatin1String("Let anyone join");
-    co_await _fazer([this, abrir] { return _configurar(Json{{"aberto", abrir}}); });
+    Json corpo{{"aberto", abrir}};
+    co_await _fazer(_configurar(std::move(corpo)));
   }
 }
 
@@ -777,10 +779,10 @@ QCoro::Task<void> EcraCla::_acaoMembro(cla::Membro membro, QString chave) {
   QPointer self(this);
   if (const auto minutos = cla::minutosDe(chave.toStdString())) {
     const Json corpo = corpoJogador(membro.id, minutos);
-    co_await _fazer([this, corpo] { return _postarMembro(QStringLiteral("/api/cla/silenciar"), corpo); });
+    co_await _fazer(_postarMembro(QStringLiteral("/api/cla/silenciar"), corpo));
   } else if (chave == QLatin1String("expulsar")) {
     const Json corpo = corpoJogador(membro.id, std::nullopt);
-    co_await _fazer([this, corpo] { return _postarMembro(QStringLiteral("/api/cla/expulsar"), corpo); });
+    co_await _fazer(_postarMembro(QStringLiteral("/api/cla/expulsar"), corpo));
   } else if (chave == QLatin1String("denunciar")) {
     co_await moderacao::denunciarMembro(this, membro.id, cortar(q(membro.nome), maximoNomeMostrado), _sessao);
   } else if (chave == QLatin1String("bloquear")) {
@@ -798,8 +800,8 @@ QCoro::Task<void> EcraCla::_acoesMensagem(MensagemChat m) {
   if (*i == 0) {
     co_await moderacao::denunciarMensagem(this, m.id, nome, *s);
   } else if (*i == 1) {
-    co_await moderacao::bloquearRemetente(
-        this, m.jogador, nome, [s] { return s->carregarChat(); }, *s);
+    const auto recarregar = [s] { return s->carregarChat(); };
+    co_await moderacao::bloquearRemetente(this, m.jogador, nome, recarregar, *s);
   }
   if (self) _reconstruir();
 }
@@ -879,7 +881,7 @@ void EcraCla::_mostrarResultados() {
     h->addWidget(entrar, 0, Qt::AlignVCenter);
     const std::optional<std::int64_t> id = c.id;
     connect(entrar, &QPushButton::clicked, this, [this, id] {
-      if (id) emFundo(_fazer([this, id] { return _entrar(id, std::nullopt); }));
+      if (id) emFundo(_fazer(_entrar(id, std::nullopt)));
     });
     _listaClas->addWidget(cartao);
   }

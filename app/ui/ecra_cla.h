@@ -1,7 +1,6 @@
 // The clan screen: search, join and create without a clan; members and the live clan chat with one.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -195,7 +194,7 @@ class EcraCla : public kit::Pagina {
   void _construir();
   QCoro::Task<void> _carregar();
   QCoro::Task<void> _procurar();
-  QCoro::Task<void> _fazer(std::function<QCoro::Task<void>()> acao);
+  QCoro::Task<void> _fazer(QCoro::Task<void> acao);
   void _aplicar(const nlohmann::json& resposta);
   QCoro::Task<void> _entrar(std::optional<std::int64_t> id, std::optional<QString> codigo);
   QCoro::Task<void> _fazerCriar(QString nome, QString tag, bool aberto);

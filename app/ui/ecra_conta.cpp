@@ -274,7 +274,7 @@ void EcraConta::_construir() {
   linhaNome->addWidget(_e->guardar);
   v->addLayout(linhaNome);
   connect(_e->guardar, &QPushButton::clicked, this,
-          [this] { emFundo(_fazer([this] { return _passoGuardarNome(); })); });
+          [this] { emFundo(_fazer(_passoGuardarNome())); });
   connect(_e->nome, &QLineEdit::returnPressed, _e->guardar, [this] {
     if (_e->guardar->isEnabled()) _e->guardar->click();
   });
@@ -347,7 +347,7 @@ void EcraConta::_construir() {
   wv->addLayout(bv);
   connect(_e->atualizarCartas, &QPushButton::clicked, this, [this] { emFundo(_atualizar()); });
   connect(_e->desligar, &QPushButton::clicked, this,
-          [this] { emFundo(_fazer([this] { return _passoDesligar(); })); });
+          [this] { emFundo(_fazer(_passoDesligar())); });
   pv->addWidget(_e->comCarteira);
 
   // Stats.
@@ -484,7 +484,7 @@ void EcraConta::_mostrarBloqueados() {
     botao->setEnabled(livre);
     const qint64 jogador = b.id;
     connect(botao, &QPushButton::clicked, this,
-            [this, jogador] { emFundo(_fazer([this, jogador] { return _passoDesbloquear(jogador); })); });
+            [this, jogador] { emFundo(_fazer(_passoDesbloquear(jogador))); });
     h->addWidget(nome, 1);
     h->addWidget(botao);
     _e->linhas->addWidget(linha);
@@ -502,12 +502,12 @@ void EcraConta::_estadoApp(Qt::ApplicationState estado) {
   if (voltou && _e->codigoLigacao) emFundo(_atualizar());
 }
 
-QCoro::Task<void> EcraConta::_fazer(std::function<QCoro::Task<void>()> acao) {
+QCoro::Task<void> EcraConta::_fazer(QCoro::Task<void> acao) {
   QPointer<EcraConta> self(this);
   ++_e->ocupado;
   _mostrar();
   try {
-    co_await acao();
+    co_await std::move(acao);
   } catch (const std::exception& e) {
     if (self) aviso(this, e);
   }
@@ -523,11 +523,11 @@ void EcraConta::_abrir(const QUrl& endereco) {
 }
 
 QCoro::Task<void> EcraConta::_ligar() {
-  co_await _fazer([this] { return _passoLigar(); });
+  co_await _fazer(_passoLigar());
 }
 
 QCoro::Task<void> EcraConta::_atualizar() {
-  co_await _fazer([this] { return _passoAtualizar(); });
+  co_await _fazer(_passoAtualizar());
 }
 
 QCoro::Task<void> EcraConta::_passoLigar() {
@@ -607,7 +607,7 @@ QCoro::Task<void> EcraConta::_apagar() {
   apagar->setStyleSheet(estiloVermelho(true));
   const auto resposta = co_await d->mostrar();
   if (!self || resposta != 1) co_return;
-  co_await _fazer([this] { return _passoApagar(); });
+  co_await _fazer(_passoApagar());
 }
 
 QCoro::Task<void> EcraConta::_passoApagar() {

@@ -1,7 +1,6 @@
 // The account screen: name, wallet link, stats, blocked players, the legal pages and deleting the account.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,7 +69,7 @@ class EcraConta : public kit::Pagina {
   void _mostrarBloqueados();
   void _estadoApp(Qt::ApplicationState estado);
   // Runs one action: busy while it runs, its failure as a notice.
-  QCoro::Task<void> _fazer(std::function<QCoro::Task<void>()> acao);
+  QCoro::Task<void> _fazer(QCoro::Task<void> acao);
   void _abrir(const QUrl& endereco);
 
   QCoro::Task<void> _passoLigar();

@@ -666,11 +666,9 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
     if (acao == "vender") {
       const auto preco = co_await _pedirPreco(item);
       if (!self || !mostrada() || !preco) co_return;
-      co_await _enviar(QString::fromUtf8("/api/mercado/vender"), [&] {
-        Json c = json::umCampo("item", item.id);
-        c["preco"] = *preco;
-        return c;
-      }());
+      Json corpo = json::umCampo("item", item.id);
+      corpo["preco"] = *preco;
+      co_await _enviar(QString::fromUtf8("/api/mercado/vender"), std::move(corpo));
     } else if (acao == "cancelar") {
       co_await _enviar(QString::fromUtf8("/api/mercado/cancelar"), json::umCampo("anuncio", item.anuncio));
     } else if (acao == "queimar") {

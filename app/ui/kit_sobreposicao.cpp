@@ -1,10 +1,14 @@
 // Modal layer: blocks the screen under it, dismisses on a tap outside its panel or on Escape.
 #include "ui/kit_sobreposicao.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "ui/kit_controles.h"
 #include "ui/kit_paginas.h"
@@ -17,6 +21,15 @@ QWidget* anfitriao(QWidget* contexto) {
   if (!contexto) return nullptr;
   if (auto* p = Pagina::de(contexto)) return p;
   return contexto->window();
+}
+
+QWidget* primeiroCampo(QWidget* painel) {
+  for (QWidget* w : painel->findChildren<QWidget*>()) {
+    const bool campo = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+    if (campo && w->isEnabled() && w->isVisibleTo(painel)) return w;
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -48,7 +61,11 @@ QCoro::Task<std::optional<int>> Sobreposicao::mostrar() {
     disporPainel();
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    // A panel with a field gives it the keyboard, so the player can type at once.
+    if (QWidget* campo = primeiroCampo(_painel))
+      campo->setFocus(Qt::PopupFocusReason);
+    else
+      setFocus(Qt::PopupFocusReason);
   }
   co_return co_await resposta;
 }
