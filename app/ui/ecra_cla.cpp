@@ -463,8 +463,7 @@ void EcraCla::_construir() {
   _rolarSemCla = rolagem(centro, nullptr);
   _semCla = _rolarSemCla;
   _semCla->setObjectName(QStringLiteral("semCla"));
-  connect(_procura, &QLineEdit::returnPressed, this,
-          [this] { emFundo(_fazer(_procurar())); });
+  connect(_procura, &QLineEdit::returnPressed, this, [this] { emFundo(_fazer(_procurar())); });
   connect(_botaoCodigo, &QPushButton::clicked, this, [this] { emFundo(_codigo()); });
   connect(_botaoCriar, &QPushButton::clicked, this, [this] { emFundo(_criar()); });
 

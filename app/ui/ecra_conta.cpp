@@ -273,8 +273,7 @@ void EcraConta::_construir() {
   linhaNome->addWidget(_e->nome, 1);
   linhaNome->addWidget(_e->guardar);
   v->addLayout(linhaNome);
-  connect(_e->guardar, &QPushButton::clicked, this,
-          [this] { emFundo(_fazer(_passoGuardarNome())); });
+  connect(_e->guardar, &QPushButton::clicked, this, [this] { emFundo(_fazer(_passoGuardarNome())); });
   connect(_e->nome, &QLineEdit::returnPressed, _e->guardar, [this] {
     if (_e->guardar->isEnabled()) _e->guardar->click();
   });
@@ -346,8 +345,7 @@ void EcraConta::_construir() {
   bv->addStretch(1);
   wv->addLayout(bv);
   connect(_e->atualizarCartas, &QPushButton::clicked, this, [this] { emFundo(_atualizar()); });
-  connect(_e->desligar, &QPushButton::clicked, this,
-          [this] { emFundo(_fazer(_passoDesligar())); });
+  connect(_e->desligar, &QPushButton::clicked, this, [this] { emFundo(_fazer(_passoDesligar())); });
   pv->addWidget(_e->comCarteira);
 
   // Stats.
