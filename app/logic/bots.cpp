@@ -35,12 +35,13 @@ Comando Partida::_bot(Soldado& s, double dt) {
   }
   s.ultimaPos = s.pos;
 
-  const Soldado* perto = nullptr;
-  const Soldado* alvo = nullptr;
+  // Enemies as they stood when the step began (see _retratar).
+  const Retrato* perto = nullptr;
+  const Retrato* alvo = nullptr;
   double ePerto = std::numeric_limits<double>::infinity();
   double eAlvo = ePerto;
-  for (const Soldado& o : soldados) {
-    if (o.equipa == s.equipa || !o.vivo()) continue;
+  for (const Retrato& o : _inicio) {
+    if (o.equipa == s.equipa || !o.vivo) continue;
     const double e = std::sqrt(comp2(o.pos - s.pos));
     if (e < ePerto) {
       ePerto = e;

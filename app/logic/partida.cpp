@@ -48,7 +48,6 @@ Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleato
       s.pos = _spawn(equipa, static_cast<int>(i));
       s.dir = direcaoInicial(equipa);
       s.protecao = regras::protecaoInicial;
-      if (s.humano) s.comando = Comando{};  // the player stands still until the first input
       soldados.push_back(std::move(s));
     }
   };
@@ -185,6 +184,7 @@ void Partida::update(double dt) {
   std::erase_if(ultimosAbates,
                 [this](const std::shared_ptr<Abate>& a) { return tempo - a->t > regras::vidaNoFeed; });
 
+  _retratar();
   for (Soldado& s : soldados) {
     if (!s.vivo()) {
       s.renascerEm -= dt;
@@ -194,13 +194,18 @@ void Partida::update(double dt) {
     s.recarga -= dt;
     s.protecao -= dt;
 
-    const Comando c = s.comando ? *s.comando : _bot(s, dt);
+    const Comando c = s.comando ? *s.comando : s.humano ? comandoLocal() : _bot(s, dt);
     if (c.mira && comp2(*c.mira) > regras::miraMinima2) s.dir = c.mira->norm();
     s.pos = mover(s.pos, c.movimento.clampLen(), s.loadout.velocidade, dt, paredes);
     if (c.aDisparar && s.recarga <= 0) _disparar(s);
   }
 
   _moverBalas(dt);
+}
+
+void Partida::_retratar() {
+  _inicio.clear();
+  for (const Soldado& s : soldados) _inicio.push_back({s.equipa, s.vivo(), s.pos});
 }
 
 void Partida::_disparar(Soldado& s) {

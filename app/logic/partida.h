@@ -79,7 +79,8 @@ struct Soldado {
   std::optional<Cosmetico> cos;
   std::optional<std::string> cla;
   std::optional<int> jid;
-  // Set: the soldier follows this command every step. None: the bot drives it.
+  // Set: the soldier follows this command every step. None: the player's soldier reads the match's input
+  // fields, any other soldier is driven by the bot.
   std::optional<Comando> comando;
   // Bot state.
   double pensar = 0;
@@ -195,7 +196,7 @@ class Partida {
   bool tutorial = false;
   // The last step's events, in the order they happened.
   std::vector<Evento> eventos;
-  // The local player's input, written by the game loop; the match source turns it into that soldier's
+  // The local player's input, written by the game loop; read by the player's soldier while it has no
   // command.
   V2 movimento;
   std::optional<V2> mira;
@@ -213,11 +214,21 @@ class Partida {
   void _atingir(Soldado& soldado, const Bala& bala);
   void _renascer(Soldado& soldado);
   void _terminar();
+  // Where a soldier stood when this step's soldier loop began.
+  struct Retrato {
+    Equipa equipa = Equipa::laranja;
+    bool vivo = false;
+    V2 pos;
+  };
+  // Bots decide from the record, not the live list, so what a bot sees does not depend on whether its
+  // enemies were updated before it in this step.
+  void _retratar();
   Comando _bot(Soldado& soldado, double dt);
   Soldado* _soldado(int id);
 
   int _mapa = 0;
   int _proximaBala = 0;
+  std::vector<Retrato> _inicio;  // refilled every step; keeps its capacity
 };
 
 }  // namespace skirmara

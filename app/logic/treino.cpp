@@ -121,9 +121,8 @@ std::string FonteTreino::rotuloModo() const {
 }
 
 void FonteTreino::update(double dt) {
-  Partida& p = partida();
-  if (const Soldado* eu = p.jogador()) p.setComando(eu->id, p.comandoLocal());
-  p.update(dt);
+  // The player's soldier reads the match's input fields itself.
+  partida().update(dt);
 }
 
 }  // namespace skirmara

@@ -220,5 +220,61 @@ TEST(Bot, PresoSoQuandoAndouMenosDe8EQueriaMexerSe) {
   }
 }
 
+// Two bots facing each other point-symmetric about the arena's centre decide mirrored moves in the same
+// step, whichever of them comes first in the list: each sees the other where it stood when the step began.
+TEST(Bot, DecisaoNaoDependeDaOrdemDaLista) {
+  struct Caso {
+    const char* nome;
+    V2 desvio;  // orange's offset from the centre; blue stands at the opposite offset
+    bool laranjaPrimeiro;
+  };
+  const Caso casos[] = {
+      {"at 500, closing in, orange listed first", {-240, -70}, true},
+      {"at 500, closing in, blue listed first", {-240, -70}, false},
+      {"at 300, strafing, orange listed first", {-130, 75}, true},
+      {"at 300, strafing, blue listed first", {-130, 75}, false},
+      {"at 150, backing off, orange listed first", {-60, -45}, true},
+      {"at 150, backing off, blue listed first", {-60, -45}, false},
+  };
+  const V2 centro{1200, 700};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Partida p = A::vazia();
+    p.aleatorio = Aleatorio(11);
+    const Equipa primeira = k.laranjaPrimeiro ? Equipa::laranja : Equipa::azul;
+    const Equipa segunda = k.laranjaPrimeiro ? Equipa::azul : Equipa::laranja;
+    const auto sitio = [&](Equipa e) { return e == Equipa::laranja ? centro + k.desvio : centro - k.desvio; };
+    Soldado& a = A::juntar(p, primeira, sitio(primeira));
+    Soldado& b = A::juntar(p, segunda, sitio(segunda));
+
+    // The first listed bot draws its decision (timer, aim error, strafe flip) and its shot's spread, then
+    // the second does the same. The second starts on the side that leaves both on the same side after
+    // their flips.
+    Aleatorio espelho = p.aleatorio;
+    espelho.nextDouble();
+    const double erroA = (2 * espelho.nextDouble() - 1) * 0.12;
+    const bool trocaA = espelho.nextDouble() < 0.15;
+    espelho.nextDouble();
+    espelho.nextDouble();
+    const double erroB = (2 * espelho.nextDouble() - 1) * 0.12;
+    const bool trocaB = espelho.nextDouble() < 0.15;
+    b.lado = trocaA == trocaB ? 1 : -1;
+
+    p.update(0.05);
+
+    ASSERT_TRUE(a.botDisparo);
+    ASSERT_TRUE(b.botDisparo);
+    ASSERT_EQ(a.lado, b.lado);
+    // Aim without its random error: exactly opposite.
+    const V2 miraA = a.dir.rot(-erroA), miraB = b.dir.rot(-erroB);
+    EXPECT_NEAR(miraA.x, -miraB.x, 1e-12);
+    EXPECT_NEAR(miraA.y, -miraB.y, 1e-12);
+    EXPECT_NEAR(a.botMov.x, -b.botMov.x, 1e-12);
+    EXPECT_NEAR(a.botMov.y, -b.botMov.y, 1e-12);
+    EXPECT_NEAR(a.pos.x - centro.x, centro.x - b.pos.x, 1e-9);
+    EXPECT_NEAR(a.pos.y - centro.y, centro.y - b.pos.y, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace skirmara

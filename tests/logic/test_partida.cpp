@@ -368,15 +368,67 @@ TEST(Comandos, CadaSoldadoSegueOSeuEOsOutrosSaoBots) {
   EXPECT_NEAR(b.pos.y, 700 - 2 * passo, 1e-9);
 }
 
-TEST(Comandos, SoOJogadorComecaComComando) {
+// The game loop only writes movimento, mira and aDisparar; the player's soldier reads them in the step while
+// no command is set for it.
+TEST(Jogador, SemComandoSegueOsCamposDeEntrada) {
+  struct Caso {
+    const char* nome;
+    V2 movimento;
+    std::optional<V2> mira;
+    bool aDisparar;
+    V2 andou;  // expected displacement
+    V2 dir;    // expected facing (and shot direction)
+  };
+  constexpr double passo = 230 * 0.05;
+  const Caso casos[] = {
+      {"longer than 1: full speed along it, aim and fire",
+       {3, 4},
+       V2{0, -3},
+       true,
+       V2{0.6, 0.8} * passo,
+       {0, -1}},
+      {"half a stick, no aim, no fire", {0, 0.5}, std::nullopt, false, {0, 0.5 * passo}, {1, 0}},
+      {"a tiny aim keeps the facing", {}, V2{0.0001, 0}, true, {}, {1, 0}},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Partida p = A::vazia();
+    Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700});
+    s.humano = true;
+    p.movimento = k.movimento;
+    p.mira = k.mira;
+    p.aDisparar = k.aDisparar;
+    p.update(0.05);
+    EXPECT_NEAR(s.pos.x, 1000 + k.andou.x, 1e-9);
+    EXPECT_NEAR(s.pos.y, 700 + k.andou.y, 1e-9);
+    EXPECT_EQ(s.dir, k.dir);
+    ASSERT_EQ(p.balas.size(), k.aDisparar ? 1u : 0u);
+    if (k.aDisparar) {
+      EXPECT_EQ(p.balas[0]->dono, s.id);
+      EXPECT_NEAR(p.balas[0]->vel.norm().x, k.dir.x, 0.06);
+      EXPECT_NEAR(p.balas[0]->vel.norm().y, k.dir.y, 0.06);
+    }
+  }
+
+  // A new match: the player has no command, so the fields drive it; a command set for it takes over, and
+  // dropping the command hands it back to the fields (never to the bot).
   Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}}, {{loadoutBase, "C"}}, 3);
-  ASSERT_EQ(p.soldados.size(), 3u);
-  EXPECT_TRUE(p.soldados[0].comando);
-  EXPECT_FALSE(p.soldados[1].comando);
-  EXPECT_FALSE(p.soldados[2].comando);
-  const V2 antes = p.soldados[0].pos;
+  Soldado& eu = p.soldados[0];
+  ASSERT_TRUE(eu.humano);
+  EXPECT_FALSE(eu.comando);
+  p.movimento = {0, 1};
+  V2 antes = eu.pos;
   p.update(0.05);
-  EXPECT_EQ(p.soldados[0].pos, antes);  // no input yet: the player stands still
+  EXPECT_NEAR(eu.pos.y - antes.y, passo, 1e-9);
+  EXPECT_EQ(eu.pos.x, antes.x);
+  p.setComando(eu.id, {});
+  antes = eu.pos;
+  p.update(0.05);
+  EXPECT_EQ(eu.pos, antes);
+  p.largarComando(eu.id);
+  p.update(0.05);
+  EXPECT_NEAR(eu.pos.y - antes.y, passo, 1e-9);
+  EXPECT_EQ(eu.pensar, 0);  // the bot never ran for it
 }
 
 template <class T>

@@ -234,7 +234,7 @@ TEST(FonteTreino, SeededSourcesBuildTheSameMatchesOneAfterAnother) {
   for (std::size_t k = 0; k < p1.soldados.size(); ++k) EXPECT_EQ(p1.soldados[k].pos, p2.soldados[k].pos);
 }
 
-TEST(FonteTreino, TheInputFieldsBecomeThePlayersCommand) {
+TEST(FonteTreino, TheInputFieldsMoveAndFireThePlayerOncePerStep) {
   FonteTreino fonte({}, std::nullopt, 3);
   fonte.novaPartida();
   Partida& p = fonte.partida();
@@ -246,8 +246,9 @@ TEST(FonteTreino, TheInputFieldsBecomeThePlayersCommand) {
   fonte.update(0.05);
   EXPECT_NEAR(eu.pos.y - antes.y, eu.loadout.velocidade * 0.05, 1e-9);
   EXPECT_EQ(eu.dir, (V2{0, 1}));
-  ASSERT_FALSE(p.balas.empty());
-  EXPECT_EQ(p.balas.back()->dono, eu.id);
+  int minhas = 0;
+  for (const auto& b : p.balas) minhas += b->dono == eu.id ? 1 : 0;
+  EXPECT_EQ(minhas, 1);
 }
 
 // A soldier's card bonuses in percent, read back from its stats and drawing hints by the card rules: the

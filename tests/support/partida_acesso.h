@@ -54,7 +54,11 @@ class PartidaAcesso {
   static void atingir(Partida& p, Soldado& s, const Bala& b) { p._atingir(s, b); }
   static void renascer(Partida& p, Soldado& s) { p._renascer(s); }
   static void terminar(Partida& p) { p._terminar(); }
-  static Comando bot(Partida& p, Soldado& s, double dt) { return p._bot(s, dt); }
+  // One bot call as update makes it, from a record of where everyone stands now.
+  static Comando bot(Partida& p, Soldado& s, double dt) {
+    p._retratar();
+    return p._bot(s, dt);
+  }
 };
 
 }  // namespace skirmara
