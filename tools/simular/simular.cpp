@@ -1,15 +1,19 @@
-// simular [--partidas N] [--semente S] [--mapas 0,1,2] [--poderes 0,8,16,24] [--tutorial] [--csv]
+// simular [--partidas N] [--semente S] [--mapas 0,1,2] [--poderes 0,8,16,24] [--tutorial] [--csv] [--help]
 // Plays N seeded bot-only matches at full speed on one thread and prints a balance report: results per power
 // band and per arena, kills per weapon type, orange's win rate against blue, and the speed of the run.
-// Match i uses arena mapas[i % n] and power band poderes[i % m]; six bots are equipped near the band's
-// power and split into the fairest teams, as a training match does. The same options give the same report.
+// Every win share comes with its 95 % Wilson score interval. Match i uses arena mapas[i % n] and power band
+// poderes[i % m]; six bots are equipped near the band's power and split into the fairest teams, as a
+// training match does. The same options give the same report.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "logic/aleatorio.h"
@@ -22,7 +26,9 @@ using namespace skirmara;
 namespace {
 
 struct Opcoes {
-  int partidas = 200;
+  // 3 000 matches per arena by default: at even odds a 95 % interval of about +-1.8 points, enough to tell
+  // 50 % from 55 % in every arena.
+  int partidas = 9000;
   std::uint64_t semente = 1;
   std::vector<int> mapas{0, 1, 2};
   std::vector<double> poderes{0, 8, 16, 24};
@@ -84,13 +90,19 @@ bool numero(const std::string& s, double& x) {
   return fim && *fim == '\0' && !s.empty();
 }
 
+const char* const textoUso =
+    "usage: simular [--partidas N] [--semente S] [--mapas 0,1,2] [--poderes 0,8,16,24] [--tutorial] [--csv]\n"
+    "  --partidas N   matches to play, 1 to 10000000 (default 9000)\n"
+    "  --semente S    seed of the whole run (default 1)\n"
+    "  --mapas L      arenas to cycle through, from 0, 1, 2 (default 0,1,2)\n"
+    "  --poderes L    power bands to cycle through, 0 to 10000 (default 0,8,16,24)\n"
+    "  --tutorial     tutorial bots (slower, less accurate)\n"
+    "  --csv          machine-readable output\n"
+    "  --help         this text\n"
+    "Win shares carry their 95% Wilson score interval in brackets.\n";
+
 int uso(const char* porque) {
-  std::fprintf(
-      stderr,
-      "simular: %s\n"
-      "usage: simular [--partidas N] [--semente S] [--mapas 0,1,2] [--poderes 0,8,16,24] [--tutorial] "
-      "[--csv]\n",
-      porque);
+  std::fprintf(stderr, "simular: %s\n%s", porque, textoUso);
   return 2;
 }
 
@@ -101,6 +113,24 @@ double media(double soma, int n) {
   return n > 0 ? soma / n : 0;
 }
 
+// 95 % Wilson score interval of k successes in n, in percent; (0, 100) when there are no trials.
+std::pair<double, double> wilson(int k, int n) {
+  if (n <= 0) return {0, 100};
+  constexpr double z = 1.959963984540054;
+  const double nn = n, p = k / nn, z2 = z * z;
+  const double centro = (p + z2 / (2 * nn)) / (1 + z2 / nn);
+  const double meia = z * std::sqrt(p * (1 - p) / nn + z2 / (4 * nn * nn)) / (1 + z2 / nn);
+  return {100 * std::max(0.0, centro - meia), 100 * std::min(1.0, centro + meia)};
+}
+
+// "50.4 [49.1-51.7]": a share with its interval, for the text report.
+std::string quota(int k, int n) {
+  const auto [lo, hi] = wilson(k, n);
+  char t[48];
+  std::snprintf(t, sizeof t, "%.1f [%.1f-%.1f]", pct(k, n), lo, hi);
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +139,10 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i];
     const bool temValor = i + 1 < argc;
     double x = 0;
-    if (a == "--csv") {
+    if (a == "--help" || a == "-h") {
+      std::fputs(textoUso, stdout);
+      return 0;
+    } else if (a == "--csv") {
       o.csv = true;
     } else if (a == "--tutorial") {
       o.tutorial = true;
@@ -201,18 +234,25 @@ int main(int argc, char** argv) {
   const double usPorPasso = passos > 0 ? segundosPasso * 1e6 / static_cast<double>(passos) : 0;
 
   const auto linhaCsv = [](const char* seccao, const std::string& chave, const Grupo& g) {
-    std::printf("%s,%s,%d,%.4f,%.1f,%.1f,%.1f,%.1f,%.2f,%.2f,%.1f,%.1f,%.2f\n", seccao, chave.c_str(),
-                g.partidas, media(g.poder, g.partidas), pct(g.laranja, g.partidas), pct(g.azul, g.partidas),
-                pct(g.empates, g.partidas), pct(g.porPontos, g.partidas), media(g.abates, g.partidas),
-                media(g.margem, g.partidas), media(g.segundos, g.partidas),
-                g.segundos > 0 ? g.abates * 60 / g.segundos : 0, media(g.desequilibrio, g.partidas));
+    const int decididas = g.laranja + g.azul;
+    const auto [lLo, lHi] = wilson(g.laranja, g.partidas);
+    const auto [aLo, aHi] = wilson(g.azul, g.partidas);
+    const auto [dLo, dHi] = wilson(g.laranja, decididas);
+    std::printf(
+        "%s,%s,%d,%.4f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,%.2f,%.2f,%.1f,%.1f,%.2f,%d,%.2f,%.2f,%.2f\n",
+        seccao, chave.c_str(), g.partidas, media(g.poder, g.partidas), pct(g.laranja, g.partidas), lLo, lHi,
+        pct(g.azul, g.partidas), aLo, aHi, pct(g.empates, g.partidas), pct(g.porPontos, g.partidas),
+        media(g.abates, g.partidas), media(g.margem, g.partidas), media(g.segundos, g.partidas),
+        g.segundos > 0 ? g.abates * 60 / g.segundos : 0, media(g.desequilibrio, g.partidas), decididas,
+        pct(g.laranja, decididas), dLo, dHi);
   };
   const auto linha = [](const std::string& chave, const Grupo& g) {
-    std::printf("%-14s %7d %7.2f %8.1f %8.1f %7.1f %8.1f %7.2f %7.2f %7.1f %8.1f %7.2f\n", chave.c_str(),
-                g.partidas, media(g.poder, g.partidas), pct(g.laranja, g.partidas), pct(g.azul, g.partidas),
-                pct(g.empates, g.partidas), pct(g.porPontos, g.partidas), media(g.abates, g.partidas),
-                media(g.margem, g.partidas), media(g.segundos, g.partidas),
-                g.segundos > 0 ? g.abates * 60 / g.segundos : 0, media(g.desequilibrio, g.partidas));
+    std::printf("%-14s %7d %6.2f %-18s %-18s %6.1f %7.1f %6.2f %6.2f %6.1f %7.1f %5.2f   %s\n", chave.c_str(),
+                g.partidas, media(g.poder, g.partidas), quota(g.laranja, g.partidas).c_str(),
+                quota(g.azul, g.partidas).c_str(), pct(g.empates, g.partidas), pct(g.porPontos, g.partidas),
+                media(g.abates, g.partidas), media(g.margem, g.partidas), media(g.segundos, g.partidas),
+                g.segundos > 0 ? g.abates * 60 / g.segundos : 0, media(g.desequilibrio, g.partidas),
+                quota(g.laranja, g.laranja + g.azul).c_str());
   };
   const auto nomeMapa = [](int m) {
     return std::to_string(m) + " " + mapas()[static_cast<std::size_t>(m)].nome;
@@ -225,8 +265,10 @@ int main(int argc, char** argv) {
 
   if (o.csv) {
     std::printf(
-        "section,key,matches,mean_power,orange_win_pct,blue_win_pct,draw_pct,score_limit_pct,kills_per_match,"
-        "margin,seconds,kills_per_minute,power_gap\n");
+        "section,key,matches,mean_power,orange_win_pct,orange_win_lo95,orange_win_hi95,blue_win_pct,"
+        "blue_win_lo95,blue_win_hi95,draw_pct,score_limit_pct,kills_per_match,margin,seconds,kills_per_"
+        "minute,"
+        "power_gap,decided,orange_decided_pct,orange_decided_lo95,orange_decided_hi95\n");
     linhaCsv("total", "all", total);
     for (const auto& [b, g] : porBanda) linhaCsv("band", nomeBanda(b), g);
     for (const auto& [m, g] : porMapa) linhaCsv("arena", nomeMapa(m), g);
@@ -241,9 +283,9 @@ int main(int argc, char** argv) {
 
   std::printf("%d seeded bot matches (seed %llu%s)\n\n", o.partidas,
               static_cast<unsigned long long>(o.semente), o.tutorial ? ", tutorial bots" : "");
-  const char* cabecalho = "%-14s %7s %7s %8s %8s %7s %8s %7s %7s %7s %8s %7s\n";
+  const char* cabecalho = "%-14s %7s %6s %-18s %-18s %6s %7s %6s %6s %6s %7s %5s   %s\n";
   std::printf(cabecalho, "group", "matches", "power", "orange%", "blue%", "draw%", "to 20%", "kills",
-              "margin", "secs", "kills/m", "gap");
+              "margin", "secs", "kills/m", "gap", "orange% decided");
   linha("all", total);
   std::printf("\nBy power band\n");
   for (const auto& [b, g] : porBanda) linha(nomeBanda(b), g);
@@ -253,12 +295,15 @@ int main(int argc, char** argv) {
   for (const auto& [nome, w] : porArma)
     std::printf("%-18s %8d %12.2f %13.2f %7.2f\n", nome.c_str(), w.soldados, media(w.abates, w.soldados),
                 media(w.mortes, w.soldados), w.mortes > 0 ? static_cast<double>(w.abates) / w.mortes : 0);
+  const int decididas = total.laranja + total.azul;
+  const auto [lo, hi] = wilson(total.laranja, decididas);
   std::printf(
-      "\nOrange beat blue in %.1f%% of the decided matches.\n"
+      "\nOrange beat blue in %.1f%% of the %d decided matches (95%% interval %.1f%% to %.1f%%).\n"
       "power: mean soldier power; to 20%%: matches ended on the score limit; kills: both teams per match;\n"
-      "margin: winner's lead; gap: power difference between the teams.\n"
+      "margin: winner's lead; gap: power difference between the teams; [a-b]: 95%% Wilson score interval;\n"
+      "orange%% decided: orange's wins among the matches that were not drawn.\n"
       "\n%.1f matches per second, %.3f us per step over %lld steps.\n",
-      pct(total.laranja, total.laranja + total.azul), partidasPorSegundo, usPorPasso,
+      pct(total.laranja, decididas), decididas, lo, hi, partidasPorSegundo, usPorPasso,
       static_cast<long long>(passos));
   return 0;
 }
