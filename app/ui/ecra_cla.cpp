@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -555,9 +556,15 @@ QCoro::Task<void> EcraCla::_carregar() {
   if (!_meuCla) {
     co_await _procurar();
   } else {
-    co_await _sessao.carregarChat();
-    if (!self) co_return;
-    _chatPronto = true;
+    // Without its history the clan still shows: members, the live feed and the input.
+    try {
+      co_await _sessao.carregarChat();
+      if (!self) co_return;
+      _chatDesde.reset();
+    } catch (const std::exception& e) {
+      if (!self) co_return;
+      kit::avisar(this, textoErro(e));
+    }
   }
   if (self) _reconstruir();
 }
@@ -573,7 +580,7 @@ QCoro::Task<void> EcraCla::_procurar() {
 
 void EcraCla::_aplicar(const Json& resposta) {
   auto r = cla::Resposta::de(resposta);
-  if (!r.cla) _chatPronto = false;
+  if (!r.cla) _marcarChat();
   _meuCla = std::move(r.cla);
   _membros = std::move(r.membros);
   ++_versao;
@@ -700,9 +707,26 @@ QCoro::Task<void> EcraCla::_dentro(const Json& r) {
   _reconstruir();
   co_await _sessao.atualizarPerfil();
   if (!self) co_return;
+  co_await _recarregarChat();
+}
+
+// The clan's history replaces the feed; from then on the whole feed is this clan's.
+QCoro::Task<void> EcraCla::_recarregarChat() {
+  QPointer self(this);
   co_await _sessao.carregarChat();
   if (!self) co_return;
-  _chatPronto = true;
+  _chatDesde.reset();
+  _reconstruir();
+}
+
+void EcraCla::_marcarChat() {
+  const auto& chat = _sessao.chat();
+  _chatDesde = chat.empty() ? std::nullopt : std::optional<MensagemChat>(chat.back());
+}
+
+std::optional<std::int64_t> EcraCla::_meuId() const {
+  const auto& perfil = _sessao.perfil();
+  return perfil ? json::inteiro(*perfil, "id") : std::nullopt;
 }
 
 QCoro::Task<void> EcraCla::_sair() {
@@ -712,7 +736,7 @@ QCoro::Task<void> EcraCla::_sair() {
   // The feed still holds the clan left behind; it is not shown again.
   _meuCla.reset();
   _membros.clear();
-  _chatPronto = false;
+  _marcarChat();
   ++_versao;
   _reconstruir();
   co_await _sessao.atualizarPerfil();
@@ -764,14 +788,11 @@ QCoro::Task<void> EcraCla::_postarMembro(QString caminho, Json corpo) {
 
 QCoro::Task<void> EcraCla::_bloquearMembro(std::int64_t id) {
   QPointer self(this);
-  Sessao* s = &_sessao;
-  if (co_await moderacao::bloquearMembro(this, id, *s) && self) {
-    try {
-      co_await s->carregarChat();
-    } catch (const std::exception&) {
-      // The blocked player's lines go at the next load.
-    }
-  }
+  const bool bloqueado = co_await moderacao::bloquearMembro(this, id, _sessao);
+  if (!self || !bloqueado) co_return;
+  // The blocked player's lines go with the reload; its failure is told like any other.
+  auto recarga = _recarregarChat();
+  co_await _fazer(std::move(recarga));
 }
 
 QCoro::Task<void> EcraCla::_acaoMembro(cla::Membro membro, QString chave) {
@@ -799,7 +820,7 @@ QCoro::Task<void> EcraCla::_acoesMensagem(MensagemChat m) {
   if (*i == 0) {
     co_await moderacao::denunciarMensagem(this, m.id, nome, *s);
   } else if (*i == 1) {
-    const auto recarregar = [s] { return s->carregarChat(); };
+    const std::function<QCoro::Task<void>()> recarregar = [this] { return _recarregarChat(); };
     co_await moderacao::bloquearRemetente(this, m.jogador, nome, recarregar, *s);
   }
   if (self) _reconstruir();
@@ -816,8 +837,13 @@ void EcraCla::_enviar() {
 
 void EcraCla::_mudou() {
   const auto& perfil = _sessao.perfil();
-  if (!_carga->aCarregar() && _sessao.cla().has_value() != _meuCla.has_value() && perfil != _ultimoPerfil) {
-    _ultimoPerfil = perfil;
+  if (perfil != _perfilVisto) {
+    _perfilVisto = perfil;
+    ++_geracaoPerfil;
+  }
+  if (!_carga->aCarregar() && _sessao.cla().has_value() != _meuCla.has_value() &&
+      _geracaoPerfil != _geracaoRecarga) {
+    _geracaoRecarga = _geracaoPerfil;
     _carga->recarregar();
   }
   if (_sessao.chat().size() != _ultimoTamanhoChat) {
@@ -899,11 +925,7 @@ void EcraCla::_mostrarMembros() {
     if (QWidget* w = it->widget()) w->deleteLater();
     delete it;
   }
-  const auto* perfil = _sessao.perfil() ? &*_sessao.perfil() : nullptr;
-  const std::optional<std::int64_t> eu =
-      perfil && perfil->is_object() && perfil->contains("id") && (*perfil)["id"].is_number_integer()
-          ? std::optional<std::int64_t>((*perfil)["id"].get<std::int64_t>())
-          : std::nullopt;
+  const auto eu = _meuId();
   int i = 0;
   for (const auto& m : _membros) {
     auto* linha = new detalhe::LinhaMembro(m, _meuCla->souLider, eu && m.id == *eu);
@@ -915,8 +937,19 @@ void EcraCla::_mostrarMembros() {
 }
 
 void EcraCla::_mostrarChat() {
-  static const std::vector<MensagemChat> nenhuma;
-  const auto& chat = _chatPronto ? _sessao.chat() : nenhuma;
+  std::span<const MensagemChat> chat(_sessao.chat());
+  if (_chatDesde) {
+    // Lines up to the mark belong to a clan left behind. Gone from the feed, it takes all older lines
+    // with it (the feed drops its oldest first), so everything left is new.
+    const MensagemChat& marca = *_chatDesde;
+    for (std::size_t k = chat.size(); k-- > 0;) {
+      const MensagemChat& m = chat[k];
+      if (m.id == marca.id && m.jogador == marca.jogador && m.texto == marca.texto) {
+        chat = chat.subspan(k + 1);
+        break;
+      }
+    }
+  }
   const auto linhas = linhasChat();
   auto mesma = [](const detalhe::LinhaMensagem* l, const MensagemChat& m) {
     return l->mensagem().id == m.id && l->mensagem().jogador == m.jogador && l->mensagem().texto == m.texto;
@@ -941,11 +974,10 @@ void EcraCla::_mostrarChat() {
     _listaChat->removeWidget(linhas[k]);
     linhas[k]->deleteLater();
   }
-  const auto* perfil = _sessao.perfil() ? &*_sessao.perfil() : nullptr;
-  const std::int64_t eu = perfil && perfil->is_object() ? json::inteiroLeniente(*perfil, "id", -1) : -1;
+  const auto eu = _meuId();
   for (std::size_t k = desde; k < chat.size(); ++k) {
     const MensagemChat& m = chat[k];
-    auto* l = new detalhe::LinhaMensagem(m, m.jogador == eu);
+    auto* l = new detalhe::LinhaMensagem(m, eu && m.jogador == *eu);
     connect(l, &detalhe::LinhaMensagem::acoes, this, [this, m] { emFundo(_acoesMensagem(m)); });
     _listaChat->addWidget(l);
   }

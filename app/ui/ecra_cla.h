@@ -204,6 +204,9 @@ class EcraCla : public kit::Pagina {
   QCoro::Task<void> _acaoMembro(cla::Membro membro, QString chave);
   QCoro::Task<void> _postarMembro(QString caminho, nlohmann::json corpo);
   QCoro::Task<void> _bloquearMembro(std::int64_t id);
+  QCoro::Task<void> _recarregarChat();
+  void _marcarChat();
+  std::optional<std::int64_t> _meuId() const;
   void _mudou();
   void _reconstruir();
   void _mostrarResultados();
@@ -214,10 +217,16 @@ class EcraCla : public kit::Pagina {
   std::optional<ResumoCla> _meuCla;
   std::vector<cla::Membro> _membros;
   std::vector<ResumoCla> _clas;
-  std::optional<nlohmann::json> _ultimoPerfil;  // the profile that last triggered a reload
+  // Each profile the session hands out counts as a new one, even when it reads like an earlier one: the
+  // reload it triggers is keyed by this count, not by its value.
+  std::optional<nlohmann::json> _perfilVisto;
+  int _geracaoPerfil = 0;
+  int _geracaoRecarga = -1;  // the profile that last triggered a reload
   std::size_t _ultimoTamanhoChat = 0;
-  bool _chatPronto = false;  // the feed holds this clan's history (not a clan left behind)
-  int _versao = 0;           // bumped whenever clan, members or results change
+  // The last line the feed held of a clan left behind (or of before a join whose history is not in yet):
+  // it and what came before it are not shown. None: the whole feed is this clan's.
+  std::optional<MensagemChat> _chatDesde;
+  int _versao = 0;  // bumped whenever clan, members or results change
   int _versaoResultados = -1;
   int _versaoMembros = -1;
   bool _noFim = true;

@@ -113,10 +113,15 @@ QCoro::Task<bool> bloquearRemetente(QWidget* contexto, qint64 jogador, QString r
   QPointer<QWidget> ctx(contexto);
   if (!co_await bloquearJogador(contexto, jogador, true, std::nullopt, sessao)) co_return false;
   if (recarregar && aindaMostrado(ctx)) {
+    // The notice says the sender is gone from the chat, so it waits for the reload: a failed one is told
+    // instead (the block itself went through).
     try {
       co_await recarregar();
+    } catch (const std::exception& e) {
+      if (aindaMostrado(ctx)) avisar(ctx, textoErro(e));
+      co_return true;
     } catch (...) {
-      // A failed reload leaves the old list; the block itself went through.
+      co_return true;
     }
   }
   if (aindaMostrado(ctx)) avisar(ctx, remetente + QStringLiteral(" is blocked."));

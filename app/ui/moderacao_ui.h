@@ -46,7 +46,7 @@ QCoro::Task<bool> acaoJogador(QWidget* contexto, QString acao, qint64 jogador, Q
 QCoro::Task<bool> denunciarMembro(QWidget* contexto, qint64 membro, QString nome, Sessao& sessao);
 QCoro::Task<bool> bloquearMembro(QWidget* contexto, qint64 membro, Sessao& sessao);
 // Clan chat message: "Report message", and "Block <sender>", which reloads the chat through `recarregar`
-// (its failure ignored) before the notice.
+// before the notice; a failed reload shows its error instead of the notice.
 QCoro::Task<bool> denunciarMensagem(QWidget* contexto, qint64 mensagem, QString remetente, Sessao& sessao);
 QCoro::Task<bool> bloquearRemetente(QWidget* contexto, qint64 jogador, QString remetente,
                                     std::function<QCoro::Task<void>()> recarregar, Sessao& sessao);

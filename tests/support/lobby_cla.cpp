@@ -73,7 +73,7 @@ json LobbyCla::_respostaCla() const {
     if (c.id != *meuCla) continue;
     const bool lider = c.lider == _eu;
     r["cla"] = {{"nome", c.nome}, {"tag", c.tag}, {"max", c.max}, {"aberto", c.aberto}, {"souLider", lider}};
-    if (lider) r["cla"]["codigo"] = c.codigo;
+    if (lider || codigoParaTodos) r["cla"]["codigo"] = c.codigo;
     json m = json::array();
     for (const auto& x : c.membros)
       m.push_back({{"id", x.id},
@@ -93,8 +93,10 @@ std::optional<Resposta> LobbyCla::_tratar(const PedidoGravado& p) {
   const json corpo = p.metodo == "POST" ? p.json() : json();
   if (p.metodo == "GET" && c == QLatin1String("/api/eu")) return Resposta::de(perfil());
   if (p.metodo == "GET" && c == QLatin1String("/api/cla")) return Resposta::de(_respostaCla());
-  if (p.metodo == "GET" && c == QLatin1String("/api/cla/mensagens"))
+  if (p.metodo == "GET" && c == QLatin1String("/api/cla/mensagens")) {
+    if (erroHistorico) return erro(*erroHistorico, 500);
     return Resposta::de({{"mensagens", meuCla ? historico : json::array()}});
+  }
   if (p.metodo == "GET" && c == QLatin1String("/api/clas")) {
     const std::string q = minusculas(
         QUrlQuery(p.consulta).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).toStdString());

@@ -43,7 +43,9 @@ class LobbyCla : public QObject {
   std::optional<std::int64_t> meuCla;                  // the clan the player is in
   nlohmann::json historico = nlohmann::json::array();  // "/api/cla/mensagens"
   std::optional<std::string> erroBloquear;             // "/api/bloquear" fails with this text (400)
+  std::optional<std::string> erroHistorico;            // "/api/cla/mensagens" fails with this text (500)
   bool ecoarChat = true;
+  bool codigoParaTodos = false;  // the clan answer carries "codigo" for members too, not only the leader
 
   Cla* cla(std::int64_t id);
   // The leader removes the player: the clan forgets them and the channel says "cla".
