@@ -1,14 +1,14 @@
 // Readers of the boxes answers.
 #include "logic/caixas.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "logic/catalogo.h"
 #include "logic/leitura_json.h"
+#include "logic/protocolo/json.h"
 
 namespace skirmara::caixas {
 
@@ -30,34 +30,37 @@ std::optional<std::int64_t> numeroCarta(const nlohmann::json& v) {
   return std::nullopt;
 }
 
-std::string valorRegra(const nlohmann::json& regras, std::string_view chave) {
-  const nlohmann::json* c = json::campo(regras, chave);
-  if (!c || c->is_null() || c->is_object() || c->is_array()) return "—";
-  return json::textoComoDado(*c);
+using Ordenado = nlohmann::ordered_json;
+
+const Ordenado* campoOrdenado(const Ordenado& v, std::string_view chave) {
+  if (!v.is_object()) return nullptr;
+  const auto it = v.find(chave);
+  return it == v.end() ? nullptr : &*it;
 }
 
-std::vector<Chance> entradas(const nlohmann::json* objeto) {
+// A value as the server wrote it: 3 → "3", 100.5 → "100.5", "2" → "2".
+std::string textoComoDado(const Ordenado& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_float()) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.12g", v.get<double>());
+    return b;
+  }
+  if (v.is_null()) return {};
+  return v.dump();
+}
+
+std::string valorRegra(const Ordenado& regras, std::string_view chave) {
+  const Ordenado* c = campoOrdenado(regras, chave);
+  if (!c || c->is_null() || c->is_object() || c->is_array()) return "—";
+  return textoComoDado(*c);
+}
+
+std::vector<Chance> entradas(const Ordenado* objeto) {
   std::vector<Chance> r;
   if (!objeto || !objeto->is_object()) return r;
-  for (const auto& [chave, valor] : objeto->items()) r.push_back({chave, json::textoComoDado(valor)});
+  for (const auto& [chave, valor] : objeto->items()) r.push_back({chave, textoComoDado(valor)});
   return r;
-}
-
-// Category keys in the order of the slots; others after them.
-int ordemCategoria(const std::string& chave) {
-  constexpr std::array<std::string_view, 3> ordem = {"personagem", "arma", "peca"};
-  const auto it = std::find(ordem.begin(), ordem.end(), chave);
-  return it == ordem.end() ? static_cast<int>(ordem.size()) : static_cast<int>(it - ordem.begin());
-}
-
-// Rarity names by level, then weapon grades; unknown names last.
-int ordemRaridade(const std::string& nome) {
-  constexpr std::array<std::string_view, 21> ordem = {
-      "Common", "Uncommon", "Rare",      "Super Rare", "Epic",    "Ultra Epic", "Legendary",
-      "Mythic", "Divine",   "Ancestral", "Cosmic",     "Genesis", "Zenith",     "Iron",
-      "Bronze", "Silver",   "Gold",      "Platinum",   "Diamond", "Plasma",     "Quantum"};
-  const auto it = std::find(ordem.begin(), ordem.end(), nome);
-  return it == ordem.end() ? static_cast<int>(ordem.size()) : static_cast<int>(it - ordem.begin());
 }
 
 const Carta* cartaDe(std::int64_t numero) {
@@ -84,24 +87,20 @@ std::vector<Caixa> lista(const nlohmann::json& resposta) {
   return r;
 }
 
-Info info(const nlohmann::json& resposta) {
+Info info(std::string_view texto) {
+  // The bounded parse first (size and depth), then one that keeps the keys in the order received.
+  const auto valido = protocolo::analisar(texto, protocolo::maxResposta);
+  if (!valido || !valido->is_object()) throw json::ErroForma("Unexpected answer from the server (info).");
+  const Ordenado resposta = Ordenado::parse(texto.begin(), texto.end(), nullptr, false);
+  if (resposta.is_discarded() || !resposta.is_object())
+    throw json::ErroForma("Unexpected answer from the server (info).");
   Info r;
-  if (const nlohmann::json* regras = json::campo(resposta, "regras"); regras && regras->is_object())
+  if (const Ordenado* regras = campoOrdenado(resposta, "regras"); regras && regras->is_object())
     r.regras = Regras{valorRegra(*regras, "partidasPorCaixa"), valorRegra(*regras, "minAbates"),
                       valorRegra(*regras, "minDano"), valorRegra(*regras, "caixasPorDia")};
-  if (const nlohmann::json* caixa = json::campo(resposta, "caixa"); caixa && caixa->is_object()) {
-    Chances c;
-    // Object keys do not keep the server's order here, so a fixed, meaningful one is used.
-    c.categorias = entradas(json::campo(*caixa, "categoria"));
-    std::stable_sort(c.categorias.begin(), c.categorias.end(), [](const Chance& a, const Chance& b) {
-      return ordemCategoria(a.chave) < ordemCategoria(b.chave);
-    });
-    c.raridades = entradas(json::campo(*caixa, "raridade"));
-    std::stable_sort(c.raridades.begin(), c.raridades.end(), [](const Chance& a, const Chance& b) {
-      return ordemRaridade(a.chave) < ordemRaridade(b.chave);
-    });
-    r.chances = std::move(c);
-  }
+  if (const Ordenado* caixa = campoOrdenado(resposta, "caixa"); caixa && caixa->is_object())
+    r.chances =
+        Chances{entradas(campoOrdenado(*caixa, "categoria")), entradas(campoOrdenado(*caixa, "raridade"))};
   return r;
 }
 

@@ -41,8 +41,8 @@ struct Chance {
 };
 
 struct Chances {
-  std::vector<Chance> categorias;  // character, weapon, gear, then any other key
-  std::vector<Chance> raridades;   // by rarity level, names the catalogue does not know last
+  std::vector<Chance> categorias;  // in the order received
+  std::vector<Chance> raridades;   // in the order received
 };
 
 struct Info {
@@ -50,8 +50,10 @@ struct Info {
   std::optional<Chances> chances;
 };
 
-// The parts of a "/api/info" answer; parts that are missing or not objects are none.
-Info info(const nlohmann::json& resposta);
+// The parts of a "/api/info" answer, read from its text so the chances keep the server's order; parts that
+// are missing or not objects are none. Throws json::ErroForma when the text is not a JSON object (bounded in
+// size and depth like every answer).
+Info info(std::string_view texto);
 
 // The card number of a "/api/caixas/abrir" answer ("item" → "modelo"). Throws json::ErroForma.
 std::int64_t modeloAberto(const nlohmann::json& resposta);

@@ -45,6 +45,20 @@ bool ClientePedidos::tokenAceite(const QString& token) {
 
 QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool autenticar,
                                          std::optional<Json> corpo) {
+  const Bruto r = co_await _pedir(std::move(metodo), std::move(caminho), autenticar, std::move(corpo));
+  co_return lerResposta(r.codigo,
+                        std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+}
+
+QCoro::Task<QByteArray> ClientePedidos::getTexto(QString caminho) {
+  Bruto r = co_await _pedir(QStringLiteral("GET"), std::move(caminho), true, std::nullopt);
+  (void)lerResposta(r.codigo,
+                    std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+  co_return std::move(r.corpo);
+}
+
+QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QString caminho, bool autenticar,
+                                                          std::optional<Json> corpo) {
   QPointer<ClientePedidos> self(this);
   if (!Opcoes::urlLobbyAceite(_base)) throw ErroApi(0, textos::lobbySemHttps);
   QString base = _base.toString(QUrl::FullyEncoded);
@@ -111,8 +125,7 @@ QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool a
   const int codigo = estado.isValid() ? estado.toInt() : 0;
   if (grande) throw ErroApi(codigo, textos::erroServidor(codigo));
   if (!estado.isValid()) throw ErroApi(0, textos::semLigacao);
-  const QByteArray dados = resposta->readAll();
-  co_return lerResposta(codigo, std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())));
+  co_return Bruto{codigo, resposta->readAll()};
 }
 
 QCoro::Task<Json> ClientePedidos::get(QString caminho) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
@@ -48,6 +49,9 @@ class ClientePedidos : public QObject {
                                      std::optional<nlohmann::json> corpo = std::nullopt);
   QCoro::Task<nlohmann::json> get(QString caminho);
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
+  // A GET whose answer is checked like `pedido`'s and handed back as received, for an answer whose key
+  // order matters.
+  QCoro::Task<QByteArray> getTexto(QString caminho);
 
   // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails; the body is
   // parsed bounded (maximoRespostaBytes, protocolo::maxProfundidade). Public for tests and fuzzing.
@@ -58,6 +62,13 @@ class ClientePedidos : public QObject {
   const QSslConfiguration& ssl() const { return _ssl; }
 
  private:
+  struct Bruto {
+    int codigo = 0;
+    QByteArray corpo;
+  };
+  QCoro::Task<Bruto> _pedir(QString metodo, QString caminho, bool autenticar,
+                            std::optional<nlohmann::json> corpo);
+
   QUrl _base;
   Relogio& _relogio;
   QNetworkAccessManager* _rede;

@@ -105,6 +105,10 @@ QCoro::Task<Json> Sessao::post(QString caminho, Json corpo) {
   return _pedidos->post(std::move(caminho), std::move(corpo));
 }
 
+QCoro::Task<QByteArray> Sessao::getTexto(QString caminho) {
+  return _pedidos->getTexto(std::move(caminho));
+}
+
 bool Sessao::temToken() const {
   return _pedidos->temToken();
 }

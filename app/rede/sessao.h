@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -72,6 +73,8 @@ class Sessao : public QObject {
   // --- Requests: fail with ErroApi, or json::ErroForma for an answer of the wrong shape ---
   QCoro::Task<nlohmann::json> get(QString caminho);
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
+  // The answer's text as received (checked like get's), for an answer whose key order matters.
+  QCoro::Task<QByteArray> getTexto(QString caminho);
 
   // --- Account and profile ---
   QCoro::Task<void> iniciar();  // never fails

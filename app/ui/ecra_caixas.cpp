@@ -14,12 +14,14 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include "logic/catalogo.h"
 #include "logic/perfil.h"
 #include "platform/tarefas.h"
+#include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/cartas_ui.h"
 #include "ui/ecra_comum.h"
@@ -197,6 +199,7 @@ EcraCaixas::EcraCaixas(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao
   _mostrarProgresso();
   _mostrarLista();
   _mostrarChances();
+  _mostrarErro();
   _carga->recarregar();
 }
 
@@ -215,6 +218,14 @@ void EcraCaixas::_construir() {
   QWidget* c = coluna->conteudo();
   auto* v = qobject_cast<QVBoxLayout*>(c->layout());
   v->setSpacing(10);
+  _rolar = coluna->findChild<QScrollArea*>();
+
+  _rotuloErro = ecra::etiqueta(c, 14, 500, kit::cor(kit::cores::erro));
+  _rotuloErro->setObjectName(QStringLiteral("erroCaixas"));
+  _rotuloErro->setWordWrap(true);
+  _rotuloErro->setAlignment(Qt::AlignCenter);
+  _rotuloErro->hide();
+  v->addWidget(_rotuloErro);
 
   // Rules and progress.
   auto* painel = new kit::Superficie(c, kit::cores::superficie, 12);
@@ -258,10 +269,6 @@ void EcraCaixas::_construir() {
   _layoutCaixas->setContentsMargins(0, 0, 0, 0);
   _layoutCaixas->setSpacing(8);
   v->addWidget(_listaCaixas);
-  _limite = ecra::etiqueta(c, 12, 400, kit::branco(0.45),
-                           QStringLiteral("Showing the first %1 boxes.").arg(maxCaixas));
-  _limite->setAlignment(Qt::AlignCenter);
-  v->addWidget(_limite);
 
   // Drop chances: the section stays (and keeps its open state) across reloads; its rows are refilled.
   auto* linhas = new QWidget;
@@ -277,8 +284,19 @@ void EcraCaixas::_construir() {
 
   _carga = new kit::Carga(
       coluna, [this] { return _carregar(); }, this);
-  if (auto* rolar = coluna->findChild<QScrollArea*>()) _carga->puxarParaAtualizar(rolar);
+  if (_rolar) {
+    _carga->puxarParaAtualizar(_rolar);
+    connect(_rolar->verticalScrollBar(), &QScrollBar::valueChanged, this, &EcraCaixas::_seguirRolagem);
+    connect(_rolar->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EcraCaixas::_seguirRolagem);
+  }
+  // A failure is the red line at the top of the list, never a notice or a page of its own.
+  _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);
   fora->addWidget(_carga, 1);
+}
+
+void EcraCaixas::_mostrarErro() {
+  _rotuloErro->setText(_erroTexto.value_or(QString()));
+  _rotuloErro->setVisible(_erroTexto.has_value());
 }
 
 void EcraCaixas::_mostrarProgresso() {
@@ -309,9 +327,20 @@ void EcraCaixas::_mostrarLista() {
   _cartoes.clear();
   _botoes.clear();
   _vazio->setVisible(_caixasLista.empty());
-  _limite->setVisible(static_cast<int>(_caixasLista.size()) > maxCaixas);
-  const int n = std::min(static_cast<int>(_caixasLista.size()), maxCaixas);
-  for (int i = 0; i < n; ++i) {
+  _juntarCartoes(loteCaixas);
+}
+
+void EcraCaixas::_seguirRolagem() {
+  if (!_rolar || static_cast<std::size_t>(_cartoes.size()) >= _caixasLista.size()) return;
+  const QScrollBar* b = _rolar->verticalScrollBar();
+  // Within a screen of the end: the next cards are built before the player gets there.
+  if (b->maximum() - b->value() <= _rolar->viewport()->height())
+    _juntarCartoes(static_cast<int>(_cartoes.size()) + loteCaixas);
+}
+
+void EcraCaixas::_juntarCartoes(int ate) {
+  const int n = std::min(static_cast<int>(_caixasLista.size()), ate);
+  for (int i = static_cast<int>(_cartoes.size()); i < n; ++i) {
     const caixas::Caixa& cx = _caixasLista[static_cast<size_t>(i)];
     auto* cartao = new kit::Superficie(_listaCaixas, kit::cores::superficie, 12);
     cartao->setObjectName(QStringLiteral("caixa"));
@@ -430,16 +459,30 @@ QWidget* EcraCaixas::cartaoCaixa(int indice) const {
 
 QCoro::Task<void> EcraCaixas::_carregar() {
   QPointer<EcraCaixas> self(this);
-  const nlohmann::json respostaCaixas = co_await _sessao.get(QStringLiteral("/api/caixas"));
-  if (!self) co_return;
-  std::vector<caixas::Caixa> lista = caixas::lista(respostaCaixas);
-  const nlohmann::json respostaInfo = co_await _sessao.get(QStringLiteral("/api/info"));
-  if (!self) co_return;
-  caixas::Info info = caixas::info(respostaInfo);
-  co_await _sessao.atualizarPerfil();  // fresh progress counters
-  if (!self) co_return;
-  _caixasLista = std::move(lista);
-  _info = std::move(info);
+  // With no boxes to keep on screen, a load shows only the spinner.
+  if (_caixasLista.empty()) _carga->setTemConteudo(false);
+  try {
+    const nlohmann::json respostaCaixas = co_await _sessao.get(QStringLiteral("/api/caixas"));
+    if (!self) co_return;
+    std::vector<caixas::Caixa> lista = caixas::lista(respostaCaixas);
+    const QByteArray textoInfo = co_await _sessao.getTexto(QStringLiteral("/api/info"));
+    if (!self) co_return;
+    caixas::Info info =
+        caixas::info(std::string_view(textoInfo.constData(), static_cast<std::size_t>(textoInfo.size())));
+    co_await _sessao.atualizarPerfil();  // fresh progress counters
+    if (!self) co_return;
+    _caixasLista = std::move(lista);
+    _info = std::move(info);
+    _erroTexto.reset();
+  } catch (const std::exception& e) {
+    if (!self) co_return;
+    // The panel and the last list stay, under the failure's text.
+    _erroTexto = textoErro(e);
+    _mostrarErro();
+    _carga->setTemConteudo(true);
+    throw;
+  }
+  _mostrarErro();
   _mostrarProgresso();
   _mostrarLista();
   _mostrarChances();

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace skirmara {
@@ -101,8 +102,9 @@ class EcraCaixas : public kit::Pagina {
   explicit EcraCaixas(QWidget* pai = nullptr);  // on Sessao::eu()
   explicit EcraCaixas(Sessao& sessao, QWidget* pai = nullptr);
 
-  // Boxes shown at most, so a runaway list cannot freeze the screen.
-  static constexpr int maxCaixas = 500;
+  // Box cards built at a time: the rest are built as the list scrolls towards them, so a long list opens
+  // at once and every box can still be reached.
+  static constexpr int loteCaixas = 100;
 
   // What "Equip" opens; paginaInventario by default.
   using AbrirInventario = std::function<kit::Pagina*()>;
@@ -114,16 +116,21 @@ class EcraCaixas : public kit::Pagina {
   const std::vector<caixas::Caixa>& caixasLista() const { return _caixasLista; }
   const std::optional<caixas::Info>& info() const { return _info; }
   std::optional<std::int64_t> aAbrir() const { return _aAbrir; }
+  const std::optional<QString>& erroTexto() const { return _erroTexto; }
 
   kit::Carga* carga() const { return _carga; }
+  // The last loading failure in red at the top of the list; hidden after a success.
+  QLabel* rotuloErro() const { return _rotuloErro; }
   QLabel* linhaRegras() const { return _regras; }
   QLabel* linhaProgresso() const { return _progresso; }
   detalhe::BarraCaixas* barra() const { return _barra; }
   QLabel* textoVazio() const { return _vazio; }
   // The box's "Open" button, null for an opened or unknown box.
   QPushButton* botaoAbrir(std::int64_t id) const;
-  // The card of the box at this list position.
+  // The card of the box at this list position (null while it is not built yet).
   QWidget* cartaoCaixa(int indice) const;
+  int cartoesConstruidos() const { return static_cast<int>(_cartoes.size()); }
+  QScrollArea* rolar() const { return _rolar; }
   kit::Expansivel* chances() const { return _chances; }
   // The reveal dialog while it is shown.
   detalhe::DialogoRevelacao* revelacao() const { return _revelacao; }
@@ -132,6 +139,9 @@ class EcraCaixas : public kit::Pagina {
   void _construir();
   void _mostrarProgresso();
   void _mostrarLista();
+  void _juntarCartoes(int ate);
+  void _seguirRolagem();
+  void _mostrarErro();
   void _mostrarChances();
   void _mostrarBotoes();
   QCoro::Task<void> _irInventario();
@@ -142,15 +152,17 @@ class EcraCaixas : public kit::Pagina {
   std::vector<caixas::Caixa> _caixasLista;
   std::optional<caixas::Info> _info;
   std::optional<std::int64_t> _aAbrir;
+  std::optional<QString> _erroTexto;
 
   kit::Carga* _carga = nullptr;
+  QScrollArea* _rolar = nullptr;
+  QLabel* _rotuloErro = nullptr;
   QLabel* _regras = nullptr;
   QLabel* _progresso = nullptr;
   detalhe::BarraCaixas* _barra = nullptr;
   QLabel* _vazio = nullptr;
   QWidget* _listaCaixas = nullptr;
   QVBoxLayout* _layoutCaixas = nullptr;
-  QLabel* _limite = nullptr;
   QWidget* _zonaChances = nullptr;
   kit::Expansivel* _chances = nullptr;
   std::vector<QWidget*> _cartoes;

@@ -44,11 +44,11 @@ TEST(CaixasLeitura, OpenedItemNeedsACardNumber) {
   }
 }
 
-TEST(CaixasLeitura, InfoRulesAndChances) {
-  const auto i = caixas::info(Json::parse(R"({
+TEST(CaixasLeitura, InfoRulesAndChancesInTheOrderReceived) {
+  const auto i = caixas::info(R"({
       "regras": {"partidasPorCaixa": 3, "minAbates": 2, "minDano": 100.5, "caixasPorDia": "2"},
       "caixa": {"categoria": {"peca": 45, "cosmetico": 5, "arma": 30, "personagem": 20},
-                "raridade": {"Rare": 12, "Common": 55.5, "Shiny": 1, "Uncommon": 25}}})"));
+                "raridade": {"Rare": 12, "Common": 55.5, "Shiny": 1, "Uncommon": 25}}})");
   ASSERT_TRUE(i.regras);
   EXPECT_EQ(i.regras->partidasPorCaixa, "3");
   EXPECT_EQ(i.regras->minDano, "100.5");
@@ -58,16 +58,22 @@ TEST(CaixasLeitura, InfoRulesAndChances) {
   for (const auto& c : i.chances->categorias)
     categorias.push_back(caixas::rotuloCategoria(c.chave) + "=" + c.valor);
   for (const auto& r : i.chances->raridades) raridades.push_back(r.chave + "=" + r.valor);
-  EXPECT_EQ(categorias,
-            (std::vector<std::string>{"Character=20", "Weapon=30",
-                                      "Gear (helmet, vest, armour, pants, boots)=45", "Cosmetic=5"}));
-  EXPECT_EQ(raridades, (std::vector<std::string>{"Common=55.5", "Uncommon=25", "Rare=12", "Shiny=1"}));
+  EXPECT_EQ(categorias, (std::vector<std::string>{"Gear (helmet, vest, armour, pants, boots)=45",
+                                                  "Cosmetic=5", "Weapon=30", "Character=20"}));
+  EXPECT_EQ(raridades, (std::vector<std::string>{"Rare=12", "Common=55.5", "Shiny=1", "Uncommon=25"}));
 
-  const auto vazia = caixas::info(Json::parse(R"({"regras": 3, "caixa": null})"));
+  const auto vazia = caixas::info(R"({"regras": 3, "caixa": null})");
   EXPECT_FALSE(vazia.regras);
   EXPECT_FALSE(vazia.chances);
   // Rules with a key missing still read, with a dash in its place.
-  EXPECT_EQ(caixas::info(Json::parse(R"({"regras": {}})")).regras->minAbates, "—");
+  EXPECT_EQ(caixas::info(R"({"regras": {}})").regras->minAbates, "—");
+
+  // Not an object, not JSON, or nested past the bound: a shape failure, never a crash.
+  const std::string fundo = std::string(100, '[') + std::string(100, ']');
+  for (const std::string& texto : {std::string("[1]"), std::string("nope"), std::string(), fundo}) {
+    SCOPED_TRACE(texto.substr(0, 12));
+    EXPECT_THROW(caixas::info(texto), json::ErroForma);
+  }
 }
 
 TEST(CaixasLeitura, CardNamesSummariesAndProgress) {

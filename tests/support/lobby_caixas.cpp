@@ -13,7 +13,7 @@ nlohmann::json LobbyCaixas::caixa(std::int64_t id, std::int64_t ganha, std::opti
   return c;
 }
 
-nlohmann::json LobbyCaixas::infoCompleta() {
+nlohmann::ordered_json LobbyCaixas::infoCompleta() {
   return {{"regras", {{"partidasPorCaixa", 3}, {"minAbates", 2}, {"minDano", 100}, {"caixasPorDia", 2}}},
           {"caixa",
            {{"categoria", {{"personagem", 20}, {"arma", 30}, {"peca", 45}, {"cosmetico", 5}}},
@@ -46,7 +46,7 @@ std::optional<Resposta> LobbyCaixas::_responder(const PedidoGravado& p) {
   if (!p.cabecalho("authorization")) return Resposta::de({{"erro", "Sign in first."}}, 401);
 
   if (p.caminho == QLatin1String("/api/eu")) return Resposta::de(_perfil());
-  if (p.caminho == QLatin1String("/api/info")) return Resposta::de(info);
+  if (p.caminho == QLatin1String("/api/info")) return Resposta{200, QByteArray::fromStdString(info.dump())};
   if (p.caminho == QLatin1String("/api/caixas")) {
     if (falhaLista) return *falhaLista;
     return Resposta::de({{"caixas", caixas}});

@@ -21,8 +21,8 @@ class LobbyCaixas {
   nlohmann::json perfil = {{"id", 7}, {"nome", "Ana"}, {"termos", true}};
   // Box objects as "/api/caixas" sends them.
   nlohmann::json caixas = nlohmann::json::array();
-  // The "/api/info" answer.
-  nlohmann::json info = nlohmann::json::object();
+  // The "/api/info" answer, sent with its keys in this order.
+  nlohmann::ordered_json info = nlohmann::ordered_json::object();
   // The card the next opened box gives.
   std::int64_t proximoModelo = 101007;
   // Real milliseconds before the opening is answered.
@@ -36,7 +36,7 @@ class LobbyCaixas {
   static nlohmann::json caixa(std::int64_t id, std::int64_t ganha,
                               std::optional<std::int64_t> item = std::nullopt);
   // An info answer with rules and drop chances.
-  static nlohmann::json infoCompleta();
+  static nlohmann::ordered_json infoCompleta();
 
  private:
   std::optional<Resposta> _responder(const PedidoGravado& p);

@@ -1,9 +1,14 @@
 // The boxes screen against the test lobby: rules and progress, the list, opening one box at a time, the
 // reveal dialog and its actions.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "support/lobby_caixas.h"
 #include "support/sessao_teste.h"
@@ -239,16 +244,164 @@ TEST(EcraCaixas, AFailedOpeningShowsANoticeAndLeavesTheListAsItWas) {
   EXPECT_EQ(t.ecra->revelacao(), nullptr);
 }
 
-TEST(EcraCaixas, AListElementThatIsNotAnObjectFailsTheLoad) {
+TEST(EcraCaixas, ALoadFailureIsTheRedLineAtTheTopOfTheListWithThePanelKept) {
+  struct {
+    const char* nome;
+    bool primeira;  // the failure hits the first load (else a reload over a list)
+    Resposta falha;
+    const char* texto;
+  } casos[] = {
+      {"first load, element not an object", true, Resposta::de({{"caixas", {1, 2}}}), nullptr},
+      {"first load, server down", true, Resposta::de({{"erro", "Boxes are resting."}}, 503),
+       "Boxes are resting."},
+      {"reload, server down", false, Resposta::de({{"erro", "Boxes are resting."}}, 503),
+       "Boxes are resting."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Caixas t;
+    t.lobby.caixas = Json::array({LobbyCaixas::caixa(1, primeiroDeMarco())});
+    if (c.primeira) t.lobby.falhaLista = c.falha;
+    t.abrir();
+    if (!c.primeira) {
+      ASSERT_EQ(t.ecra->caixasLista().size(), 1u);
+      t.lobby.falhaLista = c.falha;
+      QTest::mouseClick(t.ecra->findChild<QPushButton*>(QStringLiteral("atualizar")), Qt::LeftButton);
+    }
+    ASSERT_TRUE(esperarAte([&] { return t.ecra->erroTexto().has_value() && t.carregado(); }));
+    QLabel* erro = t.ecra->rotuloErro();
+    EXPECT_TRUE(erro->isVisible());
+    if (c.texto) {
+      EXPECT_EQ(erro->text(), QString::fromUtf8(c.texto));
+    }
+    EXPECT_FALSE(erro->text().isEmpty());
+    // At the top of the list, above the panel; the panel and the list stay; no notice besides.
+    auto* painel = t.ecra->findChild<QWidget*>(QStringLiteral("painelRegras"));
+    ASSERT_TRUE(painel);
+    EXPECT_TRUE(painel->isVisible());
+    EXPECT_LT(erro->mapTo(t.ecra, QPoint(0, 0)).y(), painel->mapTo(t.ecra, QPoint(0, 0)).y());
+    EXPECT_EQ(t.ecra->caixasLista().size(), c.primeira ? 0u : 1u);
+    EXPECT_EQ(t.ecra->textoVazio()->isVisible(), c.primeira);
+    EXPECT_TRUE(t.avisoAtual().isEmpty());
+
+    // The next good load clears the line.
+    t.lobby.falhaLista.reset();
+    QTest::mouseClick(t.ecra->findChild<QPushButton*>(QStringLiteral("atualizar")), Qt::LeftButton);
+    ASSERT_TRUE(esperarAte([&] { return !t.ecra->erroTexto() && t.carregado(); }));
+    EXPECT_FALSE(erro->isVisible());
+    EXPECT_EQ(t.ecra->caixasLista().size(), 1u);
+  }
+}
+
+TEST(EcraCaixas, DropChancesKeepTheServersOrder) {
   Caixas t;
-  t.lobby.falhaLista = Resposta::de({{"caixas", {1, 2}}});
-  t.a.criar();
-  correr(t.a.sessao->iniciar());
-  ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
-  t.app = std::make_unique<SkirmaraApp>(*t.a.sessao);
-  t.app->show();
-  t.ecra = new EcraCaixas(*t.a.sessao);
-  t.app->pilha()->empurrar(t.ecra);
-  ASSERT_TRUE(esperarAte([&] { return t.ecra->carga()->vista() == kit::Carga::Vista::erro; }));
-  EXPECT_TRUE(t.ecra->caixasLista().empty());
+  nlohmann::ordered_json info = nlohmann::ordered_json::object();
+  info["caixa"]["categoria"]["cosmetico"] = 5;
+  info["caixa"]["categoria"]["peca"] = 45;
+  info["caixa"]["categoria"]["arma"] = 30;
+  info["caixa"]["raridade"]["Legendary"] = 0.5;
+  info["caixa"]["raridade"]["Common"] = 55;
+  info["caixa"]["raridade"]["Epic"] = 2.5;
+  t.lobby.info = info;
+  t.abrir();
+  QStringList textos;
+  for (auto* l : t.ecra->chances()->findChildren<QLabel*>()) {
+    const QString x = l->text();
+    if (!x.isEmpty() && !x.endsWith(QLatin1Char('%')) && !x.startsWith(QStringLiteral("Boxes give")) &&
+        l->parentWidget()->objectName() == QStringLiteral("linhasChances"))
+      textos << x;
+  }
+  EXPECT_EQ(textos, (QStringList{"Cosmetic", "Gear (helmet, vest, armour, pants, boots)", "Weapon",
+                                 "Legendary", "Common", "Epic"}));
+}
+
+TEST(EcraCaixas, EveryBoxOfALongListCanBeReached) {
+  Caixas t;
+  const int n = EcraCaixas::loteCaixas * 2 + 37;
+  for (int i = 1; i <= n; ++i) t.lobby.caixas.push_back(LobbyCaixas::caixa(i, primeiroDeMarco()));
+  t.abrir();
+  EXPECT_EQ(t.ecra->caixasLista().size(), static_cast<std::size_t>(n));
+  EXPECT_LT(t.ecra->cartoesConstruidos(), n);  // the rest as the list scrolls
+  EXPECT_GE(t.ecra->cartoesConstruidos(), EcraCaixas::loteCaixas);
+  // Scrolling to the end builds the next cards until the last box is there.
+  for (int vezes = 0; vezes < 10 && t.ecra->cartoesConstruidos() < n; ++vezes) {
+    QScrollBar* b = t.ecra->rolar()->verticalScrollBar();
+    QTest::qWait(0);
+    b->setValue(b->maximum());
+    QTest::qWait(0);
+  }
+  ASSERT_EQ(t.ecra->cartoesConstruidos(), n);
+  EXPECT_NE(t.ecra->botaoAbrir(n), nullptr);
+  for (auto* l : t.ecra->findChildren<QLabel*>())
+    EXPECT_FALSE(l->text().startsWith(QStringLiteral("Showing")));
+}
+
+// Every action a player takes on this screen, through its own buttons and the reveal dialog: what the
+// lobby got and what the screen shows after.
+TEST(EcraCaixas, EveryPlayerActionThroughTheScreensOwnWidgets) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Caixas&)> fazer;
+    bool abre;  // posts the opening of box 1
+    std::function<bool(Caixas&)> mostra;
+  };
+  const Caso casos[] = {
+      {"open a box, then OK",
+       [](Caixas& t) {
+         QTest::mouseClick(t.ecra->botaoAbrir(1), Qt::LeftButton);
+         ASSERT_TRUE(esperarAte([&] { return t.ecra->revelacao() != nullptr; }));
+         QTest::mouseClick(t.ecra->revelacao()->botaoOk(), Qt::LeftButton);
+       },
+       true,
+       [](Caixas& t) {
+         return t.texto(0, "tituloCaixa") == "Legendary Scout" && t.ecra->botaoAbrir(1) == nullptr &&
+                t.app->pilha()->topo() == t.ecra;
+       }},
+      {"Equip from the reveal",
+       [](Caixas& t) {
+         QTest::mouseClick(t.ecra->botaoAbrir(1), Qt::LeftButton);
+         ASSERT_TRUE(esperarAte([&] { return t.ecra->revelacao() != nullptr; }));
+         QTest::mouseClick(t.ecra->revelacao()->botaoEquipar(), Qt::LeftButton);
+       },
+       true,
+       [](Caixas& t) {
+         auto* topo = t.app->pilha()->topo();
+         return topo && topo->objectName() == QStringLiteral("inventarioTeste") &&
+                t.texto(0, "tituloCaixa") == "Legendary Scout";
+       }},
+      {"refresh",
+       [](Caixas& t) {
+         t.lobby.caixas.push_back(LobbyCaixas::caixa(2, primeiroDeMarco()));
+         QTest::mouseClick(t.ecra->findChild<QPushButton*>(QStringLiteral("atualizar")), Qt::LeftButton);
+       },
+       false, [](Caixas& t) { return t.ecra->caixasLista().size() == 2 && t.ecra->botaoAbrir(2); }},
+      {"drop chances", [](Caixas& t) { QTest::mouseClick(t.ecra->chances()->cabecalho(), Qt::LeftButton); },
+       false, [](Caixas& t) { return t.ecra->chances()->aberto(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Caixas t;
+    t.lobby.info = LobbyCaixas::infoCompleta();
+    t.lobby.caixas = Json::array({LobbyCaixas::caixa(1, primeiroDeMarco())});
+    t.lobby.proximoModelo = 103007;  // Legendary Scout
+    t.abrir();
+    if (::testing::Test::HasFatalFailure()) return;
+    const int listas = t.a.lobby.contar(QStringLiteral("/api/caixas"));
+    c.fazer(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (c.abre) {
+      ASSERT_TRUE(
+          esperarAte([&] { return !t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir")).empty(); }));
+      const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir"));
+      ASSERT_EQ(pedidos.size(), 1u);
+      EXPECT_EQ(pedidos[0].json(), (Json{{"id", 1}}));
+    } else {
+      EXPECT_TRUE(t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir")).empty());
+    }
+    const bool recarrega = c.abre || std::string(c.nome) == "refresh";
+    ASSERT_TRUE(esperarAte([&] {
+      return (!recarrega || t.a.lobby.contar(QStringLiteral("/api/caixas")) > listas) && !t.ecra->aAbrir() &&
+             t.carregado() && c.mostra(t);
+    }));
+  }
 }
