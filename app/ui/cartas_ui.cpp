@@ -219,7 +219,11 @@ LinhaCarta montarLinhaCarta(QWidget* w, const QString& nome, const Carta* carta,
   auto* col = new QVBoxLayout;
   col->setSpacing(2);
   auto* t = ecra::etiqueta(w, 14, 600, Qt::white, titulo);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  t->setObjectName(QStringLiteral("tituloLinha"));
+  // The title keeps its own height and its text at the top, so the gap to the subtitle is the same on
+  // every row whatever the row's height.
+  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   col->addWidget(t);
   return {l, col};
 }

@@ -86,6 +86,23 @@ inline QString textoMoedasDado(const nlohmann::json& v) {
   return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
 }
 
+// A coin amount in full, for a dialog or a hint that has the room: every digit of a whole number
+// (2500000, never 2.5M or 2.5e+06), decimals kept to the cent; only past what any balance reaches the largest
+// value a screen shows. A text in place of a number is cut.
+inline QString textoMoedasExato(const nlohmann::json& v) {
+  if (v.is_number_integer() || v.is_number_unsigned()) return QString::fromStdString(v.dump());
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return QStringLiteral("0");
+    if (std::abs(d) >= 1e18) return textoMoedas(d);
+    if (d == std::floor(d)) return QString::number(static_cast<long long>(d));
+    QString t = QString::number(d, 'f', 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    return t;
+  }
+  return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
+}
+
 inline void setTexto(QLabel* l, const QString& t) {
   if (l->text() != t) l->setText(t);
 }

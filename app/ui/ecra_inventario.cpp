@@ -294,6 +294,7 @@ LinhaItem::LinhaItem(inventario::ItemJogo item, QWidget* pai)
   _sub = etiqueta(this, 12, 400, kit::branco(0.6),
                   (carta ? q(carta->resumo(terco)) : QString()) + QStringLiteral("\n") + linha2);
   _sub->setWordWrap(true);
+  _sub->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Up to three lines: a long server text is cut rather than pushing the row open.
   _sub->setMaximumHeight(QFontMetrics(_sub->font()).lineSpacing() * 3 + 2);
   col->addWidget(_sub);
@@ -396,6 +397,8 @@ void EcraInventario::_construir(int abaInicial) {
   _carga = new kit::Carga(
       _paginas, [this] { return _carregar(); }, this);
   _carga->puxarParaAtualizar(_rolarLoadout);
+  // A failed reload over a held inventory keeps it on screen and says nothing.
+  _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);
   fora->addWidget(_carga, 1);
   connect(atualizar, &QPushButton::clicked, _carga, &kit::Carga::recarregar);
   setAba(abaInicial);
@@ -417,11 +420,14 @@ QCoro::Task<void> EcraInventario::_carregar() {
   Sessao& s = _sessao;
   const Json inv = co_await s.carregarInventario();
   if (!self) co_return;
-  co_await s.atualizarPerfil();
-  if (!self) co_return;
-  // Every reload shows the set used in matches.
+  // Every reload shows the set used in matches. The inventory is on screen from here on, so a failing
+  // profile request after it cannot put the error page in its place.
   _conjunto = inventario::lugares(&inv).ativo;
   _mostrado.reset();
+  _mostrar();
+  _carga->setTemConteudo(true);
+  co_await s.atualizarPerfil();
+  if (!self) co_return;
   _mostrar();
 }
 
@@ -632,13 +638,14 @@ QCoro::Task<std::optional<std::int64_t>> EcraInventario::_pedirPreco(inventario:
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(6);
   l->addWidget(etiqueta(corpo, 13, 500, kit::branco(0.8), QString::fromUtf8("Price (coins)")));
-  auto* campo = new QLineEdit(dado(item.referencia), corpo);
+  // Starts at the reference in full, so listing at that price needs no typing.
+  auto* campo = new QLineEdit(ecra::textoMoedasExato(item.referencia), corpo);
   campo->setObjectName(QString::fromUtf8("preco"));
   campo->setInputMethodHints(Qt::ImhDigitsOnly);
   campo->setMaxLength(24);
   l->addWidget(campo);
   auto* dica = etiqueta(corpo, 12, 400, kit::branco(0.55),
-                        QString::fromUtf8("Reference price: ") + ecra::textoMoedasDado(item.referencia) +
+                        QString::fromUtf8("Reference price: ") + ecra::textoMoedasExato(item.referencia) +
                             QString::fromUtf8(". 10% of the sale is burned; you receive 90%."));
   dica->setWordWrap(true);
   l->addWidget(dica);
@@ -675,7 +682,7 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
       const bool sim = co_await confirmar(
           this, QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?"),
           QString::fromUtf8("The item is destroyed forever and you get ") +
-              ecra::textoMoedasDado(item.queima) + QString::fromUtf8(" coins (30% of its reference price)."),
+              ecra::textoMoedasExato(item.queima) + QString::fromUtf8(" coins (30% of its reference price)."),
           QString::fromUtf8("Burn"));
       if (!self || !sim || !mostrada()) co_return;
       Sessao& s = _sessao;

@@ -1,12 +1,15 @@
 // The player market.
 #include "ui/ecra_mercado.h"
 
+#include <cstdlib>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "logic/leitura_json.h"
 #include "platform/tarefas.h"
@@ -30,7 +33,34 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-// A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
+// Space between the floating Sell button and the list's corner.
+constexpr int margemVender = 24;
+
+// The chip strip: it scrolls sideways under the wheel (and to a chip that takes the keyboard) with no bar
+// taking room under the chips.
+class FaixaChips : public QScrollArea {
+ public:
+  explicit FaixaChips(QWidget* pai) : QScrollArea(pai) {
+    setObjectName(QStringLiteral("faixaChips"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    const QPoint d = e->pixelDelta().isNull() ? e->angleDelta() / 2 : e->pixelDelta();
+    const int passo = std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y();
+    QScrollBar* b = horizontalScrollBar();
+    if (passo == 0 || b->maximum() <= 0) {
+      e->ignore();
+      return;
+    }
+    b->setValue(b->value() - passo);
+    e->accept();
+  }
+};
 
 }  // namespace
 
@@ -46,6 +76,7 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
                   (carta ? q(carta->resumo(1.0 / 3.0)) : QString()) + QStringLiteral("\nSeller ") + vendedor +
                       QStringLiteral(" · reference ") + ecra::textoMoedasDado(_anuncio.referencia));
   _sub->setWordWrap(true);
+  _sub->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   _sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   _sub->setMaximumHeight(QFontMetrics(_sub->font()).lineSpacing() * 3 + 2);
   col->addWidget(_sub);
@@ -98,15 +129,12 @@ void EcraMercado::_construir() {
   fora->addWidget(barra);
 
   // The filter strip scrolls sideways on a narrow window.
-  auto* faixa = new QScrollArea(this);
-  faixa->setFrameShape(QFrame::NoFrame);
-  faixa->setWidgetResizable(true);
-  faixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  faixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  faixa->setFixedHeight(64);
+  auto* faixa = new FaixaChips(this);
+  faixa->setFixedHeight(56);
+  _faixa = faixa;
   auto* chips = new QWidget;
   auto* lc = new QHBoxLayout(chips);
-  lc->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 16);
+  lc->setContentsMargins(kit::medidas::l, 8, kit::medidas::l, 8);
   lc->setSpacing(8);
   lc->addStretch(1);
   _chipMeus = new kit::Chip(QStringLiteral("My listings"), true, chips);
@@ -169,12 +197,17 @@ void EcraMercado::resizeEvent(QResizeEvent* e) {
   _colocarVender();
 }
 
+int EcraMercado::_reservaVender() const {
+  return std::max(_botaoVender->height(), _botaoVender->sizeHint().height()) + margemVender + kit::medidas::s;
+}
+
 void EcraMercado::_colocarVender() {
   if (!_botaoVender) return;
   _botaoVender->adjustSize();
   const QSize s = _botaoVender->size().expandedTo(QSize(120, 48));
   _botaoVender->resize(s);
-  _botaoVender->move(width() - s.width() - 24, height() - s.height() - 24 - _rodape->sizeHint().height());
+  _botaoVender->move(width() - s.width() - margemVender,
+                     height() - s.height() - margemVender - _rodape->sizeHint().height());
   _botaoVender->raise();
 }
 
@@ -219,8 +252,11 @@ QCoro::Task<void> EcraMercado::_carregar() {
     if (!self) co_return;
   } catch (const std::exception& e) {
     if (!self) co_return;
+    // The screen itself tells a failure, even on the first load: the red line under the strip over the
+    // list or its empty text.
     _erroTexto = textoErro(e);
     _aCarregar = false;
+    _carga->setTemConteudo(true);
     _mostrar();
     throw;
   }
@@ -231,8 +267,7 @@ QCoro::Task<void> EcraMercado::_carregar() {
 void EcraMercado::_mostrar() {
   _moedasMostradas = _sessao.moeda();
   _rotuloErro->setText(_erroTexto.value_or(QString()));
-  // Before anything was ever shown, the loading block tells the failure itself.
-  _rotuloErro->setVisible(_erroTexto.has_value() && _carga->temConteudo());
+  _rotuloErro->setVisible(_erroTexto.has_value());
 
   const int rolado = _rolar->verticalScrollBar()->value();
   ecra::esvaziar(_coluna);
@@ -259,7 +294,8 @@ void EcraMercado::_mostrar() {
       _coluna->addWidget(linha);
       _linhas.push_back(linha);
     }
-    _coluna->addSpacing(72);  // room under the last row for the Sell button
+    // Room under the last row for the floating Sell button, so it never covers a row's button.
+    _coluna->addSpacing(_reservaVender());
     _coluna->addStretch(1);
   }
   _coluna->activate();
@@ -272,9 +308,9 @@ QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   Sessao& s = _sessao;
   const bool sim =
       co_await confirmar(this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
-                         QString::fromUtf8("Price: ") + ecra::textoMoedasDado(anuncio.precoDado) +
+                         QString::fromUtf8("Price: ") + ecra::textoMoedasExato(anuncio.precoDado) +
                              QString::fromUtf8(" coins (reference ") +
-                             ecra::textoMoedasDado(anuncio.referencia) + QString::fromUtf8(")."),
+                             ecra::textoMoedasExato(anuncio.referencia) + QString::fromUtf8(")."),
                          QString::fromUtf8("Buy"));
   if (!self || !sim || !mostrada()) co_return;
   try {

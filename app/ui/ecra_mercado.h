@@ -75,6 +75,8 @@ class EcraMercado : public kit::Pagina {
   const std::vector<detalhe::LinhaAnuncio*>& linhas() const { return _linhas; }
   QPushButton* botaoVender() const { return _botaoVender; }
   QLabel* rodape() const { return _rodape; }
+  QScrollArea* faixa() const { return _faixa; }
+  QScrollArea* lista() const { return _rolar; }
 
   // Sets the filters and reloads.
   void setMeus(bool meus);
@@ -93,6 +95,7 @@ class EcraMercado : public kit::Pagina {
   void _mostrar();
   void _mostrarChips();
   void _colocarVender();
+  int _reservaVender() const;
 
   Sessao& _sessao;
   std::optional<std::string> _lugar;
@@ -106,6 +109,7 @@ class EcraMercado : public kit::Pagina {
   kit::Chip* _chipMeus = nullptr;
   std::vector<kit::Chip*> _chips;
   QLabel* _rotuloErro = nullptr;
+  QScrollArea* _faixa = nullptr;
   QScrollArea* _rolar = nullptr;
   QVBoxLayout* _coluna = nullptr;
   QLabel* _vazio = nullptr;

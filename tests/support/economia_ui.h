@@ -3,8 +3,11 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "support/lobby_economia.h"
 #include "support/sessao_teste.h"
@@ -26,6 +29,9 @@ struct AmbienteEconomia {
     app = std::make_unique<SkirmaraApp>(*a.sessao);
     app->resize(900, 800);
     app->show();
+    // Dialogs hand their first field the keyboard: the window must be the active one for that.
+    app->activateWindow();
+    (void)QTest::qWaitForWindowActive(app.get());
   }
   ~AmbienteEconomia() { app.reset(); }
 
@@ -62,6 +68,33 @@ inline QPushButton* botaoComTexto(QWidget* raiz, const QString& texto) {
   for (auto* b : raiz->findChildren<QPushButton*>())
     if (b->text() == texto && b->isVisible()) return b;
   return nullptr;
+}
+
+// Opens the pop-up menu of `botao` with a click and clicks its entry `texto`, as a player would; false when
+// the menu or the entry does not show.
+inline bool escolherNoMenu(QPushButton* botao, const QString& texto) {
+  QTest::mouseClick(botao, Qt::LeftButton);
+  QMenu* m = nullptr;
+  if (!esperarAte([&] {
+        m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && m->isVisible();
+      }))
+    return false;
+  for (QAction* a : m->actions())
+    if (a->text() == texto) {
+      QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+      return true;
+    }
+  m->close();
+  return false;
+}
+
+// Replaces the text of the focused widget by typing, as a player would.
+inline void digitar(const QString& texto) {
+  QWidget* foco = QApplication::focusWidget();
+  if (!foco) return;
+  QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(foco, texto);
 }
 
 inline void pausa(int ms = 30) {

@@ -168,6 +168,18 @@ TEST(SeloOrigem, NftIsGoldAndGameItemDim) {
   const QColor bordaJogo = b.pixelColor(0, b.height() / 2);
   EXPECT_TRUE(std::abs(bordaJogo.red() - bordaJogo.blue()) < 12 && bordaJogo.red() > 40 &&
               bordaJogo.red() < 140);
+
+  // The fills between the border and the text, over black: gold at 18 %, and white at 24 % taken to 18 %
+  // (4.32 %, so about 11 of 255).
+  struct {
+    const QImage* img;
+    QColor esperada;
+  } fundos[] = {{&a, QColor(qRound(0xF1 * 0.18), qRound(0xD2 * 0.18), qRound(0x7A * 0.18))},
+                {&b, QColor(11, 11, 11)}};
+  for (const auto& f : fundos) {
+    const QColor c = f.img->pixelColor(3, f.img->height() / 2);
+    EXPECT_TRUE(perto(c, f.esperada, 2)) << c.name().toStdString();
+  }
 }
 
 TEST(Moedas, ShowsTheSessionCoinsAndFollowsChanges) {

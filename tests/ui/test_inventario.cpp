@@ -1,6 +1,9 @@
 // The inventory screen against the test lobby's economy: locks, the slot chooser, the game items' menus,
 // the price dialog, the stats of the set used in matches, and what the peer received.
 #include <gtest/gtest.h>
+#include <functional>
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -59,8 +62,8 @@ struct Inventario : AmbienteEconomia {
   }
 };
 
-void esperarPedidos(const AmbienteEconomia& t, const char* caminho, std::size_t n) {
-  EXPECT_TRUE(esperarAte([&] { return t.pedidos(caminho).size() >= n; })) << caminho;
+bool esperarPedidos(const AmbienteEconomia& t, const char* caminho, std::size_t n) {
+  return esperarAte([&] { return t.pedidos(caminho).size() >= n; });
 }
 
 }  // namespace
@@ -131,7 +134,7 @@ TEST(Inventario, ChooserOffersWalletCardsThenFreeItemsByRarityAndPostsTheChoice)
 
   // Choose the second NFT card.
   f->findChildren<QPushButton*>()[1]->click();
-  esperarPedidos(t, "/api/lugares", 1);
+  ASSERT_TRUE(esperarPedidos(t, "/api/lugares", 1));
   const auto p = t.pedidos("/api/lugares").front();
   EXPECT_EQ(p.json(), (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", "nft"}, {"ref", capaceteRaro}}));
   EXPECT_EQ(p.cabecalho("authorization"), QByteArray("Bearer token-1"));
@@ -145,7 +148,7 @@ TEST(Inventario, ChooserOffersWalletCardsThenFreeItemsByRarityAndPostsTheChoice)
   ASSERT_FALSE(t.opcoes(f).isEmpty());
   EXPECT_EQ(t.opcoes(f).front(), QStringLiteral("Empty slot"));
   f->findChildren<QPushButton*>()[0]->click();
-  esperarPedidos(t, "/api/lugares", 2);
+  ASSERT_TRUE(esperarPedidos(t, "/api/lugares", 2));
   EXPECT_EQ(t.pedidos("/api/lugares")[1].json(),
             (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", nullptr}}));
   ASSERT_TRUE(esperarAte([&] { return !e.linhas()[2]->tile()->carta().has_value(); }));
@@ -155,7 +158,7 @@ TEST(Inventario, ChooserOffersWalletCardsThenFreeItemsByRarityAndPostsTheChoice)
   f = t.aberto<kit::Folha>();
   ASSERT_TRUE(f);
   f->findChildren<QPushButton*>()[2]->click();
-  esperarPedidos(t, "/api/lugares", 3);
+  ASSERT_TRUE(esperarPedidos(t, "/api/lugares", 3));
   EXPECT_EQ(t.pedidos("/api/lugares")[2].json(),
             (Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", "jogo"}, {"ref", epico}}));
   (void)comum;
@@ -199,7 +202,7 @@ TEST(Inventario, ActiveSetStatsAndChoosingTheSetUsedInMatches) {
   ASSERT_TRUE(e.usarConjunto());
   EXPECT_FALSE(e.linhas()[0]->tile()->carta().has_value());
   e.usarConjunto()->click();
-  esperarPedidos(t, "/api/lugares/conjunto", 1);
+  ASSERT_TRUE(esperarPedidos(t, "/api/lugares/conjunto", 1));
   EXPECT_EQ(t.pedidos("/api/lugares/conjunto")[0].json(), (Json{{"conjunto", 1}}));
   ASSERT_TRUE(esperarAte([&] { return e.usarConjunto() == nullptr && e.stats1(); }));
   EXPECT_EQ(e.conjunto(), 1);
@@ -237,7 +240,7 @@ TEST(Inventario, GameItemMenusFollowTheItemsState) {
   const Json anuncio = t.item(listado)->item().anuncio;
   EXPECT_TRUE(anuncio.is_string());
   emit t.item(listado)->escolhida("cancelar");
-  esperarPedidos(t, "/api/mercado/cancelar", 1);
+  ASSERT_TRUE(esperarPedidos(t, "/api/mercado/cancelar", 1));
   EXPECT_EQ(t.pedidos("/api/mercado/cancelar")[0].json(), (Json{{"anuncio", anuncio}}));
   t.eco.conjuntos[1].erase("vest");
   t.recarregar();
@@ -265,7 +268,7 @@ TEST(Inventario, PriceDialogListsOnlyAWholeNumber) {
     campo->setText(QString::fromLatin1(c.texto));
     botaoComTexto(d, QStringLiteral("List"))->click();
     if (c.enviado) {
-      esperarPedidos(t, "/api/mercado/vender", 1);
+      ASSERT_TRUE(esperarPedidos(t, "/api/mercado/vender", 1));
       EXPECT_EQ(t.pedidos("/api/mercado/vender")[0].json(), (Json{{"item", id}, {"preco", *c.enviado}}));
       ASSERT_TRUE(esperarAte([&] { return t.item(id) && t.item(id)->item().listado; }));
       EXPECT_EQ(t.item(id)->rotulos(), QStringList{QStringLiteral("Remove from market")});
@@ -297,7 +300,7 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
   d = t.aberto<kit::Dialogo>();
   ASSERT_TRUE(d);
   botaoComTexto(d, QStringLiteral("Burn"))->click();
-  esperarPedidos(t, "/api/itens/queimar", 1);
+  ASSERT_TRUE(esperarPedidos(t, "/api/itens/queimar", 1));
   EXPECT_EQ(t.pedidos("/api/itens/queimar")[0].json(), (Json{{"item", id}}));
   ASSERT_TRUE(esperarAte([&] { return e.semItens() != nullptr; }));
   EXPECT_EQ(t.avisoAtual(&e), QStringLiteral("+6 coins"));
@@ -316,4 +319,192 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
   ASSERT_TRUE(esperarAte([&] { return t.avisoAtual(&e) == QStringLiteral("This item cannot be burned."); }));
   pausa(60);
   EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas);
+}
+
+// Every action a player takes on this screen, through its own rows, tabs, menus and dialogs: what the lobby
+// got and what the screen shows after.
+TEST(Inventario, EveryPlayerActionThroughTheScreensOwnWidgets) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Inventario&)> preparar;
+    int aba;
+    std::function<void(Inventario&)> fazer;
+    const char* caminho;
+    std::function<Json(Inventario&)> corpo;
+    std::function<bool(Inventario&)> mostra;
+  };
+  std::string item;  // the game item of the row, set by `preparar`
+  const Caso casos[] = {
+      {"equip",
+       [&](Inventario& t) {
+         t.eco.nft = {{std::to_string(capaceteRaro), 1}};
+       },
+       0,
+       [&](Inventario& t) {
+         QTest::mouseClick(t.ecra->linhas()[2], Qt::LeftButton);
+         auto* f = t.aberto<kit::Folha>();
+         ASSERT_TRUE(f);
+         QTest::mouseClick(f->findChildren<QPushButton*>()[0], Qt::LeftButton);
+       },
+       "/api/lugares",
+       [&](Inventario&) {
+         return Json{{"conjunto", 0}, {"lugar", "helmet"}, {"origem", "nft"}, {"ref", capaceteRaro}};
+       },
+       [&](Inventario& t) {
+         const auto& c = t.ecra->linhas()[2]->tile()->carta();
+         return c && c->id == capaceteRaro && t.ecra->linhas()[2]->nome()->text() == "Rare Light Helmet";
+       }},
+      {"empty a slot",
+       [&](Inventario& t) {
+         t.eco.nft = {{std::to_string(tankLendario), 1}};
+         t.eco.porNft(0, "personagem", tankLendario);
+       },
+       0,
+       [&](Inventario& t) {
+         QTest::mouseClick(t.ecra->linhas()[0], Qt::LeftButton);
+         auto* f = t.aberto<kit::Folha>();
+         ASSERT_TRUE(f);
+         QTest::mouseClick(f->findChildren<QPushButton*>()[0], Qt::LeftButton);  // "Empty slot"
+       },
+       "/api/lugares",
+       [&](Inventario&) {
+         return Json{{"conjunto", 0}, {"lugar", "personagem"}, {"origem", nullptr}};
+       },
+       [&](Inventario& t) {
+         return !t.ecra->linhas()[0]->tile()->carta() && t.ecra->linhas()[0]->nome()->text() == "Empty";
+       }},
+      {"switch sets", [&](Inventario&) {}, 0,
+       [&](Inventario& t) {
+         auto* s = t.ecra->seletorConjunto();
+         QTest::mouseClick(s, Qt::LeftButton, {}, s->areaSegmento(1).center());
+         ASSERT_EQ(t.ecra->conjunto(), 1);
+         ASSERT_TRUE(t.ecra->usarConjunto());
+         QTest::mouseClick(t.ecra->usarConjunto(), Qt::LeftButton);
+       },
+       "/api/lugares/conjunto",
+       [&](Inventario&) {
+         return Json{{"conjunto", 1}};
+       },
+       [&](Inventario& t) {
+         return t.ecra->conjunto() == 1 && t.ecra->usarConjunto() == nullptr &&
+                t.ecra->estadoConjunto()->text() == "This set is used in your matches.";
+       }},
+      {"sell", [&](Inventario& t) { item = t.eco.darItem(sniperQuantico, 2'500'000); }, 1,
+       [&](Inventario& t) {
+         ASSERT_TRUE(escolherNoMenu(t.item(item)->botaoMenu(), QStringLiteral("Sell on market")));
+         auto* d = t.aberto<kit::Dialogo>();
+         ASSERT_TRUE(d);
+         auto* campo = d->findChild<QLineEdit*>(QStringLiteral("preco"));
+         ASSERT_TRUE(campo);
+         // The field has the keyboard as the dialog shows (the window takes it back from the closed menu).
+         ASSERT_TRUE(esperarAte([&] { return t.app->focusWidget() == campo; }));
+         t.app->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(t.app.get()));
+         ASSERT_EQ(QApplication::focusWidget(), campo);
+         EXPECT_EQ(campo->text(), QStringLiteral("2500000"));  // the reference in full
+         bool dica = false;
+         for (auto* l : d->findChildren<QLabel*>())
+           dica |= l->text() == "Reference price: 2500000. 10% of the sale is burned; you receive 90%.";
+         EXPECT_TRUE(dica);
+         digitar(QStringLiteral("250"));
+         QTest::mouseClick(botaoComTexto(d, QStringLiteral("List")), Qt::LeftButton);
+       },
+       "/api/mercado/vender",
+       [&](Inventario&) {
+         return Json{{"item", item}, {"preco", 250}};
+       },
+       [&](Inventario& t) {
+         auto* l = t.item(item);
+         return l && l->rotulos() == QStringList{QStringLiteral("Remove from market")} &&
+                l->subtitulo()->text().contains(QStringLiteral(" · on market for 250"));
+       }},
+      {"remove a listing",
+       [&](Inventario& t) {
+         item = t.eco.darItem(sniperQuantico, 20);
+         t.eco.anunciar(item, 33);
+       },
+       1,
+       [&](Inventario& t) {
+         ASSERT_TRUE(escolherNoMenu(t.item(item)->botaoMenu(), QStringLiteral("Remove from market")));
+       },
+       "/api/mercado/cancelar",
+       [&](Inventario&) {
+         return Json{{"anuncio", "an2"}};
+       },
+       [&](Inventario& t) {
+         auto* l = t.item(item);
+         return l && l->rotulos().size() == 2 &&
+                !l->subtitulo()->text().contains(QStringLiteral("on market"));
+       }},
+      {"burn", [&](Inventario& t) { item = t.eco.darItem(sniperQuantico, 20); }, 1,
+       [&](Inventario& t) {
+         ASSERT_TRUE(escolherNoMenu(t.item(item)->botaoMenu(), QStringLiteral("Burn for 6 coins")));
+         auto* d = t.aberto<kit::Dialogo>();
+         ASSERT_TRUE(d);
+         QTest::mouseClick(botaoComTexto(d, QStringLiteral("Burn")), Qt::LeftButton);
+       },
+       "/api/itens/queimar",
+       [&](Inventario&) {
+         return Json{{"item", item}};
+       },
+       [&](Inventario& t) {
+         return t.ecra->semItens() != nullptr && t.avisoAtual(t.ecra) == QStringLiteral("+6 coins") &&
+                t.a.sessao->moeda() == 506;
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Inventario t;
+    c.preparar(t);
+    auto& e = t.abrirInventario(c.aba);
+    if (c.aba == 1) {
+      // Back and forth through the tabs as a player would.
+      QTest::mouseClick(botaoComTexto(&e, QStringLiteral("Loadout")), Qt::LeftButton);
+      EXPECT_EQ(e.aba(), 0);
+      QTest::mouseClick(botaoComTexto(&e, QStringLiteral("Game items")), Qt::LeftButton);
+      EXPECT_EQ(e.aba(), 1);
+    }
+    const int cargas = t.a.lobby.contar(QStringLiteral("/api/inventario"));
+    c.fazer(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(esperarAte([&] { return !t.pedidos(c.caminho).empty(); }));
+    const auto pedidos = t.pedidos(c.caminho);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].metodo, QByteArray("POST"));
+    EXPECT_EQ(pedidos[0].json(), c.corpo(t));
+    // Every change ends in a full reload, and the screen shows what the lobby now holds.
+    ASSERT_TRUE(esperarAte([&] {
+      return t.a.lobby.contar(QStringLiteral("/api/inventario")) > cargas && !e.carga()->aCarregar() &&
+             c.mostra(t);
+    }));
+  }
+}
+
+// A reload that fails over a held inventory says nothing; an inventory that arrived stays on screen even
+// when the profile request after it fails, on the first load too.
+TEST(Inventario, FailuresNeverReplaceAnInventoryThatArrived) {
+  struct {
+    const char* nome;
+    const char* caminho;
+    bool primeira;  // the failure hits the first load (else a reload over it)
+  } casos[] = {{"reload, inventory down", "/api/inventario", false},
+               {"reload, profile down", "/api/eu", false},
+               {"first load, profile down", "/api/eu", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Inventario t;
+    t.eco.darItem(sniperQuantico, 20);
+    ASSERT_TRUE(t.ligar());
+    if (c.primeira) t.eco.falharUmaVez(QString::fromLatin1(c.caminho), 500, "Down for a moment.");
+    t.ecra = t.abrir(new EcraInventario(0, *t.a.sessao));
+    ASSERT_TRUE(esperarAte([&] { return !t.ecra->carga()->aCarregar() && t.ecra->linhas().size() == 7; }));
+    if (!c.primeira) {
+      t.eco.falharUmaVez(QString::fromLatin1(c.caminho), 500, "Down for a moment.");
+      t.recarregar();
+    }
+    EXPECT_EQ(t.ecra->carga()->erro(), QStringLiteral("Down for a moment."));
+    EXPECT_EQ(t.ecra->carga()->vista(), kit::Carga::Vista::conteudo);
+    EXPECT_EQ(t.ecra->linhasItens().size(), 1u);
+    EXPECT_TRUE(t.avisoAtual(t.ecra).isEmpty());
+  }
 }

@@ -1,6 +1,14 @@
 // The market screen against the test lobby's economy: the query of each filter, affordability, buying
 // with its confirmation, removing an own listing, and the way into the inventory to sell.
+#include <functional>
+#include <set>
+
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "support/economia_ui.h"
 #include "ui/ecra_inventario.h"
@@ -24,9 +32,8 @@ struct Mercado : AmbienteEconomia {
     return *ecra;
   }
   int cargas() const { return a.lobby.contar(QStringLiteral("/api/mercado")); }
-  void esperarCarga(int antes) {
-    EXPECT_TRUE(
-        esperarAte([&] { return cargas() > antes && !ecra->aCarregar() && !ecra->carga()->aCarregar(); }));
+  bool esperarCarga(int antes) {
+    return esperarAte([&] { return cargas() > antes && !ecra->aCarregar() && !ecra->carga()->aCarregar(); });
   }
   skirmara::detalhe::LinhaAnuncio* linha(const std::string& id) {
     for (auto* l : ecra->linhas())
@@ -40,6 +47,7 @@ struct Mercado : AmbienteEconomia {
 TEST(Mercado, EachFilterAsksTheServerWithItsQuery) {
   Mercado t;
   auto& e = t.abrirMercado();
+  ASSERT_FALSE(t.pedidos("/api/mercado").empty());
   EXPECT_EQ(t.pedidos("/api/mercado").back().consulta, QString());
   EXPECT_EQ(e.chipsLugar().size(), 9u);
   EXPECT_TRUE(e.chipsLugar()[0]->isChecked());  // "All"
@@ -61,7 +69,7 @@ TEST(Mercado, EachFilterAsksTheServerWithItsQuery) {
   for (const auto& p : passos) {
     const int antes = t.cargas();
     p.fazer();
-    t.esperarCarga(antes);
+    ASSERT_TRUE(t.esperarCarga(antes));
     const auto ultimo = t.pedidos("/api/mercado").back();
     EXPECT_EQ(ultimo.consulta, QString::fromLatin1(p.consulta));
     EXPECT_EQ(ultimo.metodo, QByteArray("GET"));
@@ -99,7 +107,7 @@ TEST(Mercado, BuyIsEnabledOnlyWhenTheCoinsReachThePriceAndOwnListingsOfferRemove
   const Json id = meu->anuncio().id;
   const int antes = t.cargas();
   meu->botao()->click();
-  t.esperarCarga(antes);
+  ASSERT_TRUE(t.esperarCarga(antes));
   ASSERT_EQ(t.pedidos("/api/mercado/cancelar").size(), 1u);
   EXPECT_EQ(t.pedidos("/api/mercado/cancelar")[0].json(), (Json{{"anuncio", id}}));
   EXPECT_EQ(e.linhas().size(), 2u);
@@ -125,7 +133,7 @@ TEST(Mercado, BuyingAsksFirstAndDecliningSendsNothing) {
   d = t.aberto<kit::Dialogo>();
   ASSERT_TRUE(d);
   botaoComTexto(d, QStringLiteral("Buy"))->click();
-  t.esperarCarga(antes);
+  ASSERT_TRUE(t.esperarCarga(antes));
   ASSERT_EQ(t.pedidos("/api/mercado/comprar").size(), 1u);
   EXPECT_EQ(t.pedidos("/api/mercado/comprar")[0].json(), (Json{{"anuncio", "o1"}}));
   EXPECT_EQ(t.avisoAtual(&e), QStringLiteral("Bought! It is in your Inventory."));
@@ -155,6 +163,181 @@ TEST(Mercado, SellOpensTheGameItemsTabAndReloadsOnReturn) {
       esperarAte([&] { return (inv = qobject_cast<EcraInventario*>(t.app->pilha()->topo())) != nullptr; }));
   EXPECT_EQ(inv->aba(), 1);
   inv->fechar();
-  t.esperarCarga(antes);
+  ASSERT_TRUE(t.esperarCarga(antes));
   EXPECT_EQ(t.app->pilha()->topo(), &e);
+}
+
+// Every action a player takes on this screen, through its own buttons and dialogs: what the lobby got and
+// what the screen shows after.
+TEST(Mercado, EveryPlayerActionThroughTheScreensOwnWidgets) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Mercado&)> fazer;
+    const char* caminho;  // the POST it sends, or null
+    Json corpo;
+    std::function<bool(Mercado&)> mostra;
+  };
+  const Caso casos[] = {
+      {"buy",
+       [](Mercado& t) {
+         QTest::mouseClick(t.linha("o1")->botao(), Qt::LeftButton);
+         auto* d = t.aberto<kit::Dialogo>();
+         ASSERT_TRUE(d);
+         // The amounts in full: the dialog has the room.
+         EXPECT_EQ(d->rotuloTexto()->text(), QStringLiteral("Price: 1500000 coins (reference 2500000)."));
+         QTest::mouseClick(botaoComTexto(d, QStringLiteral("Buy")), Qt::LeftButton);
+       },
+       "/api/mercado/comprar", Json{{"anuncio", "o1"}},
+       [](Mercado& t) {
+         return t.linha("o1") == nullptr && t.avisoAtual(t.ecra) == "Bought! It is in your Inventory." &&
+                t.a.sessao->moeda() == 500'000;
+       }},
+      {"remove", [](Mercado& t) { QTest::mouseClick(t.linha("an2")->botao(), Qt::LeftButton); },
+       "/api/mercado/cancelar", Json{{"anuncio", "an2"}},
+       [](Mercado& t) { return t.linha("an2") == nullptr && t.linha("o1") != nullptr; }},
+      {"my listings", [](Mercado& t) { QTest::mouseClick(t.ecra->chipMeus(), Qt::LeftButton); }, nullptr,
+       Json(),
+       [](Mercado& t) {
+         return t.pedidos("/api/mercado").back().consulta == "meus=1" && t.ecra->linhas().size() == 1 &&
+                t.linha("an2");
+       }},
+      {"slot filter",
+       [](Mercado& t) { QTest::mouseClick(t.ecra->chipsLugar()[3], Qt::LeftButton); },  // "Helmet"
+       nullptr, Json(),
+       [](Mercado& t) {
+         return t.pedidos("/api/mercado").back().consulta == "lugar=helmet" && t.ecra->linhas().empty() &&
+                t.ecra->vazio() && t.ecra->vazio()->isVisible();
+       }},
+      {"refresh",
+       [](Mercado& t) {
+         QPushButton* atualizar = nullptr;
+         for (auto* b : t.ecra->findChildren<QPushButton*>())
+           if (b->toolTip() == QStringLiteral("Refresh") && b->isVisible()) atualizar = b;
+         ASSERT_TRUE(atualizar);
+         t.eco.outros.push_back({"o9", 301101, 5, 10, std::nullopt});
+         QTest::mouseClick(atualizar, Qt::LeftButton);
+       },
+       nullptr, Json(), [](Mercado& t) { return t.ecra->linhas().size() == 3 && t.linha("o9"); }},
+      {"sell",
+       [](Mercado& t) {
+         QTest::mouseClick(t.ecra->botaoVender(), Qt::LeftButton);
+         EcraInventario* inv = nullptr;
+         ASSERT_TRUE(esperarAte(
+             [&] { return (inv = qobject_cast<EcraInventario*>(t.app->pilha()->topo())) != nullptr; }));
+         EXPECT_EQ(inv->aba(), 1);
+         inv->fechar();
+       },
+       nullptr, Json(), [](Mercado& t) { return t.app->pilha()->topo() == t.ecra; }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Mercado t;
+    t.eco.perfil["moeda"] = 2'000'000;
+    t.eco.outros = {{"o1", 205008, 1'500'000, 2'500'000, std::string("Bruno")}};
+    t.eco.anunciar(t.eco.darItem(302101, 10), 7);
+    auto& e = t.abrirMercado();
+    ASSERT_EQ(e.linhas().size(), 2u);
+    ASSERT_TRUE(t.linha("o1") && t.linha("an2"));
+    const int antes = t.cargas();
+    c.fazer(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (c.caminho) {
+      ASSERT_TRUE(esperarAte([&] { return !t.pedidos(c.caminho).empty(); }));
+      const auto pedidos = t.pedidos(c.caminho);
+      ASSERT_EQ(pedidos.size(), 1u);
+      EXPECT_EQ(pedidos[0].json(), c.corpo);
+    }
+    ASSERT_TRUE(esperarAte([&] { return t.cargas() > antes && !e.aCarregar() && c.mostra(t); }));
+  }
+}
+
+// The buy buttons follow the coins while the screen is open: a change of the session's coins enables or
+// disables them without a reload of the market.
+TEST(Mercado, BuyButtonsFollowTheSessionsCoins) {
+  Mercado t;
+  t.eco.outros = {{"o1", 205008, 600, 40, std::string("Bruno")}};
+  auto& e = t.abrirMercado();
+  ASSERT_TRUE(t.linha("o1"));
+  EXPECT_FALSE(t.linha("o1")->botao()->isEnabled());  // 500 coins
+  const int cargas = t.cargas();
+  struct {
+    int moeda;
+    bool ativo;
+  } passos[] = {{600, true}, {599, false}, {10'000, true}, {0, false}};
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.moeda);
+    t.eco.perfil["moeda"] = p.moeda;
+    auto r = correr(t.a.sessao->atualizarPerfil());
+    ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+    ASSERT_TRUE(t.linha("o1"));
+    EXPECT_EQ(t.linha("o1")->botao()->isEnabled(), p.ativo);
+  }
+  EXPECT_EQ(t.cargas(), cargas);
+  (void)e;
+}
+
+// A first load that fails shows the screen's own red line under the chips over the empty text, and a later
+// success clears it.
+TEST(Mercado, AFailedFirstLoadShowsTheRedLineAndTheEmptyText) {
+  Mercado t;
+  ASSERT_TRUE(t.ligar());
+  t.eco.falharUmaVez(QStringLiteral("/api/mercado"), 503, "The market is closed for a moment.");
+  t.ecra = t.abrir(new EcraMercado(*t.a.sessao));
+  ASSERT_TRUE(esperarAte([&] { return t.ecra->erroTexto().has_value() && !t.ecra->aCarregar(); }));
+  EXPECT_EQ(t.ecra->carga()->vista(), kit::Carga::Vista::conteudo);
+  EXPECT_TRUE(t.ecra->rotuloErro()->isVisible());
+  EXPECT_EQ(t.ecra->rotuloErro()->text(), QStringLiteral("The market is closed for a moment."));
+  ASSERT_TRUE(t.ecra->vazio());
+  EXPECT_TRUE(t.ecra->vazio()->isVisible());
+  EXPECT_EQ(t.ecra->vazio()->text(), QStringLiteral("Nothing for sale here yet."));
+  EXPECT_TRUE(t.avisoAtual(t.ecra).isEmpty());  // no notice besides it
+
+  const int antes = t.cargas();
+  t.ecra->carga()->recarregar();
+  ASSERT_TRUE(t.esperarCarga(antes));
+  EXPECT_FALSE(t.ecra->rotuloErro()->isVisible());
+}
+
+// The chips carry no scroll bar under them, the last row's button stays clear of the floating Sell
+// button once the list is scrolled to its end, and every row has the same gap under its title.
+TEST(Mercado, SellNeverCoversARowsButtonAndTheStripHasNoScrollBar) {
+  for (const QSize tamanho : {QSize(800, 600), QSize(1920, 1080), QSize(420, 700)}) {
+    SCOPED_TRACE(tamanho.width());
+    Mercado t;
+    t.app->resize(tamanho);
+    for (int i = 0; i < 14; ++i)
+      t.eco.outros.push_back({"o" + std::to_string(i), i % 2 ? 205008 : 301101, 5.0 + i, 10,
+                              i % 3 ? std::optional<std::string>("Bruno") : std::nullopt});
+    auto& e = t.abrirMercado();
+    ASSERT_EQ(e.linhas().size(), 14u);
+    QTest::qWait(0);
+    EXPECT_FALSE(e.faixa()->horizontalScrollBar()->isVisible());
+    // The strip still scrolls sideways under the wheel when the chips do not fit.
+    auto* barra = e.faixa()->horizontalScrollBar();
+    if (barra->maximum() > 0) {
+      QWheelEvent roda(QPointF(10, 10), e.faixa()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(e.faixa()->viewport(), &roda);
+      EXPECT_GT(barra->value(), 0);
+    }
+    e.lista()->verticalScrollBar()->setValue(e.lista()->verticalScrollBar()->maximum());
+    QTest::qWait(0);
+    const QRect vender(e.botaoVender()->mapTo(&e, QPoint(0, 0)), e.botaoVender()->size());
+    for (auto* l : e.linhas()) {
+      if (!l->isVisible()) continue;
+      const QRect b(l->botao()->mapTo(&e, QPoint(0, 0)), l->botao()->size());
+      const QRect vista(e.lista()->viewport()->mapTo(&e, QPoint(0, 0)), e.lista()->viewport()->size());
+      if (!vista.intersects(b)) continue;
+      EXPECT_FALSE(b.intersects(vender)) << l->anuncio().id;
+    }
+    // The same gap between title and subtitle on rows of two and of three lines.
+    std::set<int> folgas;
+    for (auto* l : e.linhas()) {
+      auto* titulo = l->findChild<QLabel*>(QStringLiteral("tituloLinha"));
+      ASSERT_TRUE(titulo);
+      const int fimTitulo = titulo->geometry().top() + titulo->fontMetrics().height();
+      folgas.insert(l->subtitulo()->geometry().top() - fimTitulo);
+    }
+    EXPECT_EQ(folgas.size(), 1u);
+  }
 }

@@ -46,6 +46,10 @@ void povoar(LobbyEconomia& eco, qint64 agora) {
   eco.outros = {{"o1", 204006, 120, 80, std::string("Bruno")},
                 {"o2", 101010, 350, 120, std::string("a_really_long_seller_name_that_keeps_going")},
                 {"o3", 303101, 5, 4, std::nullopt}};
+  // Enough rows to scroll, so the end of the list shows beside the floating Sell button.
+  for (int i = 0; i < 10; ++i)
+    eco.outros.push_back(
+        {"m" + std::to_string(i), i % 2 ? 204006 : 302111, 40.0 + i, 30, std::string("Cora")});
 }
 
 }  // namespace
@@ -89,6 +93,8 @@ void capturarEconomia(const QString& pasta) {
     auto* m = t.abrir(new EcraMercado(*t.a.sessao));
     esperarAte([&] { return !m->aCarregar() && !m->linhas().empty(); });
     foto(m, pasta, QStringLiteral("mercado_todos"), sufixo);
+    m->lista()->verticalScrollBar()->setValue(m->lista()->verticalScrollBar()->maximum());
+    foto(m, pasta, QStringLiteral("mercado_fim"), sufixo);
     m->setLugar(std::string("arma"));
     esperarAte([&] { return !m->carga()->aCarregar(); });
     foto(m, pasta, QStringLiteral("mercado_filtro_arma"), sufixo);
