@@ -2,6 +2,7 @@
 #include "ui/ecra_conta.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -502,8 +503,13 @@ void EcraConta::_estadoApp(Qt::ApplicationState estado) {
 
 QCoro::Task<void> EcraConta::_fazer(QCoro::Task<void> acao) {
   QPointer<EcraConta> self(this);
+  const QPointer<QWidget> antes = QApplication::focusWidget();
   ++_e->ocupado;
   _mostrar();
+  // Disabling the focused button hands the keyboard to the next one still enabled (often "Terms of
+  // Use"); that move is undone when the action ends.
+  QWidget* agora = QApplication::focusWidget();
+  const QPointer<QWidget> deslocado = agora != antes && isAncestorOf(agora) ? agora : nullptr;
   try {
     co_await std::move(acao);
   } catch (const std::exception& e) {
@@ -512,6 +518,12 @@ QCoro::Task<void> EcraConta::_fazer(QCoro::Task<void> acao) {
   if (!self) co_return;
   --_e->ocupado;
   _mostrar();
+  if (deslocado && QApplication::focusWidget() == deslocado) {
+    if (antes && antes->isEnabled() && antes->isVisible())
+      antes->setFocus(Qt::OtherFocusReason);
+    else
+      deslocado->clearFocus();
+  }
 }
 
 void EcraConta::_abrir(const QUrl& endereco) {

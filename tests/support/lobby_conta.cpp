@@ -41,10 +41,12 @@ std::string LobbyConta::_token(const PedidoGravado& p) {
 }
 
 std::optional<Resposta> LobbyConta::_tratar(const PedidoGravado& p) {
-  static const QString caminhos[] = {QStringLiteral("/api/eu"),          QStringLiteral("/api/nome"),
-                                     QStringLiteral("/api/ligar"),       QStringLiteral("/api/desligar"),
-                                     QStringLiteral("/api/bloqueados"),  QStringLiteral("/api/bloquear"),
-                                     QStringLiteral("/api/conta/apagar")};
+  if (falharContaNova && p.caminho == QLatin1String("/api/conta"))
+    return Resposta::de({{"erro", "Server busy."}}, 500);
+  static const QString caminhos[] = {QStringLiteral("/api/eu"),           QStringLiteral("/api/nome"),
+                                     QStringLiteral("/api/ligar"),        QStringLiteral("/api/desligar"),
+                                     QStringLiteral("/api/bloqueados"),   QStringLiteral("/api/bloquear"),
+                                     QStringLiteral("/api/conta/apagar"), QStringLiteral("/api/inventario")};
   if (std::find(std::begin(caminhos), std::end(caminhos), p.caminho) == std::end(caminhos))
     return std::nullopt;
   const std::string token = _token(p);
@@ -70,6 +72,7 @@ std::optional<Resposta> LobbyConta::_tratar(const PedidoGravado& p) {
     c.perfil["nome"] = nome;
     return Resposta::de(Json::object());
   }
+  if (p.caminho == QLatin1String("/api/inventario")) return Resposta::de(c.inventario);
   if (p.caminho == QLatin1String("/api/ligar")) return Resposta::de({{"codigo", codigo}, {"url", url}});
   if (p.caminho == QLatin1String("/api/desligar")) {
     c.perfil.erase("carteira");

@@ -21,6 +21,13 @@ class LobbyConta {
     nlohmann::json bloqueados = nlohmann::json::array();  // [{"id", "nome"}]
     bool assinou = false;  // signed on the wallet page: the next forced refresh links the wallet
     bool apagada = false;
+    // What "/api/inventario" answers: the slots and the game items.
+    nlohmann::json inventario = {
+        {"lugares",
+         {{"conjuntos", nlohmann::json::array({nlohmann::json::object(), nlohmann::json::object()})},
+          {"ativo", 0},
+          {"esperaHoras", 24}}},
+        {"itens", nlohmann::json::array()}};
   };
 
   explicit LobbyConta(LobbyTeste& lobby);
@@ -37,6 +44,8 @@ class LobbyConta {
   nlohmann::json cartasAssinadas = {{"101001", 2}, {"205003", 3}};
   // The blocked list answers 500 while set.
   bool falharBloqueados = false;
+  // No new account can be made ("/api/conta" answers 500) while set.
+  bool falharContaNova = false;
 
   int refrescosForcados() const;  // GET "/api/eu?atualizar=1" received
 

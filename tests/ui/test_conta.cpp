@@ -1,17 +1,24 @@
 // The account screen against the test lobby: the trusted-link check, the refresh on returning to the
 // foreground, the wallet, the blocked list, renaming and deleting.
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "logic/catalogo.h"
 #include "support/lobby_conta.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecra_conta.h"
+#include "ui/ecra_inventario.h"
 #include "ui/ecra_menu.h"
 #include "ui/kit_avisos.h"
+#include "ui/kit_carga.h"
 #include "ui/kit_dialogos.h"
 #include "ui/kit_paginas.h"
 
@@ -300,4 +307,235 @@ TEST(EcraConta, OpensFromTheMenuEvenWithoutAProfile) {
   EXPECT_EQ(ecra->linhaId()->text(), QStringLiteral("Player ID — · your account is saved on this device."));
   ecra->fechar();
   QCoreApplication::processEvents();
+}
+
+// Every action a player can take on the account screen, through its own buttons and dialog: what the
+// lobby received and what the screen shows after.
+TEST(EcraConta, EveryActionSendsItsRequestAndShowsItsOutcome) {
+  struct Acao {
+    const char* nome;
+    bool comCarteira;
+    std::function<void(Conta&)> fazer;
+    const char* caminho;  // null: nothing is sent
+    Json corpo;           // null: a GET, whose query is checked by `depois`
+    std::function<void(Conta&)> depois;
+  };
+  const Acao acoes[] = {
+      {"rename", false,
+       [](Conta& t) {
+         QTest::mouseClick(t.ecra->campoNome(), Qt::LeftButton);
+         QTest::keyClick(t.ecra->campoNome(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Night_Owl"));
+         QTest::mouseClick(t.ecra->botaoGuardar(), Qt::LeftButton);
+       },
+       "/api/nome", Json{{"nome", "Night_Owl"}},
+       [](Conta& t) {
+         EXPECT_EQ(t.aviso(), QStringLiteral("Name saved."));
+         EXPECT_EQ(t.a.sessao->nome(), QStringLiteral("Night_Owl"));
+         EXPECT_EQ(t.ecra->campoNome()->text(), QStringLiteral("Night_Owl"));
+       }},
+      {"link wallet", false, [](Conta& t) { QTest::mouseClick(t.ecra->botaoLigar(), Qt::LeftButton); },
+       "/api/ligar", Json::object(),
+       [](Conta& t) {
+         EXPECT_TRUE(t.ecra->linhaCodigo()->isVisible());
+         EXPECT_EQ(t.ecra->linhaCodigo()->text(), QStringLiteral("Code: K7Q2-9XMD"));
+         ASSERT_EQ(t.abertos.size(), 1u);
+         EXPECT_EQ(t.abertos[0], QUrl(QStringLiteral("https://skirmara.gg/link?c=K7Q2-9XMD")));
+       }},
+      {"check the link", false,
+       [](Conta& t) {
+         QTest::mouseClick(t.ecra->botaoLigar(), Qt::LeftButton);
+         t.parado();
+         t.lobby.conta().assinou = true;
+         QTest::mouseClick(t.ecra->botaoVerificar(), Qt::LeftButton);
+       },
+       "/api/eu", Json(),
+       [](Conta& t) {
+         EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+         EXPECT_FALSE(t.ecra->codigoLigacao().has_value());
+         EXPECT_TRUE(t.ecra->textoCarteira()->isVisible());
+         EXPECT_EQ(t.ecra->linhaCartas()->text(), QStringLiteral("5 Skirmara cards in this wallet"));
+       }},
+      {"refresh cards", true,
+       [](Conta& t) {
+         t.lobby.conta().assinou = true;
+         t.lobby.cartasAssinadas = {{"101001", 4}, {"205003", 3}};
+         QTest::mouseClick(t.ecra->botaoAtualizarCartas(), Qt::LeftButton);
+       },
+       "/api/eu", Json(),
+       [](Conta& t) {
+         EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+         EXPECT_EQ(t.ecra->linhaCartas()->text(), QStringLiteral("7 Skirmara cards in this wallet"));
+       }},
+      {"unlink", true, [](Conta& t) { QTest::mouseClick(t.ecra->botaoDesligar(), Qt::LeftButton); },
+       "/api/desligar", Json::object(),
+       [](Conta& t) {
+         EXPECT_FALSE(t.ecra->textoCarteira()->isVisible());
+         EXPECT_TRUE(t.ecra->botaoLigar()->isVisible());
+       }},
+      {"unblock", false,
+       [](Conta& t) {
+         ASSERT_EQ(t.ecra->botoesDesbloquear().size(), 1u);
+         QTest::mouseClick(t.ecra->botoesDesbloquear()[0], Qt::LeftButton);
+       },
+       "/api/bloquear", Json{{"jogador", 31}, {"bloquear", false}},
+       [](Conta& t) {
+         EXPECT_TRUE(t.ecra->nomesBloqueados().isEmpty());
+         EXPECT_TRUE(t.ecra->linhaNinguem()->isVisible());
+       }},
+      {"delete the account", false,
+       [](Conta& t) {
+         QTest::mouseClick(t.ecra->botaoApagar(), Qt::LeftButton);
+         ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
+         EXPECT_EQ(t.dialogo()->rotuloTitulo()->text(), QStringLiteral("Delete account?"));
+         t.responder(QStringLiteral("Delete"));
+       },
+       "/api/conta/apagar", Json::object(),
+       [](Conta& t) {
+         ASSERT_TRUE(
+             esperarAte([&] { return t.a.sessao->perfil() && (*t.a.sessao->perfil())["id"] != 100; }));
+         t.parado();
+         EXPECT_EQ(t.aviso(), QStringLiteral("Account deleted."));
+         EXPECT_EQ(t.ecra->linhaId()->text(),
+                   QStringLiteral("Player ID %1 · your account is saved on this device.")
+                       .arg((*t.a.sessao->perfil())["id"].get<int>()));
+       }},
+      {"terms of use", false, [](Conta& t) { QTest::mouseClick(t.ecra->botaoTermos(), Qt::LeftButton); },
+       nullptr, Json(),
+       [](Conta& t) {
+         ASSERT_EQ(t.abertos.size(), 1u);
+         EXPECT_EQ(t.abertos[0], paginaTermos());
+       }},
+      {"privacy policy", false,
+       [](Conta& t) { QTest::mouseClick(t.ecra->botaoPrivacidade(), Qt::LeftButton); }, nullptr, Json(),
+       [](Conta& t) {
+         ASSERT_EQ(t.abertos.size(), 1u);
+         EXPECT_EQ(t.abertos[0], paginaPrivacidade());
+       }},
+  };
+  for (const auto& acao : acoes) {
+    SCOPED_TRACE(acao.nome);
+    Conta t;
+    t.lobby.conta().bloqueados = {{{"id", 31}, {"nome", "Raven"}}};
+    if (acao.comCarteira) {
+      t.perfil()["carteira"] = "0x5a3F0e21b8C94d7E6f1A2b3C4d5E6f708192A3b4";
+      t.perfil()["cartas"] = {{"101001", 2}, {"205003", 3}};
+    }
+    t.abrir();
+    if (::testing::Test::HasFatalFailure()) return;
+    const int antes = acao.caminho ? t.a.lobby.contar(QString::fromLatin1(acao.caminho)) : 0;
+    const auto todosAntes = t.a.lobby.pedidos().size();
+    acao.fazer(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (acao.caminho) {
+      ASSERT_TRUE(esperarAte([&] { return t.a.lobby.contar(QString::fromLatin1(acao.caminho)) > antes; }));
+      if (!acao.corpo.is_null()) {
+        EXPECT_EQ(t.a.lobby.pedidosPara(QString::fromLatin1(acao.caminho))[antes].json(), acao.corpo);
+      }
+    }
+    t.parado();
+    if (!acao.caminho) {
+      EXPECT_EQ(t.a.lobby.pedidos().size(), todosAntes);
+    }
+    acao.depois(t);
+  }
+}
+
+// The stats line puts each number in its place, and a count written as 420.0 reads as 420.
+TEST(EcraConta, StatsLineShowsEachNumberInItsPlace) {
+  struct Caso {
+    Json stats;
+    const char* linha;
+  } casos[] = {
+      {{{"partidas", 12}, {"vitorias", 5}, {"abates", 37}, {"mortes", 21}},
+       "Matches 12 · Wins 5 · Kills 37 · Deaths 21"},
+      {{{"partidas", 420.0}, {"abates", 9}}, "Matches 420 · Wins 0 · Kills 9 · Deaths 0"},
+      {nullptr, "Matches 0 · Wins 0 · Kills 0 · Deaths 0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linha);
+    Conta t;
+    t.perfil()["stats"] = c.stats;
+    t.abrir();
+    EXPECT_EQ(t.ecra->linhaStats()->text(), QString::fromUtf8(c.linha));
+  }
+}
+
+// A button disabled while its action runs hands the keyboard on; when the action ends it comes back
+// instead of staying as a focus ring on "Terms of Use".
+TEST(EcraConta, NoFocusIsLeftOnTheTermsButtonAfterABusyState) {
+  struct Caso {
+    const char* nome;
+    std::function<QPushButton*(EcraConta&)> botao;
+  } casos[] = {
+      {"Save", [](EcraConta& e) { return e.botaoGuardar(); }},
+      {"Link wallet", [](EcraConta& e) { return e.botaoLigar(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Conta t;
+    t.lobby.url = "https://evil.example/";  // the link fails after the code arrives: a notice, no browser
+    t.abrir();
+    t.janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.janela.get()));
+    QPushButton* b = c.botao(*t.ecra);
+    QTest::mouseClick(b, Qt::LeftButton);
+    t.parado();
+    EXPECT_NE(QApplication::focusWidget(), t.ecra->botaoTermos());
+    EXPECT_FALSE(t.ecra->botaoTermos()->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), b);
+  }
+}
+
+// After deleting the account no item of the old inventory shows, neither with the new account nor when
+// the new account cannot be made.
+TEST(EcraConta, NoItemOfTheDeletedAccountsInventoryShowsAfterwards) {
+  for (const bool falhaNova : {false, true}) {
+    SCOPED_TRACE(falhaNova ? "the new account fails" : "a new account");
+    Conta t;
+    const Carta* capacete = catalogo::carta(301101);
+    ASSERT_TRUE(capacete);
+    const std::string lugar = capacete->lugar ? *capacete->lugar : capacete->categoria;
+    auto& inv = t.lobby.conta().inventario;
+    inv["itens"] = Json::array({{{"id", "it-1"},
+                                 {"modelo", 301101},
+                                 {"nome", capacete->nome},
+                                 {"lugar", lugar},
+                                 {"raridade", 0},
+                                 {"referencia", 10},
+                                 {"queima", 3},
+                                 {"anuncio", nullptr},
+                                 {"equipado", Json::array({{{"conjunto", 0}, {"lugar", lugar}}})}}});
+    inv["lugares"]["conjuntos"][0][lugar] = {{"modelo", 301101}, {"origem", "jogo"}};
+    t.abrir();
+    if (::testing::Test::HasFatalFailure()) return;
+    auto carga = correr(t.a.sessao->carregarInventario());
+    ASSERT_TRUE(esperarAte([&] { return carga->pronta; }));
+    ASSERT_TRUE(t.a.sessao->inventario().has_value());
+    ASSERT_NE(t.a.sessao->inventario()->dump().find("it-1"), std::string::npos);
+
+    t.lobby.falharContaNova = falhaNova;
+    QTest::mouseClick(t.ecra->botaoApagar(), Qt::LeftButton);
+    t.responder(QStringLiteral("Delete"));
+    ASSERT_TRUE(esperarAte([&] { return t.a.lobby.contar(QStringLiteral("/api/conta/apagar")) == 1; }));
+    ASSERT_TRUE(esperarAte([&] {
+      return falhaNova ? t.a.sessao->erro().has_value() && !t.a.sessao->aIniciar()
+                       : t.a.sessao->perfil().has_value();
+    }));
+    t.parado();
+    const auto& depois = t.a.sessao->inventario();
+    EXPECT_TRUE(!depois || depois->dump().find("it-1") == std::string::npos);
+
+    auto* inventario = new EcraInventario(0, *t.a.sessao);
+    qobject_cast<kit::PilhaPaginas*>(t.ecra->parentWidget())->empurrar(inventario);
+    ASSERT_TRUE(esperarAte([&] { return !inventario->carga()->aCarregar(); }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(inventario->linhasItens().empty());
+    for (const auto* l : inventario->linhas()) {
+      EXPECT_TRUE(!l->entrada() || l->entrada()->dump().find("301101") == std::string::npos) << l->lugar();
+    }
+    const auto& agora = t.a.sessao->inventario();
+    EXPECT_TRUE(!agora || agora->dump().find("it-1") == std::string::npos);
+    inventario->fechar();
+  }
 }
