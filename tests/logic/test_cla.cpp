@@ -13,7 +13,7 @@ TEST(Cla, AnswerReadsClanAndMembersLeniently) {
   const auto r = cla::Resposta::de(json::parse(R"({"cla": {"nome": "Wolves", "tag": "WLF", "max": 30,
       "aberto": 1, "souLider": true, "codigo": "AB12"},
       "membros": [{"id": 7, "nome": "Falcon", "papel": "lider", "silenciado": true, "online": true,
-                   "vitorias": 12, "abates": 80},
+                   "vitorias": 420.0, "abates": 80},
                   {"id": "x", "nome": 5, "online": "yes"}, 3]})"));
   ASSERT_TRUE(r.cla);
   EXPECT_EQ(r.cla->nome, "Wolves");
@@ -22,6 +22,7 @@ TEST(Cla, AnswerReadsClanAndMembersLeniently) {
   ASSERT_EQ(r.membros.size(), 2u);
   EXPECT_TRUE(r.membros[0].lider && r.membros[0].silenciado && r.membros[0].online);
   EXPECT_EQ(r.membros[0].abates, 80);
+  EXPECT_EQ(r.membros[0].vitorias, 420);  // a count written as 420.0
   EXPECT_EQ(r.membros[1].id, 0);
   EXPECT_EQ(r.membros[1].nome, "");
   EXPECT_FALSE(r.membros[1].online);

@@ -535,6 +535,7 @@ TEST_F(EcraClaTeste, JoinIsEnabledOnlyForOpenClansWithRoom) {
   EXPECT_TRUE(b[2]->isEnabled());
   b[2]->click();
   ASSERT_TRUE(esperarAte([&] { return ecra->meuCla().has_value(); }));
+  ASSERT_TRUE(esperarAte([&] { return amb.lobby.contar(QStringLiteral("/api/cla/entrar")) == 1; }));
   EXPECT_EQ(amb.lobby.pedidosPara(QStringLiteral("/api/cla/entrar")).back().json(), (json{{"id", 4}}));
   EXPECT_EQ(ecra->titulo(), QStringLiteral("[ROO] Room"));
 }
@@ -615,6 +616,7 @@ TEST_F(EcraClaTeste, HistoryOf250StaysUntilTheNextLiveMessageTrimsTo200) {
   ecra->campoMensagem()->setText(QStringLiteral("  hi all  "));
   QTest::keyClick(ecra->campoMensagem(), Qt::Key_Return);
   ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().size() == 200; }));
+  ASSERT_FALSE(amb.lobby.framesDoTipo("chat").empty());
   EXPECT_EQ(amb.lobby.framesDoTipo("chat").back()["texto"], "hi all");
   EXPECT_EQ(ecra->linhasChat().back()->textoMostrado(), QStringLiteral("Falcon: hi all"));
   EXPECT_FALSE(ecra->linhasChat().back()->reage());  // own message

@@ -204,6 +204,7 @@ TEST(EcraConta, BlockedListUnblocksAndAFailedLoadShowsNoError) {
 
   // The unblock goes through, but the reload after it fails: the list shown stays, with no error.
   t.lobby.falharBloqueados = true;
+  ASSERT_EQ(t.ecra->botoesDesbloquear().size(), 2u);
   t.ecra->botoesDesbloquear()[0]->click();
   t.parado();
   const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/bloquear"));
@@ -213,6 +214,7 @@ TEST(EcraConta, BlockedListUnblocksAndAFailedLoadShowsNoError) {
   EXPECT_FALSE(t.avisos()->ativo());
 
   t.lobby.falharBloqueados = false;
+  ASSERT_EQ(t.ecra->botoesDesbloquear().size(), 2u);
   t.ecra->botoesDesbloquear()[1]->click();
   t.parado();
   EXPECT_TRUE(t.ecra->nomesBloqueados().isEmpty());
@@ -235,6 +237,7 @@ TEST(EcraConta, SavesTheNameAsTypedAndShowsTheServersRefusal) {
   t.ecra->campoNome()->setText(QStringLiteral("Night_Owl"));
   t.ecra->botaoGuardar()->click();
   t.parado();
+  ASSERT_EQ(t.a.lobby.contar(QStringLiteral("/api/nome")), 2);
   EXPECT_EQ(t.a.lobby.pedidosPara(QStringLiteral("/api/nome")).back().json(), Json({{"nome", "Night_Owl"}}));
   EXPECT_EQ(t.aviso(), QStringLiteral("Name saved."));
   EXPECT_EQ(t.a.sessao->nome(), QStringLiteral("Night_Owl"));
