@@ -1,7 +1,9 @@
-// House rules for reading server JSON: missing keys take defaults, only true is true,
-// 3 and 3.0 are told apart, and a present key of the wrong type is a shape error.
+// House rules for reading server JSON: missing keys take defaults, only true is true, an integer field
+// tells 3 from 3.0 while counts and amounts read 420.0 as 420, and a present key of the wrong type is a
+// shape error.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -65,6 +67,24 @@ inline std::optional<std::int64_t> inteiro(const json& v, std::string_view chave
   return c ? inteiro(*c) : std::nullopt;
 }
 
+// A count or an amount (level, XP, RP, place, stats, coins): a JSON integer, or a number without a
+// fraction inside int64, so a server that writes 420.0 still reads as 420. A fraction, a non-number or a
+// value past int64 is none, and the reader then takes the field's default.
+inline std::optional<std::int64_t> quantidade(const json& v) {
+  if (auto i = inteiro(v)) return i;
+  if (!v.is_number_float()) return std::nullopt;
+  const double d = v.get<double>();
+  // -2^63 is a double exactly; 2^63 is the first double past the range.
+  constexpr double limite = 9223372036854775808.0;
+  if (!std::isfinite(d) || d != std::floor(d) || d < -limite || d >= limite) return std::nullopt;
+  return static_cast<std::int64_t>(d);
+}
+
+inline std::optional<std::int64_t> quantidade(const json& v, std::string_view chave) {
+  const json* c = campo(v, chave);
+  return c ? quantidade(*c) : std::nullopt;
+}
+
 // Any JSON number, as a double.
 inline std::optional<double> numero(const json& v, std::string_view chave) {
   const json* c = campo(v, chave);
@@ -116,11 +136,9 @@ inline std::string textoComoDado(const json& v) {
 // Lenient readers, for values a screen only shows: a missing, null or wrong-typed value takes the default,
 // so a malformed part never takes the rest of the screen down with it.
 
-// A JSON integer (not 3.0) that fits in int64, else padrao.
+// A count, an amount or an id read as quantidade (420.0 is 420), else padrao.
 inline std::int64_t inteiroLeniente(const json& v, std::string_view chave, std::int64_t padrao) {
-  const json* c = campo(v, chave);
-  if (!c) return padrao;
-  return inteiro(*c).value_or(padrao);
+  return quantidade(v, chave).value_or(padrao);
 }
 
 // A count that fits in int, else padrao.

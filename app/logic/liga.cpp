@@ -12,11 +12,11 @@ namespace skirmara {
 EntradaRanking EntradaRanking::de(const nlohmann::json& e) {
   EntradaRanking r;
   if (!e.is_object()) return r;
-  if (const auto* p = json::campo(e, "posicao"); p && (p->is_number() || p->is_string())) r.posicao = *p;
+  r.posicao = json::quantidade(e, "posicao");
   r.nome = json::textoLeniente(e, "nome");
-  if (const auto* i = json::campo(e, "id")) r.id = json::inteiro(*i);
+  r.id = json::inteiro(e, "id");
   r.liga = json::textoLeniente(e, "liga");
-  if (const auto* rp = json::campo(e, "rp"); rp && (rp->is_number() || rp->is_string())) r.rp = *rp;
+  r.rp = json::quantidade(e, "rp");
   return r;
 }
 

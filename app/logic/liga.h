@@ -22,11 +22,11 @@ struct Liga {
 
 // One row of the top 100.
 struct EntradaRanking {
-  nlohmann::json posicao;  // shown as given
+  std::optional<std::int64_t> posicao;
   std::string nome;
   std::optional<std::int64_t> id;
   std::string liga;
-  nlohmann::json rp;
+  std::optional<std::int64_t> rp;
 
   static EntradaRanking de(const nlohmann::json& e);
 };

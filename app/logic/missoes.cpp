@@ -40,12 +40,12 @@ Missao Missao::de(const nlohmann::json& m) {
   if (!m.is_object()) return r;
   if (const auto* s = json::campo(m, "slot")) r.slot = *s;
   r.nome = json::textoLeniente(m, "nome");
-  r.progresso = json::numeroLeniente(m, "progresso", 0);
-  r.meta = json::numeroLeniente(m, "meta", 1);
+  r.progresso = json::inteiroLeniente(m, "progresso", 0);
+  r.meta = json::inteiroLeniente(m, "meta", 1);
   r.feita = json::flag(m, "feita");
   r.reclamada = json::flag(m, "reclamada");
   r.moeda = valorOu(m, "moeda", 0);
-  r.xp = valorOu(m, "xp", 0);
+  r.xp = json::inteiroLeniente(m, "xp", 0);
   return r;
 }
 
@@ -71,8 +71,8 @@ Passe Passe::de(const nlohmann::json& p) {
   }
   r.nivel = json::inteiroLeniente(p, "nivel", 0);
   r.niveis = json::inteiroLeniente(p, "niveis", 30);
-  r.xpNivel = json::numeroLeniente(p, "xpNivel", 0);
-  r.xpPorNivel = json::numeroLeniente(p, "xpPorNivel", 300);
+  r.xpNivel = json::inteiroLeniente(p, "xpNivel", 0);
+  r.xpPorNivel = json::inteiroLeniente(p, "xpPorNivel", 300);
   r.acabaEm = inteiroOpcional(p, "acabaEm");
   return r;
 }
@@ -83,8 +83,8 @@ RespostaMissoes RespostaMissoes::de(const nlohmann::json& r) {
   const nlohmann::json* n = json::campo(r, "nivel");
   const nlohmann::json& nivel = n && n->is_object() ? *n : vazio();
   d.nivel.nivel = json::inteiroLeniente(nivel, "nivel", 1);
-  d.nivel.xp = json::numeroLeniente(nivel, "xp", 0);
-  d.nivel.xpProximo = json::numeroLeniente(nivel, "xpProximo", 200);
+  d.nivel.xp = json::inteiroLeniente(nivel, "xp", 0);
+  d.nivel.xpProximo = json::inteiroLeniente(nivel, "xpProximo", 200);
   d.renovaEm = inteiroOpcional(r, "renovaEm");
   d.trocaDisponivel = json::flag(r, "trocaDisponivel");
   if (const auto* ms = json::campo(r, "missoes"); ms && ms->is_array()) {
@@ -112,9 +112,9 @@ std::string falta(std::optional<std::int64_t> momentoMs, std::int64_t agoraMs) {
   return std::to_string(horas / 24) + "d " + std::to_string(horas % 24) + "h";
 }
 
-double fracao(double valor, double total) {
-  if (!(total >= 1) || !std::isfinite(total) || !std::isfinite(valor)) return 0;
-  return std::clamp(valor / total, 0.0, 1.0);
+double fracao(std::int64_t valor, std::int64_t total) {
+  if (total < 1) return 0;
+  return std::clamp(static_cast<double>(valor) / static_cast<double>(total), 0.0, 1.0);
 }
 
 Controle controle(const Missao& m, bool trocaDisponivel) {

@@ -13,19 +13,19 @@ namespace skirmara {
 
 struct NivelConta {
   std::int64_t nivel = 1;
-  double xp = 0;
-  double xpProximo = 200;
+  std::int64_t xp = 0;
+  std::int64_t xpProximo = 200;
 };
 
 struct Missao {
   nlohmann::json slot;  // as the server gave it: it goes back in requests
   std::string nome;
-  double progresso = 0;
-  double meta = 1;
+  std::int64_t progresso = 0;
+  std::int64_t meta = 1;
   bool feita = false;
   bool reclamada = false;
-  nlohmann::json moeda;  // shown as given
-  nlohmann::json xp;
+  nlohmann::json moeda;  // shown as given: a huge amount reads compact
+  std::int64_t xp = 0;
 
   static Missao de(const nlohmann::json& m);
 };
@@ -45,8 +45,8 @@ struct Passe {
   std::vector<TierPasse> tiers;
   std::int64_t nivel = 0;
   std::int64_t niveis = 30;
-  double xpNivel = 0;
-  double xpPorNivel = 300;
+  std::int64_t xpNivel = 0;
+  std::int64_t xpPorNivel = 300;
   std::optional<std::int64_t> acabaEm;
 
   static Passe de(const nlohmann::json& p);
@@ -71,8 +71,8 @@ inline constexpr std::size_t maxTiers = 500;
 // Time left from agoraMs to momentoMs (both ms since 1970): "now", "59m", "1h 0m", "2d 0h"; empty for none.
 std::string falta(std::optional<std::int64_t> momentoMs, std::int64_t agoraMs);
 
-// value / total kept within 0..1; 0 when total is below 1 or the numbers are not finite.
-double fracao(double valor, double total);
+// value / total kept within 0..1; 0 when total is below 1.
+double fracao(std::int64_t valor, std::int64_t total);
 
 enum class Controle { visto, reclamar, trocar, nenhum };
 // The control at the end of a mission card: the first rule that applies.

@@ -16,11 +16,6 @@ const nlohmann::json* parte(const nlohmann::json* perfil, std::string_view chave
   return perfil ? json::campo(*perfil, chave) : nullptr;
 }
 
-std::optional<std::int64_t> inteiroOpcional(const nlohmann::json& v, std::string_view chave) {
-  const nlohmann::json* c = json::campo(v, chave);
-  return c ? json::inteiro(*c) : std::nullopt;
-}
-
 }  // namespace
 
 ResumoLiga ResumoLiga::de(const nlohmann::json& liga) {
@@ -28,9 +23,9 @@ ResumoLiga ResumoLiga::de(const nlohmann::json& liga) {
   if (!liga.is_object()) return r;
   r.nome = json::textoLeniente(liga, "nome", r.nome);
   r.rp = json::inteiroLeniente(liga, "rp", r.rp);
-  r.posicao = inteiroOpcional(liga, "posicao");
+  r.posicao = json::quantidade(liga, "posicao");
   r.rpMin = json::inteiroLeniente(liga, "rpMin", r.rpMin);
-  r.proxima = inteiroOpcional(liga, "proxima");
+  r.proxima = json::quantidade(liga, "proxima");
   r.multiplicador = json::numeroLeniente(liga, "multiplicador", r.multiplicador);
   r.vantagemPct = json::numeroLeniente(liga, "vantagemPct", r.vantagemPct);
   return r;
@@ -50,7 +45,7 @@ ResumoCaixas ResumoCaixas::de(const nlohmann::json& caixas) {
 std::optional<ResumoCla> ResumoCla::de(const nlohmann::json& cla) {
   if (!cla.is_object()) return std::nullopt;
   ResumoCla r;
-  r.id = inteiroOpcional(cla, "id");
+  r.id = json::quantidade(cla, "id");
   r.nome = json::textoLeniente(cla, "nome");
   r.tag = json::textoLeniente(cla, "tag");
   r.membros = json::contagemLeniente(cla, "membros", r.membros);

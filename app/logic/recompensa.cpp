@@ -21,12 +21,12 @@ RecompensaPartida RecompensaPartida::de(const nlohmann::json& c) {
     r.liga = json::textoComoDado(*liga);
     if (const auto* m = json::campo(c, "multiplicador")) r.multiplicador = json::textoComoDado(*m);
   }
-  if (const auto* xp = json::campo(c, "xp"); xp && xp->is_number()) {
-    r.xp = xp->get<double>();
-    r.xpTexto = json::textoComoDado(*xp);
+  if (const auto xp = json::quantidade(c, "xp")) {
+    r.xp = static_cast<double>(*xp);
+    r.xpTexto = std::to_string(*xp);
   }
   r.subiuNivel = json::flag(c, "subiuNivel");
-  if (const auto* nivel = json::campo(c, "nivel")) r.nivel = json::textoComoDado(*nivel);
+  if (const auto nivel = json::quantidade(c, "nivel")) r.nivel = std::to_string(*nivel);
   if (const auto* missoes = json::campo(c, "missoes"); missoes && missoes->is_array()) {
     for (const auto& m : *missoes) {
       if (!json::flag(m, "acabouDeCompletar")) continue;

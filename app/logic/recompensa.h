@@ -21,9 +21,9 @@ struct RecompensaPartida {
   std::optional<std::string> liga;  // with the multiplier, both as sent
   std::string multiplicador;
   double xp = 0;
-  std::string xpTexto;  // xp as sent
+  std::string xpTexto;  // xp as a whole number; empty without one
   bool subiuNivel = false;
-  std::string nivel;                          // as sent
+  std::string nivel;                          // the new level; empty without one
   std::vector<std::string> missoesCompletas;  // names of the missions this match completed
 
   // Anything but an object gives a match that did not count.

@@ -1,5 +1,5 @@
 // The rewards of an online match as the end screen reads them: flags only when true, counts only when
-// integers, shown values as sent.
+// whole numbers (30 or 30.0), shown values as sent.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -53,7 +53,7 @@ TEST(RecompensaPartida, MalformedValuesNeverCountAsRewards) {
         {"xp", "40"},
         {"missoes", "all"},
         {"subiuNivel", nullptr}}},
-      {"3.0 is no count", {{"moeda", 30.0}, {"progresso", 2.0}}},
+      {"fractions are no counts", {{"moeda", 30.5}, {"progresso", 2.25}, {"xp", 0.5}}},
       {"huge", {{"moeda", 18446744073709551615u}}},
   };
   for (const auto& c : casos) {
