@@ -1,6 +1,7 @@
 // The missions and pass screen: one answer of the lobby shows the level, the daily missions and the pass.
 #include "ui/ecra_missoes.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "ui/cartas_ui.h"
 #include "ui/ecra_caixas.h"
 #include "ui/ecra_comum.h"
+#include "ui/kit_avisos.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_icones.h"
@@ -43,8 +45,8 @@ QString dado(const nlohmann::json& v) {
   return QString::fromStdString(json::textoComoDado(v));
 }
 
-QString numero(double v) {
-  return ecra::textoNumero(v);
+QString numero(std::int64_t v) {
+  return QString::number(v);
 }
 
 QString chaveMissao(const nlohmann::json& slot) {
@@ -161,12 +163,32 @@ class AvisoAcao : public QWidget {
     const int largura = std::min(p->width() - 2 * kit::medidas::l, 520);
     const int altura =
         std::max(52, heightForWidth(largura) > 0 ? heightForWidth(largura) : sizeHint().height());
-    setGeometry((p->width() - largura) / 2, p->height() - altura - kit::medidas::l, largura, altura);
+    // Above a short notice while one shows, so it never covers this one or its action.
+    int fundo = p->height() - kit::medidas::l;
+    if (_outros && _outros->isVisible()) fundo = std::min(fundo, _outros->y() - kit::medidas::s);
+    setGeometry((p->width() - largura) / 2, fundo - altura, largura, altura);
+  }
+  // Keeps clear of the page's short notices.
+  void seguir(QWidget* avisos) {
+    if (!avisos || avisos == _outros) return;
+    _outros = avisos;
+    avisos->installEventFilter(this);
+    if (isVisible()) colocar();
   }
   QString texto() const { return _texto->text(); }
   QPushButton* acao() const { return _acao; }
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == _outros && isVisible()) {
+      const auto t = e->type();
+      if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::Move || t == QEvent::Resize) colocar();
+    }
+    return QWidget::eventFilter(o, e);
+  }
+
  private:
+  QPointer<QWidget> _outros;
   QLabel* _texto;
   QPushButton* _acao;
   QPushButton* _fechar;
@@ -182,6 +204,9 @@ class TileTier : public QWidget {
     setObjectName(QStringLiteral("tier_%1").arg(t.nivel));
     setFixedSize(larguraTier, alturaTier);
     _estado = t.reclamado ? Estado::reclamado : t.desbloqueado ? Estado::reclamavel : Estado::bloqueado;
+    setProperty("estado", _estado == Estado::reclamado    ? QStringLiteral("claimed")
+                          : _estado == Estado::reclamavel ? QStringLiteral("claimable")
+                                                          : QStringLiteral("locked"));
     if (_estado == Estado::reclamavel) {
       setCursor(Qt::PointingHandCursor);
       setFocusPolicy(Qt::StrongFocus);
@@ -387,14 +412,14 @@ QCoro::Task<void> EcraMissoes::_reclamarMissao(nlohmann::json slot) {
     if (!self || !mostrada()) co_return;
     _dados = r;
     _reconstruir();
-    QString t = QStringLiteral("+") +
-                ecra::textoMoedasDado(json::campo(r, "moedaGanha") ? r["moedaGanha"] : nlohmann::json(0)) +
-                QStringLiteral(" coins · +") +
-                dado(json::campo(r, "xpGanho") ? r["xpGanho"] : nlohmann::json(0)) + QStringLiteral(" XP");
+    const nlohmann::json* moeda = json::campo(r, "moedaGanha");
+    QString t = QStringLiteral("+") + (moeda ? ecra::textoMoedasDado(*moeda) : QStringLiteral("0")) +
+                QStringLiteral(" coins · +") + numero(json::inteiroLeniente(r, "xpGanho", 0)) +
+                QStringLiteral(" XP");
     if (json::flag(r, "subiuNivel")) {
-      const auto& n = json::campo(r, "nivel") ? r["nivel"] : nlohmann::json();
-      const nlohmann::json* nn = json::campo(n, "nivel");
-      t += QStringLiteral(" · Level up! You are now level ") + (nn ? dado(*nn) : QString::number(1));
+      const nlohmann::json* n = json::campo(r, "nivel");
+      t += QStringLiteral(" · Level up! You are now level ") +
+           numero(n ? json::inteiroLeniente(*n, "nivel", 1) : 1);
     }
     _aviso(t);
   } catch (const std::exception& e) {
@@ -472,6 +497,7 @@ void EcraMissoes::_aviso(const QString& texto, std::optional<Acao> acao) {
   } else {
     aviso(this, texto);
   }
+  _avisoAcao->seguir(kit::Avisos::de(this));
 }
 
 void EcraMissoes::_definirOcupado(std::optional<QString> o) {
@@ -499,6 +525,20 @@ void EcraMissoes::_centrarPasse() {
 // ------------------------------------------------------------------------------------------- building
 
 void EcraMissoes::_reconstruir() {
+  // The page stays where the player is. A part that goes with the keyboard in it would hand the focus to
+  // the next part, and the list would scroll to that one: the page holds it meanwhile, and it goes back
+  // to the new part of the same name.
+  const int rolagem = _lista->verticalScrollBar()->value();
+  if (QWidget* f = QApplication::focusWidget(); f && _corpo->isAncestorOf(f)) {
+    _foco = f->objectName();
+    setFocus(Qt::OtherFocusReason);
+  }
+  _construirColuna();
+  // Queued after the new parts are shown.
+  QTimer::singleShot(0, this, [this, rolagem] { _repor(rolagem); });
+}
+
+void EcraMissoes::_construirColuna() {
   // Old parts go after this event: a button may be rebuilding the screen from its own click.
   while (QLayoutItem* item = _coluna->takeAt(0)) {
     if (QWidget* w = item->widget(); w && w != _faixa) {
@@ -526,6 +566,25 @@ void EcraMissoes::_reconstruir() {
   _coluna->addSpacing(kit::medidas::m);
   _seccaoPasse(r);
   _coluna->addStretch(1);
+}
+
+void EcraMissoes::_repor(int rolagem) {
+  _corpo->layout()->activate();
+  if (QLayout* l = _lista->widget()->layout()) l->activate();
+  _lista->verticalScrollBar()->setValue(rolagem);
+  if (_foco.isEmpty() || QApplication::focusWidget() != this) {
+    _foco.clear();
+    return;
+  }
+  for (auto* w : _corpo->findChildren<QWidget*>(_foco)) {
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::OtherFocusReason);
+      _foco.clear();
+      return;
+    }
+  }
+  // Still busy (the buttons are off): the focus goes back once the part is live again.
+  if (!_ocupado) _foco.clear();
 }
 
 QWidget* EcraMissoes::_caixaNivel(const RespostaMissoes& r) {
@@ -591,7 +650,7 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
   nome->setObjectName(QStringLiteral("nomeMissao"));
   v->addWidget(nome);
   v->addWidget(new detalhe::TextoCortado(QStringLiteral("+") + ecra::textoMoedasDado(m.moeda) +
-                                             QStringLiteral(" coins · +") + dado(m.xp).left(40) +
+                                             QStringLiteral(" coins · +") + numero(m.xp) +
                                              QStringLiteral(" XP"),
                                          12, 500, kit::cor(kit::cores::secundario), cartao));
   auto* barra =
@@ -599,8 +658,10 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
                          m.feita ? kit::cor(kit::cores::verde) : kit::cor(kit::cores::primario), cartao);
   barra->setObjectName(QStringLiteral("barraMissao"));
   v->addWidget(barra);
-  v->addWidget(new detalhe::TextoCortado(numero(m.progresso) + QStringLiteral(" / ") + numero(m.meta), 12,
-                                         400, kit::branco(0.6), cartao));
+  auto* progresso = new detalhe::TextoCortado(numero(m.progresso) + QStringLiteral(" / ") + numero(m.meta),
+                                              12, 400, kit::branco(0.6), cartao);
+  progresso->setObjectName(QStringLiteral("progressoMissao"));
+  v->addWidget(progresso);
   h->addLayout(v, 1);
 
   const bool aCorrer = _ocupado && *_ocupado == chaveMissao(m.slot);
@@ -657,8 +718,11 @@ void EcraMissoes::_seccaoPasse(const RespostaMissoes& r) {
   h->setContentsMargins(2, 0, 2, 0);
   h->addWidget(ecra::etiqueta(cab, 16, 700, kit::cor(kit::cores::secundario), QStringLiteral("Season pass")));
   h->addStretch(1);
+  // Without an end date the line says only that the pass is free.
+  const QString acaba = falta(p.acabaEm);
   auto* fim =
-      ecra::etiqueta(cab, 12, 400, kit::branco(0.6), QStringLiteral("Free · ends in ") + falta(p.acabaEm));
+      ecra::etiqueta(cab, 12, 400, kit::branco(0.6),
+                     acaba.isEmpty() ? QStringLiteral("Free") : QStringLiteral("Free · ends in ") + acaba);
   fim->setObjectName(QStringLiteral("fimPasse"));
   h->addWidget(fim);
   _coluna->addWidget(cab);

@@ -75,17 +75,21 @@ class EcraMissoes : public kit::Pagina {
   void _centrarPasse();
 
   void _reconstruir();
+  void _construirColuna();
   QWidget* _caixaNivel(const RespostaMissoes& r);
   QWidget* _cabecalhoMissoes(const RespostaMissoes& r);
   QWidget* _cartaoMissao(const Missao& m, bool trocaDisponivel);
   void _seccaoPasse(const RespostaMissoes& r);
   void _definirOcupado(std::optional<QString> o);
+  // After a rebuild: the list's scroll position and the keyboard back where they were.
+  void _repor(int rolagem);
 
   Sessao& _sessao;
   std::optional<nlohmann::json> _dados;
   std::optional<QString> _erro;
   std::optional<QString> _ocupado;
   bool _centrado = false;
+  QString _foco;  // the part that had the keyboard before a rebuild took it away
 
   kit::Carga* _carga;
   QPushButton* _atualizar;

@@ -56,18 +56,20 @@ json LobbyProgresso::respostaMissoes() const {
     if (!t.caixa) o["moeda"] = t.moeda;
     ts.push_back(o);
   }
-  return {{"nivel", {{"nivel", nivel}, {"xp", xp}, {"xpProximo", xpProximo}}},
-          {"renovaEm", renovaEm},
-          {"trocaDisponivel", trocaDisponivel},
-          {"missoes", ms},
-          {"porReclamar", porReclamar},
-          {"passe",
-           {{"tiers", ts},
-            {"nivel", passeNivel},
-            {"niveis", passeNiveis},
-            {"xpNivel", xpNivel},
-            {"xpPorNivel", xpPorNivel},
-            {"acabaEm", acabaEm}}}};
+  json r = {{"nivel", {{"nivel", nivel}, {"xp", xp}, {"xpProximo", xpProximo}}},
+            {"renovaEm", renovaEm},
+            {"trocaDisponivel", trocaDisponivel},
+            {"missoes", ms},
+            {"porReclamar", porReclamar},
+            {"passe",
+             {{"tiers", ts},
+              {"nivel", passeNivel},
+              {"niveis", passeNiveis},
+              {"xpNivel", xpNivel},
+              {"xpPorNivel", xpPorNivel},
+              {"acabaEm", acabaEm}}}};
+  if (ajustarMissoes) ajustarMissoes(r);
+  return r;
 }
 
 std::optional<Resposta> LobbyProgresso::_tratar(const PedidoGravado& p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class LobbyProgresso {
   int falharMissoes = 0;
   int falharLiga = 0;
   int atrasoMs = 0;  // real delay of every answer of this model
+  // Rewrites each missions answer before it goes (numbers as another server writes them, keys left out).
+  std::function<void(nlohmann::json&)> ajustarMissoes;
 
   // Fills missions, tiers and league with a typical day.
   void exemplo(std::int64_t agoraMs);

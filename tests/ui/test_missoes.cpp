@@ -1,5 +1,6 @@
-// The missions screen against the test lobby: the control of each card, one operation at a time, the
-// reroll dialog, the tier strip's first position and a failed reload.
+// The missions screen against the test lobby: every action through its widgets, the control of each card,
+// one operation at a time, the reroll dialog, the texts of the level box and the pass, the tier strip's
+// first position, the notices and a failed reload.
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "ui/kit_avisos.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_dialogos.h"
+#include "ui/kit_paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
@@ -56,6 +58,42 @@ struct Missoes : ::testing::Test {
     for (auto* w : ecra->findChildren<T*>(nome))
       if (w->isVisibleTo(ecra.get())) return w;
     return nullptr;
+  }
+  QString texto(const QString& nome) {
+    if (auto* t = viva<skirmara::detalhe::TextoCortado>(nome)) return t->texto();
+    if (auto* l = viva<QLabel>(nome)) return l->text();
+    return QStringLiteral("<none>");
+  }
+  // Clicks the live widget of that name, as a player does.
+  void clicar(const QString& nome) {
+    QWidget* w = viva(nome);
+    ASSERT_TRUE(w) << nome.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  // The open dialog's button of that text, pressed with the mouse.
+  void responder(const QString& botao) {
+    kit::Dialogo* d = nullptr;
+    ASSERT_TRUE(esperarAte([&] {
+      for (auto* x : ecra->window()->findChildren<kit::Dialogo*>())
+        if (x->isVisible()) d = x;
+      return d != nullptr;
+    }));
+    for (auto* b : d->findChildren<QPushButton*>()) {
+      if (b->text() == botao) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    }
+    FAIL() << "no button " << botao.toStdString();
+  }
+  // Nothing running and every queued rebuild step done.
+  void assentar() {
+    ASSERT_TRUE(esperarAte([&] { return !ecra->ocupado() && !ecra->carga()->aCarregar(); }));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  QString avisoAtual() {
+    auto* av = kit::Avisos::de(ecra.get());
+    return av ? av->atual() : QString();
   }
 };
 
@@ -197,4 +235,232 @@ TEST_F(Missoes, AFailedReloadKeepsTheContentUnderARedLine) {
   ASSERT_TRUE(erro);
   EXPECT_EQ(erro->text(), QStringLiteral("Missions are resting."));
   EXPECT_TRUE(viva(QStringLiteral("missao_1")));
+}
+
+// Every action a player can take on this screen, through its own widgets: what the lobby received, what
+// the screen shows after, and the page kept where it was.
+TEST_F(Missoes, EveryActionReachesTheLobbyAndShowsItsResultWithoutMovingThePage) {
+  struct Acao {
+    const char* nome;
+    const char* alvo;  // the part scrolled into view and pressed first; null: none
+    std::function<void()> fazer;
+    const char* caminho;  // the request the lobby must receive
+    json corpo;           // its body; null for a GET
+    std::function<void()> depois;
+    bool manterRolagem;
+  };
+  const Acao acoes[] = {
+      {"claim a mission",
+       "reclamar_1",
+       [] {},
+       "/api/missoes/reclamar",
+       {{"missao", 1}},
+       [&] {
+         EXPECT_TRUE(viva(QStringLiteral("visto_1")));
+         EXPECT_EQ(avisoAtual(), QStringLiteral("+80 coins · +60 XP"));
+       },
+       true},
+      {"reroll a mission",
+       "trocar_3",
+       [&] { responder(QStringLiteral("Reroll")); },
+       "/api/missoes/trocar",
+       {{"missao", 3}},
+       [&] {
+         EXPECT_TRUE(viva(QStringLiteral("missao_100")));
+         EXPECT_FALSE(viva(QStringLiteral("missao_3")));
+       },
+       true},
+      {"cancel a reroll", "trocar_3",
+       [&] {
+         responder(QStringLiteral("Cancel"));
+         QCoreApplication::processEvents();
+         clicar(QStringLiteral("atualizarMissoes"));  // the sync point: the reload comes after any reroll
+       },
+       "/api/missoes", nullptr,
+       [&] {
+         EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/missoes/trocar")), 0);
+         EXPECT_TRUE(viva(QStringLiteral("trocar_3")));
+       },
+       false},
+      {"claim a coin tier",
+       "tier_3",
+       [] {},
+       "/api/passe/reclamar",
+       {{"nivel", 3}},
+       [&] {
+         EXPECT_EQ(avisoAtual(), QStringLiteral("Tier 3: +80 coins"));
+         EXPECT_GE(a.lobby.contar(QStringLiteral("/api/missoes")), 1);  // reloaded
+         auto* t = viva(QStringLiteral("tier_3"));
+         ASSERT_TRUE(t);
+         EXPECT_EQ(t->property("estado").toString(), QStringLiteral("claimed"));
+       },
+       true},
+      {"claim a box tier",
+       "tier_5",
+       [] {},
+       "/api/passe/reclamar",
+       {{"nivel", 5}},
+       [&] {
+         ASSERT_TRUE(ecra->avisoAcaoVisivel());
+         EXPECT_EQ(ecra->textoAvisoAcao(), QStringLiteral("Tier 5: you got a free box!"));
+         EXPECT_EQ(ecra->botaoAvisoAcao()->text(), QStringLiteral("Open"));
+       },
+       true},
+      {"open boxes from the box notice", "tier_5",
+       [&] {
+         ASSERT_TRUE(esperarAte([&] { return ecra->avisoAcaoVisivel(); }));
+         QTest::mouseClick(ecra->botaoAvisoAcao(), Qt::LeftButton);
+       },
+       "/api/caixas", nullptr,
+       [&] {
+         EXPECT_FALSE(ecra->avisoAcaoVisivel());
+         for (auto* w : QApplication::topLevelWidgets())
+           if (auto* p = qobject_cast<EcraCaixas*>(w)) p->fechar();
+       },
+       false},
+      {"refresh button", nullptr, [&] { clicar(QStringLiteral("atualizarMissoes")); }, "/api/missoes",
+       nullptr, [&] { EXPECT_TRUE(viva(QStringLiteral("missao_1"))); }, false},
+      {"F5", nullptr, [&] { QTest::keyClick(ecra.get(), Qt::Key_F5); }, "/api/missoes", nullptr,
+       [&] { EXPECT_TRUE(viva(QStringLiteral("missao_1"))); }, false},
+      {"pull the list down", nullptr,
+       [&] {
+         QWidget* v = ecra->lista()->viewport();
+         ecra->lista()->verticalScrollBar()->setValue(0);
+         QTest::mousePress(v, Qt::LeftButton, {}, QPoint(200, 20));
+         for (int y = 30; y <= 160; y += 10) {
+           QMouseEvent mover(QEvent::MouseMove, QPointF(200, y), v->mapToGlobal(QPointF(200, y)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+           QCoreApplication::sendEvent(v, &mover);
+         }
+         QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(200, 160));
+       },
+       "/api/missoes", nullptr, [&] { EXPECT_TRUE(viva(QStringLiteral("missao_1"))); }, false},
+  };
+  for (const Acao& acao : acoes) {
+    SCOPED_TRACE(acao.nome);
+    peer->exemplo(a.relogio.paredeMs());
+    peer->trocaDisponivel = true;
+    ecra = std::make_unique<EcraMissoes>(*a.sessao);
+    ecra->resize(800, 360);  // short, so the list scrolls
+    ecra->show();
+    ecra->activateWindow();
+    ASSERT_TRUE(esperarAte([&] { return ecra->dados().has_value() && !ecra->carga()->aCarregar(); }));
+    assentar();
+    a.lobby.limparPedidos();
+    QScrollBar* rolagem = ecra->lista()->verticalScrollBar();
+    ASSERT_GT(rolagem->maximum(), 0);
+    int antes = rolagem->value();
+    if (acao.alvo) {
+      QWidget* alvo = viva(QString::fromLatin1(acao.alvo));
+      ASSERT_TRUE(alvo);
+      ecra->lista()->ensureWidgetVisible(alvo);
+      QCoreApplication::processEvents();
+      antes = rolagem->value();
+      QTest::mouseClick(alvo, Qt::LeftButton);
+    }
+    acao.fazer();
+    const QString caminho = QString::fromLatin1(acao.caminho);
+    ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(caminho) > 0; })) << acao.caminho;
+    const PedidoGravado pedido = a.lobby.pedidosPara(caminho).back();
+    EXPECT_EQ(pedido.metodo, QByteArray(acao.corpo.is_null() ? "GET" : "POST"));
+    if (!acao.corpo.is_null()) {
+      EXPECT_EQ(pedido.json(), acao.corpo);
+    }
+    assentar();
+    acao.depois();
+    if (acao.manterRolagem) {
+      EXPECT_EQ(rolagem->value(), antes);
+    }
+    ecra.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
+  struct Caso {
+    const char* nome;
+    std::function<void(LobbyProgresso&)> preparar;
+    const char* nivel;
+    const char* xp;
+    const char* passe;
+    const char* fim;
+    const char* progresso;  // the first mission's progress
+  };
+  const Caso casos[] = {
+      {"a day under way", [](LobbyProgresso&) {}, "Level 4", "120 / 200 XP to level 5",
+       "Tier 5 / 30 · 140 / 300 XP to the next tier", "Free · ends in 12d 3h", "2 / 2"},
+      {"the pass complete",
+       [](LobbyProgresso& p) {
+         p.passeNivel = 30;
+         p.xpNivel = 0;
+       },
+       "Level 4", "120 / 200 XP to level 5", "Tier 30 / 30 · complete!", "Free · ends in 12d 3h", "2 / 2"},
+      {"no end of season",
+       [](LobbyProgresso& p) { p.ajustarMissoes = [](json& r) { r["passe"].erase("acabaEm"); }; }, "Level 4",
+       "120 / 200 XP to level 5", "Tier 5 / 30 · 140 / 300 XP to the next tier", "Free", "2 / 2"},
+      {"counts written with .0",
+       [](LobbyProgresso& p) {
+         p.ajustarMissoes = [](json& r) {
+           r["nivel"] = {{"nivel", 7.0}, {"xp", 420.0}, {"xpProximo", 500.0}};
+           r["passe"]["nivel"] = 30.0;
+           r["passe"]["niveis"] = 30.0;
+           r["missoes"][0]["progresso"] = 1.0;
+           r["missoes"][0]["meta"] = 2.0;
+         };
+       },
+       "Level 7", "420 / 500 XP to level 8", "Tier 30 / 30 · complete!", "Free · ends in 12d 3h", "1 / 2"},
+      {"fractions and huge numbers take the defaults",
+       [](LobbyProgresso& p) {
+         p.ajustarMissoes = [](json& r) {
+           r["nivel"] = {{"nivel", 3.5}, {"xp", 420.5}, {"xpProximo", 1e300}};
+           r["passe"]["xpNivel"] = 0.5;
+           r["passe"]["niveis"] = -1e19;
+           r["missoes"][0]["progresso"] = 2.5;
+         };
+       },
+       "Level 1", "0 / 200 XP to level 2", "Tier 5 / 30 · 0 / 300 XP to the next tier",
+       "Free · ends in 12d 3h", "0 / 2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    peer->exemplo(a.relogio.paredeMs());
+    peer->xpNivel = 140;
+    peer->ajustarMissoes = nullptr;
+    c.preparar(*peer);
+    abrir();
+    EXPECT_EQ(texto(QStringLiteral("rotuloNivel")), QString::fromUtf8(c.nivel));
+    EXPECT_EQ(texto(QStringLiteral("xpNivel")), QString::fromUtf8(c.xp));
+    EXPECT_EQ(texto(QStringLiteral("linhaPasse")), QString::fromUtf8(c.passe));
+    EXPECT_EQ(texto(QStringLiteral("fimPasse")), QString::fromUtf8(c.fim));
+    auto* cartao = viva(QStringLiteral("missao_1"));
+    ASSERT_TRUE(cartao);
+    auto* progresso = cartao->findChild<skirmara::detalhe::TextoCortado*>(QStringLiteral("progressoMissao"));
+    ASSERT_TRUE(progresso);
+    EXPECT_EQ(progresso->texto(), QString::fromUtf8(c.progresso));
+    ecra.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(Missoes, AShortNoticeNeverCoversTheBoxNoticeOrItsOpen) {
+  abrir();
+  clicar(QStringLiteral("tier_5"));
+  ASSERT_TRUE(esperarAte([&] { return ecra->avisoAcaoVisivel() && !ecra->ocupado(); }));
+  assentar();
+  clicar(QStringLiteral("tier_3"));
+  ASSERT_TRUE(esperarAte([&] { return avisoAtual() == QStringLiteral("Tier 3: +80 coins"); }));
+  assentar();
+  auto* avisos = kit::Avisos::de(ecra.get());
+  ASSERT_TRUE(avisos && avisos->isVisible());
+  ASSERT_TRUE(ecra->avisoAcaoVisivel());
+  QWidget* caixa = ecra->botaoAvisoAcao()->parentWidget();
+  EXPECT_FALSE(caixa->geometry().intersects(avisos->geometry()))
+      << caixa->geometry().y() << " " << avisos->geometry().y();
+  // What a click at the centre of "Open" reaches is "Open" itself.
+  const QPoint centro = ecra->botaoAvisoAcao()->mapTo(ecra.get(), ecra->botaoAvisoAcao()->rect().center());
+  EXPECT_EQ(ecra->childAt(centro), ecra->botaoAvisoAcao());
+  // Once the short notice goes, the box notice goes back down to the bottom.
+  avisos->dispensar();
+  QCoreApplication::processEvents();
+  EXPECT_GT(caixa->geometry().bottom(), avisos->geometry().top());
 }
