@@ -23,6 +23,11 @@ QString dado(const nlohmann::json& v) {
   return QString::fromStdString(json::textoComoDado(v));
 }
 
+// A count, or nothing when the server sent none.
+QString numero(std::optional<std::int64_t> n) {
+  return n ? QString::number(*n) : QString();
+}
+
 QString texto(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -35,7 +40,7 @@ QWidget* linhaDensa(QWidget* pai, const QString& esquerda, const QString& titulo
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(kit::medidas::m, 4, kit::medidas::m, 4);
   h->setSpacing(kit::medidas::m);
-  if (!esquerda.isEmpty()) {
+  if (!esquerda.isNull()) {  // an empty text keeps the column, so the ranking's names stay aligned
     auto* e = new detalhe::TextoCortado(esquerda, 13, 600, kit::branco(0.6), w);
     e->setFixedWidth(48);
     h->addWidget(e);
@@ -76,6 +81,8 @@ EcraLiga::EcraLiga(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(ses
 
   _carga = new kit::Carga(
       _lista, [this] { return _carregar(); }, this);
+  // A failed reload keeps the table as it was, without a notice: the text shows only while nothing loaded.
+  _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);
   _carga->puxarParaAtualizar(_lista);
   v->addWidget(_carga, 1);
   _carga->recarregar();
@@ -144,8 +151,9 @@ QWidget* EcraLiga::_painel(const ResumoLiga& l) {
                                          kit::cor(kit::cores::secundario), painel);
   nome->setObjectName(QStringLiteral("nomeLiga"));
   v->addWidget(nome);
-  QString rp = QString::number(l.rp) + QStringLiteral(" RP · #");
-  if (const nlohmann::json* p = json::campo(*_liga, "posicao")) rp += dado(*p);
+  // Without a place the line ends at the RP, rather than with a bare "#".
+  QString rp = QString::number(l.rp) + QStringLiteral(" RP");
+  if (l.posicao) rp += QStringLiteral(" · #") + QString::number(*l.posicao);
   auto* linhaRp = new detalhe::TextoCortado(rp, 15, 600, Qt::white, painel);
   linhaRp->setObjectName(QStringLiteral("rpLiga"));
   v->addWidget(linhaRp);
@@ -216,8 +224,14 @@ void EcraLiga::_top() {
   int i = 0;
   for (const EntradaRanking& e : _ranking) {
     const bool meu = eu && e.id && *eu == *e.id;
-    auto* linha = linhaDensa(tabela, QStringLiteral("#") + dado(e.posicao), texto(e.nome), meu, QString(),
-                             texto(e.liga) + QStringLiteral(" · ") + dado(e.rp) + QStringLiteral(" RP"));
+    // A part the server left out is left out of the row too, never shown as a bare "#" or " RP".
+    const QString esquerda =
+        e.posicao ? QStringLiteral("#") + QString::number(*e.posicao) : QStringLiteral("");
+    QString direita = texto(e.liga);
+    if (e.rp)
+      direita +=
+          (direita.isEmpty() ? QString() : QStringLiteral(" · ")) + numero(e.rp) + QStringLiteral(" RP");
+    auto* linha = linhaDensa(tabela, esquerda, texto(e.nome), meu, QString(), direita);
     linha->setObjectName(QStringLiteral("ranking_%1").arg(i++));
     linha->setProperty("meu", meu);
     if (meu) {

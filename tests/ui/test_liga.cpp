@@ -1,7 +1,13 @@
-// The league screen against the test lobby: the panel in a mid and the top league, the explanation,
-// the player's own row, an empty ranking and a failed reload.
+// The league screen against the test lobby: every action through its widgets, the panel in a mid and the
+// top league with counts written either way, the explanation, the player's own row, an empty ranking and
+// a failed reload.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "support/lobby_progresso.h"
 #include "support/sessao_teste.h"
@@ -127,7 +133,10 @@ TEST_F(LigaEcra, AFailedReloadKeepsTheTable) {
   EXPECT_EQ(ecra->ranking().size(), 2u);
   EXPECT_TRUE(viva(QStringLiteral("ranking_1")));
   EXPECT_EQ(texto(QStringLiteral("nomeLiga")), QStringLiteral("Silver league"));
-  EXPECT_EQ(kit::Avisos::de(ecra.get())->atual(), QStringLiteral("League is resting."));
+  // No notice either: the table alone stays.
+  QCoreApplication::processEvents();
+  auto* avisos = ecra->findChild<kit::Avisos*>();
+  EXPECT_FALSE(avisos && avisos->ativo()) << (avisos ? avisos->atual().toStdString() : "");
 }
 
 TEST_F(LigaEcra, AFailedFirstLoadShowsTheTextAlone) {
@@ -140,4 +149,129 @@ TEST_F(LigaEcra, AFailedFirstLoadShowsTheTextAlone) {
   peer->falharLiga = 0;
   ecra->carga()->botaoAtualizar()->click();
   ASSERT_TRUE(esperarAte([&] { return ecra->carga()->vista() == kit::Carga::Vista::conteudo; }));
+}
+
+// Every action a player can take on this screen, through its own widgets: the reload gestures reach the
+// lobby, opening the explanation sends nothing (checked at the next reload), and a failed reload keeps
+// the table without a notice.
+TEST_F(LigaEcra, EveryActionReachesTheLobbyOrNotAndShowsItsResult) {
+  const auto puxar = [&] {
+    QWidget* v = ecra->lista()->viewport();
+    ecra->lista()->verticalScrollBar()->setValue(0);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(200, 20));
+    for (int y = 30; y <= 160; y += 10) {
+      QMouseEvent mover(QEvent::MouseMove, QPointF(200, y), v->mapToGlobal(QPointF(200, y)), Qt::NoButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(v, &mover);
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(200, 160));
+  };
+  struct Acao {
+    const char* nome;
+    std::function<void()> fazer;
+    int pedidos;  // GETs of "/api/liga" the lobby must have received, the marker reload included
+    std::function<void()> depois;
+  };
+  const Acao acoes[] = {
+      {"pull the list down", puxar, 1,
+       [&] { EXPECT_EQ(texto(QStringLiteral("rpLiga")), QStringLiteral("500 RP · #640")); }},
+      {"F5", [&] { QTest::keyClick(ecra.get(), Qt::Key_F5); }, 1,
+       [&] { EXPECT_EQ(texto(QStringLiteral("rpLiga")), QStringLiteral("500 RP · #640")); }},
+      {"open how leagues work",
+       [&] {
+         QTest::mouseClick(ecra->explicacao()->cabecalho(), Qt::LeftButton);
+         QTest::keyClick(ecra.get(), Qt::Key_F5);  // the marker
+       },
+       1,
+       [&] {
+         EXPECT_TRUE(ecra->explicacao()->aberto());
+         EXPECT_TRUE(viva(QStringLiteral("ligaTabela_Legend")));
+       }},
+      {"a failed reload by pulling",
+       [&] {
+         peer->falharLiga = 503;
+         puxar();
+       },
+       1,
+       [&] {
+         EXPECT_EQ(ecra->erroTexto(), std::optional<QString>(QStringLiteral("League is resting.")));
+         EXPECT_EQ(texto(QStringLiteral("rpLiga")), QStringLiteral("420 RP · #812"));
+         EXPECT_TRUE(viva(QStringLiteral("ranking_1")));
+         auto* avisos = ecra->findChild<kit::Avisos*>();
+         EXPECT_FALSE(avisos && avisos->ativo());
+       }},
+  };
+  for (const Acao& acao : acoes) {
+    SCOPED_TRACE(acao.nome);
+    peer->falharLiga = 0;
+    peer->liga["rp"] = 420;
+    peer->liga["posicao"] = 812;
+    abrir();
+    a.lobby.limparPedidos();
+    peer->liga["rp"] = 500;
+    peer->liga["posicao"] = 640;
+    acao.fazer();
+    ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/liga")) >= acao.pedidos; }));
+    ASSERT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/liga")), acao.pedidos);
+    EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/liga")).back().metodo, QByteArray("GET"));
+    acao.depois();
+    ecra.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
+  struct Caso {
+    const char* nome;
+    json liga;
+    json linha;  // the first ranking row
+    const char* rp;
+    const char* proxima;  // null: neither bar nor line
+    const char* direita;  // the ranking row's right side
+  };
+  const Caso casos[] = {
+      {"integers",
+       {{"nome", "Silver"}, {"rp", 420}, {"posicao", 812}, {"rpMin", 300}, {"proxima", 700}},
+       {{"posicao", 1}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 3100}},
+       "420 RP · #812",
+       "Next league at 700 RP",
+       "Legend · 3100 RP"},
+      {"written with .0",
+       {{"nome", "Silver"}, {"rp", 420.0}, {"posicao", 812.0}, {"rpMin", 300.0}, {"proxima", 700.0}},
+       {{"posicao", 1.0}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 3100.0}},
+       "420 RP · #812",
+       "Next league at 700 RP",
+       "Legend · 3100 RP"},
+      {"fractions and huge numbers are no counts",
+       {{"nome", "Silver"}, {"rp", 420.5}, {"posicao", 1e300}, {"rpMin", 300}, {"proxima", 700.5}},
+       {{"posicao", 1.5}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 1e300}},
+       "0 RP",
+       nullptr,
+       "Legend"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    peer->liga = c.liga;
+    peer->ranking = json::array({c.linha});
+    abrir();
+    EXPECT_EQ(texto(QStringLiteral("rpLiga")), QString::fromUtf8(c.rp));
+    if (c.proxima) {
+      EXPECT_EQ(texto(QStringLiteral("proximaLiga")), QString::fromUtf8(c.proxima));
+      auto* barra = viva<skirmara::detalhe::Barra>(QStringLiteral("barraLiga"));
+      ASSERT_TRUE(barra);
+      EXPECT_NEAR(barra->fracao(), 0.3, 1e-12);
+    } else {
+      EXPECT_FALSE(viva(QStringLiteral("proximaLiga")));
+      EXPECT_FALSE(viva(QStringLiteral("barraLiga")));
+    }
+    auto* linha = viva(QStringLiteral("ranking_0"));
+    ASSERT_TRUE(linha);
+    auto* direita = linha->findChild<skirmara::detalhe::TextoCortado*>(QStringLiteral("direitaLinha"));
+    ASSERT_TRUE(direita);
+    EXPECT_EQ(direita->texto(), QString::fromUtf8(c.direita));
+    ecra.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
