@@ -203,10 +203,22 @@ struct SkirmaraVista {
 
 namespace {
 
+// Why the last criarVista gave no view, as the exit code the host ends with (-1: it gave one).
+int g_codigoSaida = -1;
+
+int codigoSaida() {
+  return g_codigoSaida;
+}
+
 SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, const char* const* argv) {
+  g_codigoSaida = 1;
   try {
     int codigo = 0;
-    if (!prepararOpcoes(argc, argv, codigo)) return nullptr;
+    if (!prepararOpcoes(argc, argv, codigo)) {
+      // --help, --version or a bad option: printed already; the host exits with its code.
+      g_codigoSaida = codigo;
+      return nullptr;
+    }
     // The embedded view keeps a new application for the rest of the process: the host's loop drives it.
     static_cast<void>(criarAplicacao().release());
     prepararPastaDados();
@@ -226,6 +238,7 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
       if (auto* s = shell.data(); s && !s->pintado()) s->grab();
     });
     arrancarServicos();
+    g_codigoSaida = -1;
     return vista;
   } catch (...) {
     return nullptr;
@@ -259,6 +272,19 @@ void redimensionar(SkirmaraVista* vista, int largura, int altura) {
   shell->resize(qMax(1, qRound(largura / escala)), qMax(1, qRound(altura / escala)));
 }
 
+// Fonts installed or removed while running: every text is measured and drawn again.
+void recarregarFontes(SkirmaraVista* vista) {
+  SkirmaraApp* shell = vista ? vista->shell.data() : nullptr;
+  if (!shell) return;
+  QEvent mudou(QEvent::ApplicationFontChange);
+  QCoreApplication::sendEvent(qApp, &mudou);
+  for (QWidget* w : QApplication::allWidgets()) {
+    QEvent e(QEvent::FontChange);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  shell->update();
+}
+
 void libertar(SkirmaraVista* vista) {
   if (!vista) return;
   delete vista->shell.data();
@@ -266,11 +292,15 @@ void libertar(SkirmaraVista* vista) {
   delete vista;
 }
 
-const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista, aoPrimeiroQuadro, mensagem,
-                               redimensionar,          libertar};
+const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista,  aoPrimeiroQuadro, mensagem,
+                               redimensionar,          libertar, codigoSaida, recarregarFontes};
+// A host of the first version reads no field past libertar.
+const SkirmaraModulo tabelaV1 = {1,        executar, criarVista, aoPrimeiroQuadro, mensagem, redimensionar,
+                                 libertar, nullptr,  nullptr};
 
 }  // namespace
 
 extern "C" SKIRMARA_EXPORT const SkirmaraModulo* skirmara_modulo(int versao) {
-  return versao == SKIRMARA_MODULO_VERSAO ? &tabela : nullptr;
+  if (versao == SKIRMARA_MODULO_VERSAO) return &tabela;
+  return versao == 1 ? &tabelaV1 : nullptr;
 }

@@ -16,8 +16,12 @@
 extern "C" {
 #endif
 
-// Version of the table below; raise it whenever a field changes meaning or position.
-#define SKIRMARA_MODULO_VERSAO 1
+// Version of the table below; raise it whenever a field changes meaning or position. A newer version
+// only appends fields: a host asks for the newest it knows and falls back to an older one, reading no
+// field past that version's end.
+#define SKIRMARA_MODULO_VERSAO 2
+// The oldest version a host of this build still accepts (it then lacks the fields added since).
+#define SKIRMARA_MODULO_VERSAO_MINIMA 1
 
 // Name of the entry the host looks up.
 #define SKIRMARA_MODULO_ENTRADA "skirmara_modulo"
@@ -29,7 +33,7 @@ typedef struct SkirmaraVista SkirmaraVista;
 typedef void (*SkirmaraPrimeiroQuadro)(void* contexto);
 
 typedef struct SkirmaraModulo {
-  // Always SKIRMARA_MODULO_VERSAO of the module's own build; the host refuses any other.
+  // The version this table serves: the one the host asked for.
   int32_t versao;
 
   // Runs the whole application with its own window and event loop; returns the process exit code.
@@ -47,12 +51,37 @@ typedef struct SkirmaraModulo {
   void (*redimensionar)(SkirmaraVista* vista, int largura, int altura);
   // Releases the view and everything it owns; the pointer is invalid afterwards.
   void (*libertar)(SkirmaraVista* vista);
+
+  // ---- version 2 ----
+
+  // After criarVista returned null: the code the process should exit with. 0 when the module stopped on
+  // purpose (--help, --version, already printed), 2 for a bad option (its message already printed), 1 when
+  // the view could not be created. -1 when the last criarVista succeeded or none ran yet.
+  int (*codigoSaida)(void);
+  // The system's fonts changed (installed or removed): the view lays its texts out again.
+  void (*recarregarFontes)(SkirmaraVista* vista);
 } SkirmaraModulo;
 
-// The entry: the module's table when it can serve `versao`, else null.
+// The entry: the module's table when it can serve `versao`, else null. A module serves every version from
+// SKIRMARA_MODULO_VERSAO_MINIMA up to its own.
 SKIRMARA_EXPORT const SkirmaraModulo* skirmara_modulo(int versao);
 
 typedef const SkirmaraModulo* (*SkirmaraEntrada)(int versao);
+
+// The newest table both sides know, or null: asks from this build's version down to the oldest accepted.
+static inline const SkirmaraModulo* skirmara_pedir_tabela(SkirmaraEntrada entrada) {
+  for (int v = SKIRMARA_MODULO_VERSAO; v >= SKIRMARA_MODULO_VERSAO_MINIMA; --v) {
+    const SkirmaraModulo* t = entrada(v);
+    if (t && t->versao == v) return t;
+  }
+  return 0;
+}
+
+// The exit code a table reports after a declined view: 1 when it is too old to say or says nothing.
+static inline int skirmara_codigo_saida(const SkirmaraModulo* t) {
+  const int c = t && t->versao >= 2 && t->codigoSaida ? t->codigoSaida() : -1;
+  return c >= 0 ? c : 1;
+}
 
 #ifdef __cplusplus
 }

@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
                  SKIRMARA_MODULO_ENTRADA);
     return 1;
   }
-  const SkirmaraModulo* tabela = entrada(SKIRMARA_MODULO_VERSAO);
-  if (!tabela || tabela->versao != SKIRMARA_MODULO_VERSAO || !tabela->executar) {
+  const SkirmaraModulo* tabela = skirmara_pedir_tabela(entrada);
+  if (!tabela || !tabela->executar) {
     std::fprintf(stderr,
                  "skirmara: the game module %s does not support interface version %d; "
                  "reinstall the game so that both files come from the same build\n",

@@ -36,9 +36,9 @@ const SkirmaraModulo* carregarModulo(const std::wstring& caminho) {
                  SKIRMARA_MODULO_ENTRADA);
     return nullptr;
   }
-  const SkirmaraModulo* tabela = entrada(SKIRMARA_MODULO_VERSAO);
-  if (!tabela || tabela->versao != SKIRMARA_MODULO_VERSAO || !tabela->criarVista ||
-      !tabela->aoPrimeiroQuadro || !tabela->mensagem || !tabela->redimensionar || !tabela->libertar) {
+  const SkirmaraModulo* tabela = skirmara_pedir_tabela(entrada);
+  if (!tabela || !tabela->criarVista || !tabela->aoPrimeiroQuadro || !tabela->mensagem ||
+      !tabela->redimensionar || !tabela->libertar) {
     std::fprintf(stderr,
                  "skirmara: the game module %s does not support interface version %d; "
                  "reinstall the game so that both files come from the same build\n",
@@ -59,7 +59,9 @@ ControladorVista::ControladorVista(HWND pai, int largura, int altura, const Desc
   _vista =
       _tabela->criarVista(pai, largura, altura, static_cast<int>(projeto.argumentos.size()), argv.data());
   if (!_vista) {
-    std::fprintf(stderr, "Failed to create view controller.\n");
+    // A module that stopped on purpose (--help, --version, a bad option) has said why already.
+    _codigoSaida = skirmara_codigo_saida(_tabela);
+    if (_codigoSaida == 1) std::fprintf(stderr, "Failed to create view controller.\n");
     return;
   }
   _janela = GetWindow(pai, GW_CHILD);
@@ -84,6 +86,10 @@ bool ControladorVista::mensagem(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT*
 
 void ControladorVista::redimensionar(int largura, int altura) {
   if (_vista) _tabela->redimensionar(_vista, largura, altura);
+}
+
+void ControladorVista::recarregarFontes() {
+  if (_vista && _tabela->versao >= 2 && _tabela->recarregarFontes) _tabela->recarregarFontes(_vista);
 }
 
 }  // namespace skirmara::host

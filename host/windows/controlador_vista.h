@@ -21,6 +21,8 @@ class ControladorVista {
   ControladorVista& operator=(const ControladorVista&) = delete;
 
   SkirmaraVista* vista() const { return _vista; }
+  // Without a view: the code the process exits with (the module's say, else 1).
+  int codigoSaida() const { return _codigoSaida; }
   // The native window the view put under the parent (the host's only child).
   HWND janela() const { return _janela; }
 
@@ -29,11 +31,14 @@ class ControladorVista {
   // Offers a top-level message to the view; true when it handled it (its result in *resultado).
   bool mensagem(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* resultado);
   void redimensionar(int largura, int altura);
+  // The system's fonts changed; a module of the first version is not told.
+  void recarregarFontes();
 
  private:
   const SkirmaraModulo* _tabela = nullptr;
   SkirmaraVista* _vista = nullptr;
   HWND _janela = nullptr;
+  int _codigoSaida = 1;
 };
 
 }  // namespace skirmara::host

@@ -14,6 +14,7 @@ bool HostWindow::onCreate() {
   const RECT r = clientRect();
   _controlador = std::make_unique<ControladorVista>(janela(), r.right - r.left, r.bottom - r.top, _projeto);
   if (!_controlador->vista() || !_controlador->janela()) {
+    _codigoSaida = _controlador->vista() ? 1 : _controlador->codigoSaida();
     _controlador.reset();
     return false;
   }
@@ -37,6 +38,8 @@ LRESULT HostWindow::messageHandler(HWND janela, UINT msg, WPARAM wparam, LPARAM 
     LRESULT resultado = 0;
     if (_controlador->mensagem(msg, wparam, lparam, &resultado)) return resultado;
   }
+  // Fonts installed or removed: the view measures its texts again.
+  if (msg == WM_FONTCHANGE && _controlador) _controlador->recarregarFontes();
   const LRESULT r = Win32Window::messageHandler(janela, msg, wparam, lparam);
   if (msg == WM_SIZE && _controlador) {
     const RECT c = clientRect();

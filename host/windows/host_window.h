@@ -15,6 +15,9 @@ class HostWindow : public Win32Window {
   explicit HostWindow(const DescricaoProjeto& projeto);
   ~HostWindow() override;
 
+  // After a failed create: the code the process exits with (0 or 2 when the module stopped on an option).
+  int codigoSaida() const { return _codigoSaida; }
+
  protected:
   LRESULT messageHandler(HWND janela, UINT msg, WPARAM wparam, LPARAM lparam) noexcept override;
   bool onCreate() override;
@@ -25,6 +28,7 @@ class HostWindow : public Win32Window {
 
   DescricaoProjeto _projeto;
   std::unique_ptr<ControladorVista> _controlador;
+  int _codigoSaida = 1;
 };
 
 }  // namespace skirmara::host

@@ -49,7 +49,8 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   {
     HostWindow janela(projeto);
     if (!janela.create(L"Skirmara", {10, 10}, {1280, 720})) {
-      codigo = 1;
+      // 1 for a failure; the module's own code when it stopped on an option (--help, --version, a bad one).
+      codigo = janela.codigoSaida();
     } else {
       janela.setQuitOnClose(true);
       MSG msg;

@@ -137,6 +137,11 @@ LRESULT Win32Window::messageHandler(HWND janela, UINT msg, WPARAM wparam, LPARAM
     case WM_DWMCOLORIZATIONCOLORCHANGED:
       aplicarTema(janela);
       return 0;
+    case WM_SETTINGCHANGE:
+      // The light/dark switch announces itself as "ImmersiveColorSet".
+      if (lparam && lstrcmpW(reinterpret_cast<const wchar_t*>(lparam), L"ImmersiveColorSet") == 0)
+        aplicarTema(janela);
+      return DefWindowProcW(janela, msg, wparam, lparam);
     default:
       return DefWindowProcW(janela, msg, wparam, lparam);
   }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <vector>
 
 #include "modulo.h"
 
@@ -57,6 +58,44 @@ TEST(Embutir, TheModulesViewLivesInAnX11WindowOfTheHost) {
   EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }
 
+// A host that embeds the view learns why none came: options that stop the program give their exit code
+// (their text is printed by the module), so the host ends as the Linux host does.
+TEST(Embutir, ADeclinedViewGivesTheOptionsExitCode) {
+  if (qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the parent";
+  const QString caminho = QStringLiteral(SKIRMARA_DATA_DIR "/app.so");
+  void* biblioteca = dlopen(caminho.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(biblioteca, nullptr) << dlerror();
+  auto entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
+  ASSERT_NE(entrada, nullptr);
+  const SkirmaraModulo* m = skirmara_pedir_tabela(entrada);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->versao, SKIRMARA_MODULO_VERSAO);
+  ASSERT_NE(m->codigoSaida, nullptr);
+  EXPECT_EQ(m->codigoSaida(), -1) << "no view asked for yet";
+  struct Caso {
+    std::vector<const char*> argv;
+    int codigo;
+  } casos[] = {
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"--bad-option"}, 2},
+      {{"--data-dir"}, 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argv[0]);
+    std::vector<const char*> argv = c.argv;
+    argv.push_back(nullptr);
+    EXPECT_EQ(m->criarVista(nullptr, 640, 360, static_cast<int>(c.argv.size()), argv.data()), nullptr);
+    EXPECT_EQ(m->codigoSaida(), c.codigo);
+    EXPECT_EQ(skirmara_codigo_saida(m), c.codigo);
+  }
+  // A host of the first version still gets a table, without the fields it does not know.
+  const SkirmaraModulo* v1 = entrada(1);
+  ASSERT_NE(v1, nullptr);
+  EXPECT_EQ(v1->versao, 1);
+  EXPECT_EQ(skirmara_codigo_saida(v1), 1);
+}
+
 // In the child: a plain native window stands for the host's; the real module embeds its view in it.
 TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
   if (!qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the child process";
@@ -67,7 +106,7 @@ TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
   ASSERT_NE(biblioteca, nullptr) << dlerror();
   auto entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
   ASSERT_NE(entrada, nullptr);
-  const SkirmaraModulo* m = entrada(SKIRMARA_MODULO_VERSAO);
+  const SkirmaraModulo* m = skirmara_pedir_tabela(entrada);
   ASSERT_NE(m, nullptr);
 
   QWindow pai;
@@ -88,7 +127,9 @@ TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
   EXPECT_EQ(m->mensagem(vista, 0, 0, 0, &resultado), 0) << "no native messages to handle on X11";
   pai.resize(800, 450);
   m->redimensionar(vista, 800, 450);
+  m->recarregarFontes(vista);
   QTest::qWait(50);
+  EXPECT_EQ(m->codigoSaida(), -1) << "the view was made";
   m->libertar(vista);
   QTest::qWait(50);
 }

@@ -70,7 +70,7 @@ TEST(Host, BrokenModulesExitOneWithAClearMessage) {
   } casos[] = {
       {"", "cannot load the game module"},
       {"modulo_sem_entrada", "is not a Skirmara game module"},
-      {"modulo_versao_errada", "does not support interface version 1"},
+      {"modulo_versao_errada", "does not support interface version 2"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.modulo);
@@ -95,6 +95,13 @@ TEST(Host, RunsTheModuleWithUtf8ArgumentsAndReturnsItsExitCode) {
                          QStringLiteral("\narg=\narg=--codigo=7\n"));
 }
 
+TEST(Host, RunsAModuleOfTheFirstInterfaceVersion) {
+  Instalacao inst(QStringLiteral("modulo_v1"));
+  const auto r = inst.correr({QStringLiteral("--codigo=5")});
+  EXPECT_EQ(r.codigo, 5) << r.erros.toStdString();
+  EXPECT_EQ(r.saida, QStringLiteral("argc=1\narg=--codigo=5\n"));
+}
+
 TEST(Host, FindsDataBesideTheRealExecutableWhenStartedThroughALink) {
   Instalacao inst(QStringLiteral("modulo_falso"));
   QTemporaryDir outro;
@@ -103,6 +110,51 @@ TEST(Host, FindsDataBesideTheRealExecutableWhenStartedThroughALink) {
   const auto r = inst.correr({QStringLiteral("--codigo=0")}, ligacao, outro.path());
   EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
   EXPECT_TRUE(r.saida.startsWith(QStringLiteral("argc=1\n")));
+}
+
+// The built install itself: the host beside data/app.so, as scripts/run starts it. Options that stop the
+// program print and end it with their code, before any window.
+TEST(Host, TheRealModulesStoppingOptionsExitWithTheirCodes) {
+  const QString host = pastaBuild() + QStringLiteral("/skirmara");
+  ASSERT_TRUE(QFileInfo::exists(QStringLiteral(SKIRMARA_DATA_DIR "/app.so")));
+  struct Caso {
+    QStringList args;
+    int codigo;
+    const char* saida;  // the start of stdout
+    const char* erros;  // a part of stderr
+  } casos[] = {
+      {{QStringLiteral("--help")}, 0, "Usage: skirmara", ""},
+      {{QStringLiteral("--version")}, 0, "Skirmara ", ""},
+      {{QStringLiteral("--no-such-option")}, 2, "", "--no-such-option"},
+      {{QStringLiteral("--lobby-url"), QStringLiteral("http://example.com")}, 2, "", "https"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+    QTemporaryDir casa;
+    QProcess p;
+    p.setWorkingDirectory(QDir::tempPath());
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), casa.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), casa.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    p.setProcessEnvironment(env);
+    p.start(host, c.args);
+    ASSERT_TRUE(p.waitForFinished(20000)) << "the host did not finish";
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.codigo) << erros.toStdString();
+    if (*c.saida) {
+      EXPECT_TRUE(saida.startsWith(QString::fromUtf8(c.saida))) << saida.toStdString();
+    }
+    if (*c.erros) {
+      EXPECT_TRUE(erros.contains(QString::fromUtf8(c.erros))) << erros.toStdString();
+    }
+    if (c.codigo != 0) {
+      EXPECT_TRUE(saida.isEmpty()) << saida.toStdString();
+    }
+  }
 }
 
 TEST(Host, LoadsTheRealModuleAndRunsItsHelp) {

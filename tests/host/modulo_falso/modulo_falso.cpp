@@ -17,7 +17,15 @@ int executar(int argc, const char* const* argv) {
   return 0;
 }
 
-const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, nullptr, nullptr, nullptr, nullptr, nullptr};
+#ifdef SKIRMARA_FALSO_V1
+// A module built before the exit-code field: it knows the first version only.
+const SkirmaraModulo tabela = {1, executar, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] constexpr int kVersao = 1;
+#else
+const SkirmaraModulo tabela = {
+    SKIRMARA_MODULO_VERSAO, executar, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] constexpr int kVersao = SKIRMARA_MODULO_VERSAO;
+#endif
 
 }  // namespace
 
@@ -31,7 +39,7 @@ extern "C" SKIRMARA_EXPORT const SkirmaraModulo* skirmara_modulo(int versao) {
   // Serves only a newer interface than any host knows.
   return versao == SKIRMARA_MODULO_VERSAO + 1 ? &tabela : nullptr;
 #else
-  return versao == SKIRMARA_MODULO_VERSAO ? &tabela : nullptr;
+  return versao == kVersao ? &tabela : nullptr;
 #endif
 }
 #endif

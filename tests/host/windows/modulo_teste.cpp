@@ -3,6 +3,8 @@
 //   SKIRMARA_TESTE_REGISTO  file the log lines go to (UTF-8, one per line)
 //   SKIRMARA_TESTE_ATRASO   first-frame delay in milliseconds (default 300)
 //   SKIRMARA_TESTE_FALHAR   "1": the view cannot be created
+// Like the real module it stops on "--help" and "--version" (exit code 0) and on any other argument that
+// starts with "--bad" (exit code 2), printing a line for each.
 #include <windows.h>
 
 #include <cstdio>
@@ -112,10 +114,32 @@ LRESULT CALLBACK procedimento(HWND janela, UINT msg, WPARAM wparam, LPARAM lpara
   }
 }
 
+int g_codigoSaida = -1;
+
+int codigoSaida() {
+  return g_codigoSaida;
+}
+
 SkirmaraVista* criarVista(void* pai, int largura, int altura, int argc, const char* const* argv) {
   registar("criar " + std::to_string(largura) + " " + std::to_string(altura));
   registar("argc " + std::to_string(argc));
   for (int i = 0; i < argc; ++i) registar("arg " + std::to_string(i) + " " + hex(argv[i]));
+  g_codigoSaida = 1;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "--version") {
+      std::printf("%s\n", a == "--help" ? "Usage: skirmara [options]" : "Skirmara test");
+      std::fflush(stdout);
+      g_codigoSaida = 0;
+      return nullptr;
+    }
+    if (a.rfind("--bad", 0) == 0) {
+      std::fprintf(stderr, "Unknown option: %s\n", a.c_str());
+      std::fflush(stderr);
+      g_codigoSaida = 2;
+      return nullptr;
+    }
+  }
   if (ambiente(L"SKIRMARA_TESTE_FALHAR") == L"1") return nullptr;
 
   static bool registada = false;
@@ -129,6 +153,7 @@ SkirmaraVista* criarVista(void* pai, int largura, int altura, int argc, const ch
     if (!RegisterClassW(&c)) return nullptr;
     registada = true;
   }
+  g_codigoSaida = -1;
   auto* v = new SkirmaraVista;
   v->janela = CreateWindowExW(0, kClasse, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, largura, altura,
                               static_cast<HWND>(pai), nullptr, instancia, nullptr);
@@ -173,6 +198,10 @@ void redimensionar(SkirmaraVista*, int largura, int altura) {
   registar("redimensionar " + std::to_string(largura) + " " + std::to_string(altura));
 }
 
+void recarregarFontes(SkirmaraVista*) {
+  registar("fontes");
+}
+
 void libertar(SkirmaraVista* v) {
   registar("libertar");
   if (!v) return;
@@ -185,8 +214,8 @@ int executar(int, const char* const*) {
   return 0;
 }
 
-const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista, aoPrimeiroQuadro, mensagem,
-                               redimensionar,          libertar};
+const SkirmaraModulo tabela = {SKIRMARA_MODULO_VERSAO, executar, criarVista,  aoPrimeiroQuadro, mensagem,
+                               redimensionar,          libertar, codigoSaida, recarregarFontes};
 
 }  // namespace
 

@@ -73,17 +73,32 @@ struct Processo {
   bool ok = false;
   LARGE_INTEGER inicio{};
   // Starts `exe` with the rest of the command line after the quoted program path.
+  // With `capturar`, its output and error streams go to saida.txt and erros.txt in the install.
   Processo(const Instalacao& inst, const std::wstring& resto, const std::wstring& atraso = L"300",
-           bool falhar = false) {
+           bool falhar = false, bool capturar = false) {
     SetEnvironmentVariableW(L"SKIRMARA_TESTE_REGISTO", inst.registo.c_str());
     SetEnvironmentVariableW(L"SKIRMARA_TESTE_ATRASO", atraso.c_str());
     SetEnvironmentVariableW(L"SKIRMARA_TESTE_FALHAR", falhar ? L"1" : nullptr);
     std::wstring linha = L"\"" + inst.exe + L"\"" + (resto.empty() ? L"" : L" " + resto);
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    HANDLE saida = INVALID_HANDLE_VALUE, erros = INVALID_HANDLE_VALUE;
+    if (capturar) {
+      SECURITY_ATTRIBUTES herdar{sizeof herdar, nullptr, TRUE};
+      saida = CreateFileW((inst.raiz + L"\\saida.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &herdar,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      erros = CreateFileW((inst.raiz + L"\\erros.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &herdar,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      si.dwFlags = STARTF_USESTDHANDLES;
+      si.hStdInput = nullptr;
+      si.hStdOutput = saida;
+      si.hStdError = erros;
+    }
     QueryPerformanceCounter(&inicio);
-    ok = CreateProcessW(inst.exe.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    ok = CreateProcessW(inst.exe.c_str(), linha.data(), nullptr, nullptr, capturar ? TRUE : FALSE, 0, nullptr,
                         inst.raiz.c_str(), &si, &pi);
+    if (saida != INVALID_HANDLE_VALUE) CloseHandle(saida);
+    if (erros != INVALID_HANDLE_VALUE) CloseHandle(erros);
   }
   ~Processo() {
     if (!ok) return;
@@ -281,12 +296,94 @@ void cicloDaJanela(int dpi) {
   definirTemaClaro(0);
   SendMessageW(h, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
   VERIFICAR((tema(h) & 1) == 1, "dark again");
+
+  // The light/dark switch: only the "ImmersiveColorSet" setting change reads the theme again.
+  struct Mudanca {
+    const wchar_t* area;  // the setting's name in lParam (null: none)
+    DWORD claro;
+    bool relido;
+  };
+  const Mudanca mudancas[] = {
+      {L"ImmersiveColorSet", 1, true},
+      {L"intl", 0, false},
+      {nullptr, 0, false},
+      {L"ImmersiveColorSet", 0, true},
+  };
+  for (const auto& m : mudancas) {
+    const uintptr_t antes = tema(h);
+    definirTemaClaro(m.claro);
+    SendMessageW(h, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(m.area));
+    const uintptr_t depois = tema(h);
+    const std::string area = m.area ? paraUtf8(m.area) : std::string("(none)");
+    if (m.relido)
+      VERIFICAR((depois >> 1) == (antes >> 1) + 1 && (depois & 1) == (m.claro == 0 ? 1u : 0u),
+                "%s: theme read again (seam %lu -> %lu)", area.c_str(), static_cast<unsigned long>(antes),
+                static_cast<unsigned long>(depois));
+    else
+      VERIFICAR(depois == antes, "%s: theme left alone (seam %lu -> %lu)", area.c_str(),
+                static_cast<unsigned long>(antes), static_cast<unsigned long>(depois));
+  }
+  definirTemaClaro(0);
+
+  // Fonts installed or removed: the view is told to lay its texts out again.
+  VERIFICAR(!inst.tem("fontes"), "no font reload before the change");
+  SendMessageW(h, WM_FONTCHANGE, 0, 0);
+  VERIFICAR(inst.tem("fontes"), "the view reloads its fonts on WM_FONTCHANGE");
   VERIFICAR(inst.tem("msg 0x0320"), "top-level messages reach the module");
 
   // Closing destroys the window, releases the view and ends the loop with 0.
   PostMessageW(h, WM_CLOSE, 0, 0);
   VERIFICAR(p.codigo() == 0, "exit code on close");
   VERIFICAR(inst.tem("libertar"), "view released");
+}
+
+std::string lerFicheiro(const std::wstring& caminho) {
+  std::ifstream f(caminho.c_str(), std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Options the module stops on end the host with the module's code, before any window is shown, and the
+// module's text is all the host prints.
+void opcoesQueParam() {
+  struct Caso {
+    const wchar_t* argumentos;
+    DWORD codigo;
+    const char* saida;  // a part of stdout ("" for none)
+    const char* erros;  // a part of stderr ("" for none)
+  };
+  const Caso casos[] = {
+      {L"--help", 0, "Usage: skirmara", ""},
+      {L"--version", 0, "Skirmara", ""},
+      {L"--bad-option", 2, "", "Unknown option: --bad-option"},
+      {L"one --bad \"x y\"", 2, "", "Unknown option: --bad"},
+  };
+  for (const auto& c : casos) {
+    Instalacao inst;
+    bool mostrada = false;
+    DWORD codigo = 0xDEAD;
+    {
+      Processo p(inst, c.argumentos, L"0", false, true);
+      VERIFICAR(p.ok, "CreateProcess");
+      if (!p.ok) continue;
+      esperar([&] {
+        HWND h = janelaDe(p.pi.dwProcessId);
+        mostrada = mostrada || (h && IsWindowVisible(h));
+        return p.terminou();
+      });
+      codigo = p.codigo();
+    }
+    const std::string saida = lerFicheiro(inst.raiz + L"\\saida.txt");
+    const std::string erros = lerFicheiro(inst.raiz + L"\\erros.txt");
+    const std::string nome = paraUtf8(c.argumentos);
+    VERIFICAR(codigo == c.codigo, "%s: exit code %lu", nome.c_str(), static_cast<unsigned long>(codigo));
+    VERIFICAR(!mostrada, "%s: no window shown", nome.c_str());
+    VERIFICAR(saida.find(c.saida) != std::string::npos, "%s: stdout \"%s\"", nome.c_str(), saida.c_str());
+    VERIFICAR(erros.find(c.erros) != std::string::npos, "%s: stderr \"%s\"", nome.c_str(), erros.c_str());
+    VERIFICAR(erros.find("Failed to create view controller.") == std::string::npos,
+              "%s: reported as a failure: %s", nome.c_str(), erros.c_str());
+  }
 }
 
 void falhaDoModulo() {
@@ -359,6 +456,7 @@ int main(int argc, char** argv) {
     testes.insert(testes.begin(), {{"ArgumentsConverted", argumentosConvertidos},
                                    {"ArgumentsReachTheModule", argumentosChegamAoModulo}});
     testes.push_back({"ModuleFailureExitsOne", falhaDoModulo});
+    testes.push_back({"StoppingOptionsExitWithTheModulesCode", opcoesQueParam});
     testes.push_back({"MissingModuleExitsOne", semModulo});
   }
   int passaram = 0, falharam = 0;
