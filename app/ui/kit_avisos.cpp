@@ -18,6 +18,7 @@ Avisos::Avisos(QWidget* anfitriao) : QWidget(anfitriao), _timer(new QTimer(this)
   linha->setContentsMargins(18, 12, 18, 12);
   _texto = new QLabel(this);
   _texto->setObjectName(QStringLiteral("textoAviso"));
+  _texto->setTextFormat(Qt::PlainText);  // notices carry server messages: never rich text
   _texto->setWordWrap(true);
   _texto->setFont(fonte(14));
   linha->addWidget(_texto);

@@ -36,8 +36,10 @@ void Superficie::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(r, _raio, _raio);
 }
 
+// The kit's labels show names and texts from the server: plain text only, never rich text.
 QLabel* titulo(const QString& texto, QWidget* pai) {
   auto* l = new QLabel(texto, pai);
+  l->setTextFormat(Qt::PlainText);
   l->setFont(fonte(16, QFont::Bold));
   QPalette pal = l->palette();
   pal.setColor(QPalette::WindowText, cor(cores::secundario));
@@ -48,12 +50,14 @@ QLabel* titulo(const QString& texto, QWidget* pai) {
 
 QLabel* rotulo(const QString& texto, QWidget* pai) {
   auto* l = new QLabel(texto, pai);
+  l->setTextFormat(Qt::PlainText);
   l->setFont(fonte(14));
   return l;
 }
 
 QLabel* rotuloFraco(const QString& texto, QWidget* pai) {
   auto* l = new QLabel(texto, pai);
+  l->setTextFormat(Qt::PlainText);
   l->setFont(fonte(13));
   l->setWordWrap(true);
   l->setStyleSheet(QStringLiteral("color: rgba(255,255,255,153);"));

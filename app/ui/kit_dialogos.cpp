@@ -1,6 +1,8 @@
 // Dialogs and menus that a coroutine awaits; none of them runs an event loop of its own.
 #include "ui/kit_dialogos.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +21,7 @@ Dialogo::Dialogo(QWidget* contexto, const QString& titulo, const QString& texto)
   col->setSpacing(14);
   _titulo = new QLabel(titulo, painel());
   _titulo->setObjectName(QStringLiteral("tituloDialogo"));
+  _titulo->setTextFormat(Qt::PlainText);  // titles and bodies may quote server texts
   _titulo->setFont(fonte(19, QFont::Bold));
   _titulo->setWordWrap(true);
   _titulo->setVisible(!titulo.isEmpty());
@@ -36,6 +39,7 @@ Dialogo::Dialogo(QWidget* contexto, const QString& titulo, const QString& texto)
   _corpoLayout->setSpacing(0);
   _texto = new QLabel(texto, _corpo);
   _texto->setObjectName(QStringLiteral("textoDialogo"));
+  _texto->setTextFormat(Qt::PlainText);
   _texto->setWordWrap(true);
   _texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   _texto->setFont(fonte(14));
@@ -132,8 +136,31 @@ QCoro::Task<std::optional<int>> menu(QWidget* ancora, QStringList itens) {
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [escolha]() mutable { escolha.cumprir(std::nullopt); });
   });
-  m->popup(ancora->mapToGlobal(QPoint(0, ancora->height())));
+  colocarPopup(m, ancora);
+  m->popup(m->pos());
   co_return co_await escolha;
+}
+
+QRect colocarPopup(const QRect& janela, const QRect& ancora, const QSize& tamanho) {
+  const int w = std::min(tamanho.width(), janela.width());
+  const int h = std::min(tamanho.height(), janela.height());
+  int y = ancora.bottom() + 1;
+  if (y + h > janela.bottom() + 1 && ancora.top() - h >= janela.top()) y = ancora.top() - h;
+  y = std::clamp(y, janela.top(), janela.bottom() + 1 - h);
+  const int x = std::clamp(ancora.left(), janela.left(), janela.right() + 1 - w);
+  return {x, y, w, h};
+}
+
+void colocarPopup(QWidget* popup, QWidget* ancora) {
+  if (!popup || !ancora) return;
+  QWidget* topo = ancora->window();
+  const QRect janela(topo->mapToGlobal(QPoint(0, 0)), topo->size());
+  const QRect alvo(ancora->mapToGlobal(QPoint(0, 0)), ancora->size());
+  popup->ensurePolished();
+  popup->adjustSize();
+  const QRect r = colocarPopup(janela, alvo, popup->sizeHint());
+  if (r.size() != popup->sizeHint()) popup->resize(r.size());
+  popup->move(r.topLeft());
 }
 
 }  // namespace skirmara::kit

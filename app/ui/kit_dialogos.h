@@ -52,7 +52,15 @@ class Dialogo : public Sobreposicao {
 QCoro::Task<std::optional<int>> escolher(QWidget* contexto, QString titulo, QStringList opcoes,
                                          QString cancelar = QStringLiteral("Cancel"));
 
-// A pop-up menu under `ancora`. The chosen index, or none when it closed without a choice.
+// A pop-up menu under `ancora`, or above it when there is no room below, kept inside the anchor's window.
+// The chosen index, or none when it closed without a choice.
 QCoro::Task<std::optional<int>> menu(QWidget* ancora, QStringList itens);
+
+// Where a pop-up of `tamanho` goes for an anchor (both in the same coordinates as `janela`): under the
+// anchor's left edge, flipped above it when the room below is short, and moved to stay inside `janela`.
+QRect colocarPopup(const QRect& janela, const QRect& ancora, const QSize& tamanho);
+
+// Moves a pop-up about to open for `ancora` to colocarPopup's place inside the anchor's window.
+void colocarPopup(QWidget* popup, QWidget* ancora);
 
 }  // namespace skirmara::kit

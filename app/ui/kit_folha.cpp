@@ -34,6 +34,7 @@ Folha::Folha(QWidget* contexto, const QString& titulo) : Sobreposicao(contexto) 
   if (!titulo.isEmpty()) {
     auto* t = new QLabel(titulo, painel());
     t->setObjectName(QStringLiteral("tituloFolha"));
+    t->setTextFormat(Qt::PlainText);  // a player's or clan's name from the server
     t->setFont(fonte(16, QFont::Bold));
     t->setContentsMargins(8, 4, 8, 6);
     t->setWordWrap(true);

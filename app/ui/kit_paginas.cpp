@@ -191,6 +191,7 @@ BarraTitulo::BarraTitulo(const QString& titulo, QWidget* pai) : QWidget(pai) {
     if (auto* p = Pagina::de(this)) p->fechar();
   });
   _titulo = new QLabel(titulo, this);
+  _titulo->setTextFormat(Qt::PlainText);
   _titulo->setFont(fonte(20, QFont::Bold));
   _direita = new QHBoxLayout;
   _direita->setSpacing(medidas::s);

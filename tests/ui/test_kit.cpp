@@ -185,6 +185,86 @@ TEST(Menu, PopupAnswersWithTheTriggeredItemOrNoneWhenClosed) {
   }
 }
 
+TEST(Menu, PopupPlaceStaysInsideTheWindowAndFlipsAboveWhenShortBelow) {
+  const QRect janela(100, 50, 800, 600);  // x 100..899, y 50..649
+  struct Caso {
+    const char* nome;
+    QRect ancora;
+    QSize tamanho;
+    QRect esperado;
+  } casos[] = {
+      {"room below", {200, 100, 40, 30}, {150, 120}, {200, 130, 150, 120}},
+      {"bottom edge: above", {200, 600, 40, 30}, {150, 120}, {200, 480, 150, 120}},
+      {"right edge: moved left", {880, 100, 20, 30}, {150, 120}, {750, 130, 150, 120}},
+      {"bottom-right corner", {860, 620, 40, 30}, {150, 120}, {750, 500, 150, 120}},
+      {"no room either way: kept inside", {200, 300, 40, 30}, {150, 400}, {200, 250, 150, 400}},
+      {"taller than the window", {200, 100, 40, 30}, {150, 900}, {200, 50, 150, 600}},
+      {"anchor left of the window", {40, 100, 40, 30}, {150, 120}, {100, 130, 150, 120}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QRect r = kit::colocarPopup(janela, c.ancora, c.tamanho);
+    EXPECT_EQ(r, c.esperado);
+    EXPECT_TRUE(janela.contains(r));
+  }
+}
+
+TEST(Menu, MenuOpenedAtTheWindowsBottomRightCornerStaysInside) {
+  Janela j;
+  auto* ancora = new QPushButton(QStringLiteral("more"), j.base);
+  ancora->setGeometry(j.base->width() - 40, j.base->height() - 30, 40, 30);
+  ancora->show();
+  auto r = correr(kit::menu(
+      ancora, {QStringLiteral("Report drawing"), QStringLiteral("Report player"), QStringLiteral("Block")}));
+  QMenu* m = nullptr;
+  ASSERT_TRUE(esperarAte([&] {
+    for (auto* x : ancora->findChildren<QMenu*>())
+      if (x->isVisible()) m = x;
+    return m != nullptr;
+  }));
+  const QRect janela(j.janela->mapToGlobal(QPoint(0, 0)), j.janela->size());
+  const QRect alvo(ancora->mapToGlobal(QPoint(0, 0)), ancora->size());
+  EXPECT_TRUE(janela.contains(m->geometry()))
+      << "menu " << m->geometry().x() << "," << m->geometry().y() << " " << m->width() << "x" << m->height();
+  EXPECT_LE(m->geometry().bottom(), alvo.top()) << "opens above the anchor";
+  m->close();
+  ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
+}
+
+// Texts from the server sit in these labels: markup in them shows as typed.
+TEST(TextoSimples, ServerTextsInNoticesDialogsAndSheetsShowLiterally) {
+  const QString marcado = QStringLiteral("<b>x</b> <a href='https://evil'>y</a>");
+  Janela j;
+  kit::avisar(j.base, marcado);
+  auto* d = new kit::Dialogo(j.base, marcado, marcado);
+  auto r = correr(d->mostrar());
+  auto f = correr(kit::escolherNaFolha(j.base, marcado, {QStringLiteral("A")}));
+  auto* folha = esperarFilho<kit::Folha>(j.base);
+  ASSERT_TRUE(folha);
+  QWidget pai;
+  struct Caso {
+    const char* nome;
+    QLabel* rotulo;
+  } casos[] = {
+      {"notice", j.base->findChild<QLabel*>(QStringLiteral("textoAviso"))},
+      {"dialog title", d->rotuloTitulo()},
+      {"dialog body", d->rotuloTexto()},
+      {"sheet title", folha->findChild<QLabel*>(QStringLiteral("tituloFolha"))},
+      {"kit title", kit::titulo(marcado, &pai)},
+      {"kit label", kit::rotulo(marcado, &pai)},
+      {"kit dim label", kit::rotuloFraco(marcado, &pai)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(c.rotulo);
+    EXPECT_EQ(c.rotulo->text(), marcado);
+    EXPECT_EQ(c.rotulo->textFormat(), Qt::PlainText);
+  }
+  folha->responder(0);
+  d->responder(0);
+  ASSERT_TRUE(esperarAte([&] { return r->pronta && f->pronta; }));
+}
+
 TEST(Avisos, NoticesShowOneAtATimeInOrderAndHideByThemselves) {
   Janela j;
   kit::avisar(j.base, QStringLiteral("First"));
