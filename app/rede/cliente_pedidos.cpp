@@ -57,8 +57,22 @@ QCoro::Task<QByteArray> ClientePedidos::getTexto(QString caminho) {
   co_return std::move(r.corpo);
 }
 
+QCoro::Task<Json> ClientePedidos::postTexto(QString caminho, QByteArray corpoJson) {
+  const Bruto r = co_await _pedir(QStringLiteral("POST"), std::move(caminho), true, std::move(corpoJson));
+  co_return lerResposta(r.codigo,
+                        std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+}
+
 QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QString caminho, bool autenticar,
                                                           std::optional<Json> corpo) {
+  QByteArray texto;
+  if (metodo != QLatin1String("GET"))
+    texto = QByteArray::fromStdString(protocolo::texto(corpo ? *corpo : Json::object()));
+  return _pedir(std::move(metodo), std::move(caminho), autenticar, std::move(texto));
+}
+
+QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QString caminho, bool autenticar,
+                                                          QByteArray corpo) {
   QPointer<ClientePedidos> self(this);
   if (!Opcoes::urlLobbyAceite(_base)) throw ErroApi(0, textos::lobbySemHttps);
   QString base = _base.toString(QUrl::FullyEncoded);
@@ -81,14 +95,10 @@ QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QStrin
       if (r) r->deleteLater();
     }
     QNetworkReply* operator->() const { return r.data(); }
-  } resposta{
-      metodo == QLatin1String("GET")
-          ? _rede->get(pedido)
-          : _rede->post(
-                pedido,
-                QByteArray::fromStdString(
-                    (corpo ? *corpo : Json::object()).dump(-1, ' ', false, Json::error_handler_t::replace)))};
+  } resposta{metodo == QLatin1String("GET") ? _rede->get(pedido) : _rede->post(pedido, corpo)};
 
+  // The body as it comes: taken out of the reply on every arrival, so this count is all that came.
+  QByteArray recebido;
   // One timer is the deadline and the wake-up: the answer's end raises its signal early.
   Temporizador prazo(nullptr, _relogio);
   bool acabou = false;
@@ -101,14 +111,26 @@ QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QStrin
     acabou = true;
     acordar();
   });
-  // A runaway body is cut off instead of filling memory.
+  // A runaway body is cut off instead of filling memory, sized or not: a declared length over the limit at
+  // once, and whatever the framing (chunked, or until close) as soon as the bytes taken pass it. The reply
+  // holds little unread (the network is read only as fast as this takes), so little comes past the limit.
   bool grande = false;
-  connect(resposta.r.data(), &QNetworkReply::downloadProgress, &prazo,
-          [&grande, r = resposta.r](qint64 n, qint64 total) {
-            if (grande || (n <= maximoRespostaBytes && total <= maximoRespostaBytes)) return;
-            grande = true;
-            if (auto* reply = r.data()) reply->abort();
-          });
+  auto cortar = [&grande, r = resposta.r](qint64 recebidos, qint64 total) {
+    if (grande || (recebidos <= maximoRespostaBytes && total <= maximoRespostaBytes)) return;
+    grande = true;
+    if (auto* reply = r.data()) reply->abort();
+  };
+  resposta->setReadBufferSize(256 * 1024);
+  connect(resposta.r.data(), &QNetworkReply::downloadProgress, &prazo, cortar);
+  connect(resposta.r.data(), &QNetworkReply::metaDataChanged, &prazo, [cortar, r = resposta.r] {
+    if (auto* reply = r.data()) cortar(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+  });
+  connect(resposta.r.data(), &QNetworkReply::readyRead, &prazo, [&recebido, cortar, r = resposta.r] {
+    auto* reply = r.data();
+    if (!reply) return;
+    recebido += reply->readAll();
+    cortar(recebido.size(), -1);
+  });
   // A reply destroyed with this client must still wake this coroutine, or its frame would leak.
   connect(resposta.r.data(), &QObject::destroyed, &prazo, acordar);
   prazo.iniciar(prazoMs);
@@ -125,7 +147,8 @@ QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QStrin
   const int codigo = estado.isValid() ? estado.toInt() : 0;
   if (grande) throw ErroApi(codigo, textos::erroServidor(codigo));
   if (!estado.isValid()) throw ErroApi(0, textos::semLigacao);
-  co_return Bruto{codigo, resposta->readAll()};
+  recebido += resposta->readAll();
+  co_return Bruto{codigo, std::move(recebido)};
 }
 
 QCoro::Task<Json> ClientePedidos::get(QString caminho) {

@@ -49,6 +49,8 @@ class ClientePedidos : public QObject {
                                      std::optional<nlohmann::json> corpo = std::nullopt);
   QCoro::Task<nlohmann::json> get(QString caminho);
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
+  // POST with a body already written as JSON text, sent byte for byte (a body whose key order matters).
+  QCoro::Task<nlohmann::json> postTexto(QString caminho, QByteArray corpoJson);
   // A GET whose answer is checked like `pedido`'s and handed back as received, for an answer whose key
   // order matters.
   QCoro::Task<QByteArray> getTexto(QString caminho);
@@ -68,6 +70,8 @@ class ClientePedidos : public QObject {
   };
   QCoro::Task<Bruto> _pedir(QString metodo, QString caminho, bool autenticar,
                             std::optional<nlohmann::json> corpo);
+  // The one request routine; a GET sends no body.
+  QCoro::Task<Bruto> _pedir(QString metodo, QString caminho, bool autenticar, QByteArray corpo);
 
   QUrl _base;
   Relogio& _relogio;

@@ -279,10 +279,15 @@ QCoro::Task<void> Sessao::guardarCos(Cosmetico cos) {
   _cos = cos;
   emit mudou();
   if (!self) co_return;
-  const Json j = cos.toJson();
+  // Key order c, r, t, f on the device and on the wire: an ordered value, written as text here, since a
+  // plain json value would sort the keys.
+  const nlohmann::ordered_json j = cos.toJson();
   _preferencias.setTexto(chaveCos, qtexto(j.dump()));
-  Json corpo = Json{{"cos", j}};
-  if (temToken() && aceitouTermos()) co_await post(QStringLiteral("/api/cos"), std::move(corpo));
+  nlohmann::ordered_json corpo = nlohmann::ordered_json::object();
+  corpo["cos"] = j;
+  QByteArray texto = QByteArray::fromStdString(corpo.dump());
+  if (temToken() && aceitouTermos())
+    co_await _pedidos->postTexto(QStringLiteral("/api/cos"), std::move(texto));
 }
 
 // ---------------------------------------------------------------- inventory and missions

@@ -112,7 +112,9 @@ TEST(CanalLobby, OpensWithEncodedTicketAndPingsEveryTwentyFiveSeconds) {
   ASSERT_TRUE(a.arrancarLigado());
   ASSERT_EQ(a.lobby.bilhetesWs().size(), 1u);
   EXPECT_EQ(a.lobby.bilhetesWs()[0], QStringLiteral("bilhete 1/+&"));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/ws")).at(0).corpo, "{}");
+  const auto ws = a.lobby.esperarPedido(QStringLiteral("/api/ws"));
+  ASSERT_TRUE(ws);
+  EXPECT_EQ(ws->corpo, "{}");
   EXPECT_FALSE(a.sessao->erro());
 
   a.relogio.avancar(24'999);
@@ -217,8 +219,9 @@ TEST(CanalLobby, RejectedTicketStartsOverWithNewAccount) {
   a.lobby.rotaUmaVez("GET", QStringLiteral("/api/eu"), Resposta::de(Json::object(), 401));
   ASSERT_TRUE(a.arrancarLigado());
   EXPECT_EQ(a.lobby.contasCriadas(), 1);
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/ws")).back().cabecalho("authorization"),
-            QByteArray("Bearer token-1"));
+  const auto ws = a.lobby.pedidosPara(QStringLiteral("/api/ws"));
+  ASSERT_FALSE(ws.empty());
+  EXPECT_EQ(ws.back().cabecalho("authorization"), QByteArray("Bearer token-1"));
 }
 
 TEST(CanalLobby, QueueEntryNeedsOpenChannel) {

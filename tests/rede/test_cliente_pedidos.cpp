@@ -26,17 +26,30 @@ TEST(ClientePedidos, BearerTokenGoesOnlyWithAuthenticatedRequests) {
   a.lobby.rota("GET", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
   a.lobby.rota("POST", QStringLiteral("/api/x"), Resposta::de({{"ok", true}}));
   ASSERT_TRUE(acabar(correr(c.get(QStringLiteral("/api/x")))));
-  EXPECT_FALSE(a.lobby.pedidos().back().cabecalho("authorization"));  // no token: the request still goes
+  auto p = a.lobby.esperarPedido(QStringLiteral("/api/x"), 1);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->cabecalho("authorization"));  // no token: the request still goes
 
   c.setToken(QStringLiteral("abc"));
   ASSERT_TRUE(acabar(correr(c.get(QStringLiteral("/api/x")))));
-  EXPECT_EQ(a.lobby.pedidos().back().cabecalho("authorization"), QByteArray("Bearer abc"));
-  EXPECT_EQ(a.lobby.pedidos().back().cabecalho("content-type"), QByteArray("application/json"));
-  EXPECT_TRUE(a.lobby.pedidos().back().corpo.isEmpty());
+  p = a.lobby.esperarPedido(QStringLiteral("/api/x"), 2);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->cabecalho("authorization"), QByteArray("Bearer abc"));
+  EXPECT_EQ(p->cabecalho("content-type"), QByteArray("application/json"));
+  EXPECT_TRUE(p->corpo.isEmpty());
 
   ASSERT_TRUE(acabar(correr(c.pedido(QStringLiteral("POST"), QStringLiteral("/api/x"), false))));
-  EXPECT_FALSE(a.lobby.pedidos().back().cabecalho("authorization"));
-  EXPECT_EQ(a.lobby.pedidos().back().corpo, "{}");
+  p = a.lobby.esperarPedido(QStringLiteral("/api/x"), 3);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->cabecalho("authorization"));
+  EXPECT_EQ(p->corpo, "{}");
+
+  // A body given as text goes byte for byte, key order and spacing kept.
+  ASSERT_TRUE(acabar(correr(c.postTexto(QStringLiteral("/api/x"), QByteArray(R"({"z":1, "a":[2]})")))));
+  p = a.lobby.esperarPedido(QStringLiteral("/api/x"), 4);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->corpo, R"({"z":1, "a":[2]})");
+  EXPECT_EQ(p->cabecalho("authorization"), QByteArray("Bearer abc"));
 
   EXPECT_FALSE(ClientePedidos::tokenAceite(QStringLiteral("a b")));
   EXPECT_FALSE(ClientePedidos::tokenAceite(QStringLiteral("a\r\nX-Evil: 1")));
@@ -184,6 +197,21 @@ TEST(ClientePedidos, RunawayAnswerIsCutOffWithServerError) {
   ASSERT_TRUE(acabar(e, 20'000));
   EXPECT_TRUE(e->falhou);
   EXPECT_EQ(e->erro, textos::erroServidor(200));
+}
+
+// No length and no end: only the size limit can stop it (the deadline's clock is held still here).
+TEST(ClientePedidos, EndlessChunkedAnswerIsCutSoonAfterTheLimit) {
+  AmbientePedidos a;
+  a.lobby.rota("GET", QStringLiteral("/api/fluxo"),
+               Resposta{.corpo = QByteArray(256 * 1024, 'a'), .semFim = true});
+  auto e = correr(a.criar().get(QStringLiteral("/api/fluxo")));
+  ASSERT_TRUE(acabar(e, 30'000)) << "still reading after " << a.lobby.bytesSemFim() << " bytes";
+  EXPECT_TRUE(e->falhou);
+  EXPECT_EQ(e->codigo, 200);
+  EXPECT_EQ(e->erro, textos::erroServidor(200));
+  // What the peer wrote: past the limit, and not far past it (socket buffers hold a few MiB in flight).
+  EXPECT_GT(a.lobby.bytesSemFim(), ClientePedidos::maximoRespostaBytes);
+  EXPECT_LT(a.lobby.bytesSemFim(), ClientePedidos::maximoRespostaBytes + 16 * 1024 * 1024);
 }
 
 TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {

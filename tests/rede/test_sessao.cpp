@@ -153,16 +153,22 @@ TEST(Sessao, PostSendsBodyAndQueryReachesServer) {
   ASSERT_TRUE(acabar(e));
   ASSERT_FALSE(e->falhou) << e->erro.toStdString();
   EXPECT_EQ((*e->valor)["ok"], true);
-  EXPECT_EQ(a.lobby.pedidos().back().json(), (Json{{"nome", "Zé \"x\""}}));
+  auto ultimo = a.lobby.ultimoPedido();
+  ASSERT_TRUE(ultimo);
+  EXPECT_EQ(ultimo->json(), (Json{{"nome", "Zé \"x\""}}));
 
   auto semCorpo = correr(a.sessao->post(QStringLiteral("/api/nome")));
   ASSERT_TRUE(acabar(semCorpo));
-  EXPECT_EQ(a.lobby.pedidos().back().corpo, "{}");
+  ultimo = a.lobby.ultimoPedido();
+  ASSERT_TRUE(ultimo);
+  EXPECT_EQ(ultimo->corpo, "{}");
 
   auto f = correr(a.sessao->atualizarPerfil(true));
   ASSERT_TRUE(acabar(f));
-  EXPECT_EQ(a.lobby.pedidos().back().caminho, "/api/eu");
-  EXPECT_EQ(a.lobby.pedidos().back().consulta, "atualizar=1");
+  ultimo = a.lobby.ultimoPedido();
+  ASSERT_TRUE(ultimo);
+  EXPECT_EQ(ultimo->caminho, "/api/eu");
+  EXPECT_EQ(ultimo->consulta, "atualizar=1");
 }
 
 TEST(Sessao, PlainTokenPreferenceMovesIntoSecretStore) {
@@ -171,8 +177,9 @@ TEST(Sessao, PlainTokenPreferenceMovesIntoSecretStore) {
   ASSERT_TRUE(a.arrancarLigado());
   EXPECT_FALSE(a.preferencias.texto(QStringLiteral("token")));
   EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("antigo"));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/eu")).at(0).cabecalho("authorization"),
-            QByteArray("Bearer antigo"));
+  const auto pedidoEu = a.lobby.esperarPedido(QStringLiteral("/api/eu"));
+  ASSERT_TRUE(pedidoEu);
+  EXPECT_EQ(pedidoEu->cabecalho("authorization"), QByteArray("Bearer antigo"));
   EXPECT_EQ(a.lobby.contasCriadas(), 0);
 }
 
@@ -274,9 +281,27 @@ TEST(Sessao, StoredCosmeticLoadsAndUnreadableOneFallsBack) {
 TEST(Sessao, AcceptedProfileWithoutCosmeticUploadsLocalLook) {
   AmbienteSessao a;
   ASSERT_TRUE(a.arrancarLigado());
-  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/cos")) == 1; }));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json(),
-            (Json{{"cos", Cosmetico::padrao.toJson()}}));
+  const auto p = a.lobby.esperarPedido(QStringLiteral("/api/cos"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->json(), (Json{{"cos", Cosmetico::padrao.toJson()}}));
+}
+
+// The cosmetic keeps its key order c, r, t, f on the wire and on the device, byte for byte.
+TEST(Sessao, SavedCosmeticKeepsItsKeyOrderInTheBodyAndThePreference) {
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  ASSERT_TRUE(a.lobby.esperarPedido(QStringLiteral("/api/cos")));  // the start-up upload
+  const Cosmetico cos = Cosmetico::padrao.copyWith({.corpo = 11, .roupa = 7, .rasto = 2});
+  auto c = correr(a.sessao->guardarCos(cos));
+  ASSERT_TRUE(acabar(c));
+  ASSERT_FALSE(c->falhou) << c->erro.toStdString();
+  const auto p = a.lobby.esperarPedido(QStringLiteral("/api/cos"), 2);
+  ASSERT_TRUE(p);
+  const QByteArray bandeira = QByteArray::fromStdString(cos.bandeira);
+  EXPECT_EQ(p->corpo, "{\"cos\":{\"c\":11,\"r\":7,\"t\":2,\"f\":\"" + bandeira + "\"}}");
+  const auto guardado = a.preferencias.texto(QStringLiteral("cos"));
+  ASSERT_TRUE(guardado);
+  EXPECT_EQ(guardado->toUtf8(), "{\"c\":11,\"r\":7,\"t\":2,\"f\":\"" + bandeira + "\"}");
 }
 
 TEST(Sessao, TermsAcceptanceSendsVersionAndThenUploadsLook) {
@@ -296,10 +321,13 @@ TEST(Sessao, TermsAcceptanceSendsVersionAndThenUploadsLook) {
   auto e = correr(a.sessao->aceitarTermos());
   ASSERT_TRUE(acabar(e));
   ASSERT_FALSE(e->falhou) << e->erro.toStdString();
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/termos")).at(0).json(), (Json{{"versao", 3}}));
+  const auto termos = a.lobby.esperarPedido(QStringLiteral("/api/termos"));
+  ASSERT_TRUE(termos);
+  EXPECT_EQ(termos->json(), (Json{{"versao", 3}}));
   EXPECT_TRUE(a.sessao->aceitouTermos());
-  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/cos")) == 1; }));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json()["cos"]["t"], 1);
+  const auto p = a.lobby.esperarPedido(QStringLiteral("/api/cos"));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->json()["cos"]["t"], 1);
 }
 
 TEST(Sessao, FailedCosmeticUploadStillKeepsLookOnDevice) {
@@ -361,7 +389,9 @@ TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
   a.lobby.rota("POST", QStringLiteral("/api/missoes/trocar"), Resposta::de(resposta));
   auto t = correr(a.sessao->trocarMissao(Json("m1")));
   ASSERT_TRUE(acabar(t));
-  EXPECT_EQ(a.lobby.pedidos().back().json(), (Json{{"missao", "m1"}}));
+  const auto trocar = a.lobby.esperarPedido(QStringLiteral("/api/missoes/trocar"));
+  ASSERT_TRUE(trocar);
+  EXPECT_EQ(trocar->json(), (Json{{"missao", "m1"}}));
   EXPECT_EQ(a.sessao->nivel(), 4);
   EXPECT_EQ(a.sessao->porReclamar(), 2);
   EXPECT_EQ((*a.sessao->perfil())["xpProximo"], 99);
@@ -371,7 +401,9 @@ TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
   const int perfis = a.lobby.contar(QStringLiteral("/api/eu"));
   auto r = correr(a.sessao->reclamarPasse(3));
   ASSERT_TRUE(acabar(r));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/passe/reclamar")).at(0).json(), (Json{{"nivel", 3}}));
+  const auto passe = a.lobby.esperarPedido(QStringLiteral("/api/passe/reclamar"));
+  ASSERT_TRUE(passe);
+  EXPECT_EQ(passe->json(), (Json{{"nivel", 3}}));
   ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 1; }));
 }
 
@@ -440,8 +472,9 @@ TEST(Sessao, KeychainThatDoesNotAnswerNeverLeadsToANewAccount) {
   a.relogio.avancar(a.sessao->retryMs());
   ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado(); }));
   EXPECT_EQ(a.lobby.contasCriadas(), 0);
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/eu")).at(0).cabecalho("authorization"),
-            QByteArray("Bearer meu"));
+  const auto pedidoEu = a.lobby.esperarPedido(QStringLiteral("/api/eu"));
+  ASSERT_TRUE(pedidoEu);
+  EXPECT_EQ(pedidoEu->cabecalho("authorization"), QByteArray("Bearer meu"));
   EXPECT_FALSE(a.sessao->erro());
 }
 

@@ -232,8 +232,46 @@ void LobbyTeste::libertar(const QString& caminho) {
     if (r.socket) _escrever(r.socket, r.resposta);
 }
 
+std::optional<PedidoGravado> LobbyTeste::esperarPedido(const QString& caminho, int n, int msReal) {
+  std::optional<PedidoGravado> achado;
+  esperarAte(
+      [&] {
+        int visto = 0;
+        for (const auto& p : _pedidos)
+          if (p.caminho == caminho && ++visto == n) {
+            achado = p;
+            return true;
+          }
+        return false;
+      },
+      msReal);
+  return achado;
+}
+
+std::optional<PedidoGravado> LobbyTeste::ultimoPedido() const {
+  if (_pedidos.empty()) return std::nullopt;
+  return _pedidos.back();
+}
+
 void LobbyTeste::_escrever(QTcpSocket* s, const Resposta& r) {
   QPointer<QTcpSocket> alvo(s);
+  if (r.semFim) {
+    // Chunks as fast as the client takes them, a few in flight: the client alone decides when it ends.
+    const QByteArray pedaco = r.corpo.isEmpty() ? QByteArray("{}") : r.corpo;
+    const QByteArray bloco = QByteArray::number(pedaco.size(), 16) + "\r\n" + pedaco + "\r\n";
+    alvo->write("HTTP/1.1 " + QByteArray::number(r.estado) +
+                " X\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    auto encher = [this, alvo, bloco, n = pedaco.size()] {
+      while (alvo && alvo->state() == QAbstractSocket::ConnectedState &&
+             alvo->bytesToWrite() < 4 * bloco.size()) {
+        alvo->write(bloco);
+        _bytesSemFim += n;
+      }
+    };
+    connect(s, &QTcpSocket::bytesWritten, this, encher);
+    encher();
+    return;
+  }
   auto escrever = [alvo, r] {
     if (!alvo) return;
     QByteArray cab = "HTTP/1.1 " + QByteArray::number(r.estado) + " X\r\n";

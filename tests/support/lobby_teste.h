@@ -42,6 +42,7 @@ struct Resposta {
   int atrasoMs = 0;          // real milliseconds before answering (keep small)
   bool semResposta = false;  // never answer (the connection stays open)
   bool reter = false;        // answer only when the test calls libertar() for its path
+  bool semFim = false;  // a chunked body: `corpo` (make it large) as one chunk after another, without end
 
   static Resposta de(const nlohmann::json& corpo, int estado = 200) {
     return {estado, QByteArray::fromStdString(corpo.dump())};
@@ -72,6 +73,13 @@ class LobbyTeste : public QObject {
   std::vector<PedidoGravado> pedidosPara(const QString& caminho) const;
   int contar(const QString& caminho) const;
   void limparPedidos() { _pedidos.clear(); }
+  // Waits (processing events) until the `n`-th request (1-based) to `caminho` has arrived and gives it;
+  // none when it did not come in time. Use as: auto p = lobby.esperarPedido(...); ASSERT_TRUE(p);
+  std::optional<PedidoGravado> esperarPedido(const QString& caminho, int n = 1, int msReal = 5000);
+  // The newest request of all, or none when nothing came.
+  std::optional<PedidoGravado> ultimoPedido() const;
+  // Body bytes written so far by the endless answers (Resposta::semFim).
+  qint64 bytesSemFim() const { return _bytesSemFim; }
   // Sends the held answers (Resposta::reter) of this path, oldest first.
   void libertar(const QString& caminho);
 
@@ -113,6 +121,7 @@ class LobbyTeste : public QObject {
   std::vector<QString> _frames;
   std::vector<QString> _bilhetes;
   int _contas = 0;
+  qint64 _bytesSemFim = 0;
   int _ligacoesWs = 0;
   bool _recusarWs = false;
   bool _mudoWs = false;
