@@ -276,5 +276,21 @@ TEST(Bot, DecisaoNaoDependeDaOrdemDaLista) {
   }
 }
 
+TEST(Bot, InimigoQueRenasceNoPassoContaComoMortoAteAoProximo) {
+  Partida p = A::vazia();
+  p.aleatorio = Aleatorio(2);
+  Soldado& morto = A::juntar(p, Equipa::laranja, {1000, 700});  // listed first: respawns before the bot
+  morto.vida = 0;
+  morto.renascerEm = 0.01;
+  Soldado& b = A::juntar(p, Equipa::azul, {500, 700});  // any orange spawn is within its 720 range
+  p.update(0.05);
+  ASSERT_TRUE(morto.vivo());
+  EXPECT_FALSE(b.botDisparo);
+  EXPECT_EQ(b.botMov, (V2{150, 700} - V2{500, 700}).norm());  // no living enemy at the start of the step
+  b.pensar = 0;
+  p.update(0.05);
+  EXPECT_TRUE(b.botDisparo);
+}
+
 }  // namespace
 }  // namespace skirmara

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     const double banda = o.poderes[static_cast<std::size_t>(i) % o.poderes.size()];
     const int mapa = o.mapas[static_cast<std::size_t>(i) % o.mapas.size()];
     std::vector<JogadorFila> jogadores;
+    jogadores.reserve(6);
     for (int k = 0; k < 6; ++k) jogadores.push_back({nomes[k], catalogo::equipamentoBot(preparacao, banda)});
     const auto [laranja, azul] = emparelhamento::dividirEquipas(jogadores, &jogadores[0]);
     std::vector<Entrada> l, a;
