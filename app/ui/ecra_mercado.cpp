@@ -36,8 +36,8 @@ QString q(const std::string& s) {
 // Space between the floating Sell button and the list's corner.
 constexpr int margemVender = 24;
 
-// The chip strip: it scrolls sideways under the wheel (and to a chip that takes the keyboard) with no bar
-// taking room under the chips.
+// The chip strip: it scrolls sideways under the wheel (and to a chip that takes the keyboard), its bar
+// taking no room under the chips.
 class FaixaChips : public QScrollArea {
  public:
   explicit FaixaChips(QWidget* pai) : QScrollArea(pai) {
@@ -45,7 +45,8 @@ class FaixaChips : public QScrollArea {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 0px; }"));
   }
 
  protected:

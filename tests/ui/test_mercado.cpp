@@ -311,7 +311,9 @@ TEST(Mercado, SellNeverCoversARowsButtonAndTheStripHasNoScrollBar) {
     auto& e = t.abrirMercado();
     ASSERT_EQ(e.linhas().size(), 14u);
     QTest::qWait(0);
-    EXPECT_FALSE(e.faixa()->horizontalScrollBar()->isVisible());
+    // No bar takes room under the chips.
+    EXPECT_EQ(e.faixa()->viewport()->height(), e.faixa()->height());
+    EXPECT_EQ(e.faixa()->widget()->height(), e.faixa()->height());
     // The strip still scrolls sideways under the wheel when the chips do not fit.
     auto* barra = e.faixa()->horizontalScrollBar();
     if (barra->maximum() > 0) {
