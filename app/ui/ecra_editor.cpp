@@ -39,6 +39,28 @@ const char* const nomesCores[16] = {"Black", "White",  "Grey",   "Orange",    "G
                                     "Pink",  "Purple", "Indigo", "Sky blue",  "Cyan", "Green",
                                     "Lime",  "Yellow", "Brown",  "Dark slate"};
 
+int canal(QRgb c, int deslocamento) {
+  return static_cast<int>((c >> deslocamento) & 0xFFu);
+}
+
+// How far apart two colours look ("redmean": red and blue differences weighed by how red the pair is).
+double distancia(QRgb a, QRgb b) {
+  const double rm = (canal(a, 16) + canal(b, 16)) / 2.0;
+  const double dr = canal(a, 16) - canal(b, 16);
+  const double dg = canal(a, 8) - canal(b, 8);
+  const double db = canal(a, 0) - canal(b, 0);
+  return std::sqrt((2 + rm / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rm) / 256) * db * db);
+}
+
+// WCAG relative luminance, for choosing black or white against a colour.
+double luminancia(QRgb c) {
+  auto linear = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(canal(c, 16)) + 0.7152 * linear(canal(c, 8)) + 0.0722 * linear(canal(c, 0));
+}
+
 // The dotted ring that marks keyboard focus, as the segment control draws it.
 void anelFoco(QPainter& p, const QRectF& r, double raio) {
   p.save();
@@ -51,6 +73,15 @@ void anelFoco(QPainter& p, const QRectF& r, double raio) {
 }  // namespace
 
 namespace detalhe {
+
+QColor corAnelAmostra(int indice) {
+  const QRgb amostra = paleta()[static_cast<std::size_t>(std::clamp(indice, 0, 15))];
+  const QRgb laranja = kit::cor(kit::cores::primario).rgba();
+  if (distancia(amostra, laranja) >= Paleta::distanciaAnel) return QColor::fromRgba(laranja);
+  // Near orange (orange itself, gold, red, yellow): black or white, whichever stands out more.
+  const double l = luminancia(amostra);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 // ------------------------------------------------------------------------------------------ painters
 
@@ -169,7 +200,7 @@ void Paleta::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r, 8, 8);
     if (i == _selecionada) {
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(kit::cor(kit::cores::primario), 3));
+      p.setPen(QPen(corAnelAmostra(i), 3));
       p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 6.5, 6.5);
       if (hasFocus()) anelFoco(p, r.adjusted(-3.5, -3.5, 3.5, 3.5), 10.5);
     } else {
@@ -383,6 +414,10 @@ int CorpoEditor::larguraDisponivel() const {
   return std::max(0, std::min(width() - 2 * margem, larguraMax));
 }
 
+int CorpoEditor::larguraCorpo() const {
+  return width();
+}
+
 void CorpoEditor::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   _dispor();
@@ -394,7 +429,8 @@ void CorpoEditor::_dispor() {
   const int direita = std::max(margem, width() - disponivel - esquerda);
   if (layout()->contentsMargins() != QMargins(esquerda, margem, direita, margem))
     layout()->setContentsMargins(esquerda, margem, direita, margem);
-  const bool lado = ladoALado(disponivel);
+  // The arrangement follows the width of the body itself; the margins and the cap only place the blocks.
+  const bool lado = ladoALado(larguraCorpo());
   if (lado == _ladoALado && _caixa->direction() == (lado ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom))
     return;
   _ladoALado = lado;
@@ -495,6 +531,8 @@ void EcraEditor::_construir() {
   v->addWidget(nota);
 
   _previa = new detalhe::TelaPrevia;
+  // Opening puts the keyboard on the zones, never on "Reset" (Space there would undo the work at once).
+  setFocusProxy(_seletor);
 
   auto* rolar = new QScrollArea(this);
   rolar->setWidgetResizable(true);

@@ -37,12 +37,18 @@ struct PintorPrevia {
   void pintar(QPainter& p, QSizeF tamanho, CacheSoldado& cache) const;
 };
 
+// The ring that marks swatch `indice` as chosen: orange, or black or white on a swatch too close to orange
+// for an orange ring to show.
+QColor corAnelAmostra(int indice);
+
 // The 16 swatches, wrapping; arrow keys choose the neighbouring colour.
 class Paleta : public QWidget {
   Q_OBJECT
  public:
   static constexpr int lado = 36;
   static constexpr int espaco = 8;
+  // Below this distance from orange a swatch gets a black or white ring.
+  static constexpr double distanciaAnel = 200;
 
   explicit Paleta(QWidget* pai = nullptr);
   int selecionada() const { return _selecionada; }
@@ -125,7 +131,8 @@ class ChipFerramenta : public kit::Chip {
   void paintEvent(QPaintEvent* e) override;
 };
 
-// The scrolling body: controls and preview side by side above 700 pixels of width, stacked otherwise.
+// The scrolling body: controls and preview side by side when the body is above 700 pixels wide, stacked
+// otherwise.
 class CorpoEditor : public QWidget {
   Q_OBJECT
  public:
@@ -134,7 +141,10 @@ class CorpoEditor : public QWidget {
   static bool ladoALado(int larguraDisponivel) { return larguraDisponivel > 700; }
 
   CorpoEditor(QWidget* controlos, QWidget* previa, QWidget* pai = nullptr);
+  // The width the two blocks share: the body's less its margins, at most larguraMax.
   int larguraDisponivel() const;
+  // The body's own width, which decides the arrangement.
+  int larguraCorpo() const;
   bool emLadoALado() const { return _ladoALado; }
 
  protected:

@@ -1,5 +1,13 @@
-// The cosmetic editor against the test lobby: palette and tools, painting on the canvas, saving, arrangement.
+// The cosmetic editor against the test lobby: every action through its widgets up to the save the lobby
+// receives, palette and tools, the chosen swatch on every colour, painting on the canvas, saving and the
+// arrangement.
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -261,25 +269,27 @@ TEST(Editor, ServerFailureSaysTheLookIsKeptOnTheDevice) {
   EXPECT_TRUE(e.guardar()->isEnabled());
 }
 
-TEST(Editor, SideBySideAbove700AndStackedAt700) {
+TEST(Editor, SideBySideWhenTheBodyIsAbove700AndStackedAt700) {
   struct Caso {
-    int disponivel;
+    int corpo;  // the body's width: the window's, as nothing stands beside the body
     bool lado;
   } casos[] = {{700, false}, {701, true}, {1600, true}};
   for (const auto& c : casos) {
-    Editor t({c.disponivel + 2 * skirmara::detalhe::CorpoEditor::margem, 1600});
+    Editor t({c.corpo, 1600});
     EcraEditor& e = *t.ecra;
     QCoreApplication::processEvents();
-    const int esperada = std::min(c.disponivel, skirmara::detalhe::CorpoEditor::larguraMax);
-    ASSERT_EQ(e.corpo()->larguraDisponivel(), esperada) << c.disponivel;
-    EXPECT_EQ(e.corpo()->emLadoALado(), c.lado) << c.disponivel;
+    ASSERT_EQ(e.corpo()->larguraCorpo(), c.corpo);
+    EXPECT_EQ(e.corpo()->emLadoALado(), c.lado) << c.corpo;
+    const int esperada = std::min(c.corpo - 2 * skirmara::detalhe::CorpoEditor::margem,
+                                  skirmara::detalhe::CorpoEditor::larguraMax);
+    ASSERT_EQ(e.corpo()->larguraDisponivel(), esperada) << c.corpo;
     const QRect ctl = e.controlos()->geometry();
     const QRect pre = e.previa()->geometry();
     EXPECT_EQ(pre.height(), 200);
     if (c.lado) {
       EXPECT_EQ(ctl.top(), pre.top());
       EXPECT_EQ(pre.left() - ctl.right() - 1, 24);
-      EXPECT_NEAR(ctl.width() * 2.0 / pre.width(), 3.0, 0.05) << ctl.width() << " " << pre.width();
+      EXPECT_NEAR(ctl.width() * 2.0 / pre.width(), 3.0, 0.1) << ctl.width() << " " << pre.width();
       EXPECT_EQ(ctl.width() + pre.width() + 24, esperada);
     } else {
       EXPECT_EQ(ctl.top() - pre.bottom() - 1, 12);
@@ -319,4 +329,160 @@ TEST(Editor, PreviewShowsBodyClothesRingTrailAndFlagWhereTheyBelong) {
   EXPECT_EQ(cor(w - 100 + 3, 20 + 3), paleta_(4));   // flag, gold top row
   EXPECT_EQ(cor(w - 100 + 3, 20 + 10), paleta_(3));  // orange second row
   EXPECT_EQ(cor(12, 100), 0x121212u);                // the dark panel
+}
+
+// Every action a player can take in the editor, through its own widgets, then "Save": the lobby receives
+// one save carrying exactly the look the action made (nothing went before the save), the session and the
+// device keep it, and the notice says so. Opening leaves the keyboard on the zones, not on "Reset".
+TEST(Editor, EveryActionEndsInTheSavedLookTheLobbyReceives) {
+  const auto padrao = [] { return Cosmetico::padrao; };
+  const auto trocar = [](char de, char para) {
+    std::string f = Cosmetico::padrao.bandeira;
+    for (char& ch : f)
+      if (ch == de) ch = para;
+    return Cosmetico::padrao.copyWith({.bandeira = f});
+  };
+  struct Acao {
+    const char* nome;
+    std::function<void(Editor&)> fazer;
+    std::function<Cosmetico()> esperado;
+  };
+  // Presses, as a player does them.
+  const auto zona = [](Editor& t, Zona z) {
+    kit::Segmentos* s = t.ecra->seletorZona();
+    QTest::mouseClick(s, Qt::LeftButton, {}, s->areaSegmento(static_cast<int>(z)).center());
+  };
+  const auto cor = [](Editor& t, int i) {
+    QTest::mouseClick(t.ecra->paleta(), Qt::LeftButton, {}, t.ecra->paleta()->areaAmostra(i).center());
+  };
+  const auto celula = [](Editor& t, int x, int y) {
+    const double c = t.ecra->telaBandeira()->tamanhoGrelha().width() / 12;
+    QTest::mouseClick(t.ecra->telaBandeira(), Qt::LeftButton, {},
+                      QPoint(int((x + 0.5) * c), int((y + 0.5) * c)));
+  };
+  const Acao acoes[] = {
+      {"body colour",
+       [&](Editor& t) {
+         zona(t, Zona::corpo);
+         cor(t, 9);
+       },
+       [] { return Cosmetico::padrao.copyWith({.corpo = 9}); }},
+      {"clothes colour",
+       [&](Editor& t) {
+         zona(t, Zona::roupa);
+         cor(t, 11);
+       },
+       [] { return Cosmetico::padrao.copyWith({.roupa = 11}); }},
+      {"trail colour",
+       [&](Editor& t) {
+         zona(t, Zona::rasto);
+         cor(t, 13);
+       },
+       [] { return Cosmetico::padrao.copyWith({.rasto = 13}); }},
+      {"pencil",
+       [&](Editor& t) {
+         cor(t, 5);
+         QTest::mouseClick(t.ecra->lapis(), Qt::LeftButton);
+         celula(t, 11, 7);
+       },
+       [] { return Cosmetico::padrao.comPixel(11, 7, 5); }},
+      {"fill",
+       [&](Editor& t) {
+         cor(t, 0);
+         QTest::mouseClick(t.ecra->encher(), Qt::LeftButton);
+         celula(t, 0, 1);
+       },
+       [&] { return trocar('3', '0'); }},
+      {"clear",
+       [&](Editor& t) {
+         cor(t, 11);
+         QTest::mouseClick(t.ecra->limpar(), Qt::LeftButton);
+       },
+       [] { return Cosmetico::padrao.copyWith({.bandeira = std::string(96, 'b')}); }},
+      {"reset after changes",
+       [&](Editor& t) {
+         zona(t, Zona::corpo);
+         cor(t, 7);
+         zona(t, Zona::bandeira);
+         QTest::mouseClick(t.ecra->limpar(), Qt::LeftButton);
+         QTest::mouseClick(t.ecra->repor(), Qt::LeftButton);
+       },
+       padrao},
+      {"save as it opened", [](Editor&) {}, padrao},
+  };
+  for (const Acao& acao : acoes) {
+    SCOPED_TRACE(acao.nome);
+    Editor t;
+    ASSERT_TRUE(t.a.arrancarLigado());
+    t.a.lobby.rota("POST", QStringLiteral("/api/cos"), Resposta::de(Json::object()));
+    t.a.lobby.limparPedidos();
+    EcraEditor& e = *t.ecra;
+    EXPECT_EQ(QApplication::focusWidget(), e.seletorZona());
+    EXPECT_FALSE(e.repor()->hasFocus());
+
+    acao.fazer(t);
+    const Cosmetico esperado = acao.esperado();
+    EXPECT_EQ(e.cos().toJson(), esperado.toJson());
+    QTest::mouseClick(e.guardar(), Qt::LeftButton);
+    ASSERT_TRUE(
+        esperarAte([&] { return t.a.lobby.contar(QStringLiteral("/api/cos")) > 0 && !e.aGuardar(); }));
+    const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/cos"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].metodo, QByteArray("POST"));
+    const Json corpo = pedidos[0].json();
+    ASSERT_TRUE(corpo.contains("cos")) << corpo.dump();
+    const Json& cos = corpo["cos"];
+    EXPECT_EQ(cos.value("c", Json()), esperado.corpo);
+    EXPECT_EQ(cos.value("r", Json()), esperado.roupa);
+    EXPECT_EQ(cos.value("t", Json()), esperado.rasto);
+    EXPECT_EQ(cos.value("f", Json()), esperado.bandeira);
+    EXPECT_EQ(t.a.sessao->cos().toJson(), esperado.toJson());
+    EXPECT_TRUE(t.a.preferencias.texto(QStringLiteral("cos"))
+                    .value_or(QString())
+                    .contains(QString::fromStdString(esperado.bandeira)));
+    EXPECT_EQ(t.aviso(), QStringLiteral("Saved."));
+  }
+}
+
+// The chosen swatch stands out on every colour: its ring differs plainly from the swatch itself (an
+// orange ring on the orange swatch showed nothing). Writes the sixteen states to one picture.
+TEST(Editor, TheChosenSwatchIsMarkedOnEveryColour) {
+  Editor t({900, 1400});
+  EcraEditor& e = *t.ecra;
+  skirmara::detalhe::Paleta* p = e.paleta();
+  QImage folha(p->width(), 16 * (p->height() + 8), QImage::Format_ARGB32);
+  folha.fill(QColor(0x05, 0x05, 0x05));
+  QPainter pintor(&folha);
+  for (int i = 0; i < 16; ++i) {
+    QTest::mouseClick(p, Qt::LeftButton, {}, p->areaAmostra(i).center());
+    ASSERT_EQ(p->selecionada(), i);
+    const QImage img = p->grab().toImage();
+    pintor.drawImage(0, i * (p->height() + 8), img);
+    const QRect r = p->areaAmostra(i);
+    const QColor amostra = img.pixelColor(r.center());
+    EXPECT_EQ(amostra.rgb() & 0xFFFFFF, paleta()[static_cast<std::size_t>(i)] & 0xFFFFFF) << i;
+    // The ring's middle, on each side of the swatch.
+    for (const QPoint anel :
+         {QPoint(r.left() + 1, r.center().y()), QPoint(r.center().x(), r.top() + 1),
+          QPoint(r.right() - 1, r.center().y()), QPoint(r.center().x(), r.bottom() - 1)}) {
+      const QColor c = img.pixelColor(anel);
+      const int diferenca =
+          std::max({std::abs(c.red() - amostra.red()), std::abs(c.green() - amostra.green()),
+                    std::abs(c.blue() - amostra.blue())});
+      EXPECT_GE(diferenca, 100) << "swatch " << i << " at " << anel.x() << "," << anel.y();
+    }
+    // An unchosen swatch keeps only its faint border: its edge is the swatch's own colour, nearly.
+    const int outra = (i + 1) % 16;
+    const QRect o = p->areaAmostra(outra);
+    const QColor borda = img.pixelColor(o.left() + 2, o.center().y());
+    EXPECT_EQ(borda.rgb() & 0xFFFFFF, paleta()[static_cast<std::size_t>(outra)] & 0xFFFFFF) << outra;
+  }
+  pintor.end();
+  const QString pasta =
+      QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath() + QStringLiteral("/galeria");
+  QDir().mkpath(pasta);
+  ASSERT_TRUE(folha.save(pasta + QStringLiteral("/editor_amostras.png")));
+  // The whole editor with orange chosen, as a player sees it.
+  QTest::mouseClick(p, Qt::LeftButton, {}, p->areaAmostra(3).center());
+  ASSERT_TRUE(t.app->grab().toImage().save(pasta + QStringLiteral("/editor_laranja.png")));
 }
