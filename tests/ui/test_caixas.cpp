@@ -386,6 +386,11 @@ TEST(EcraCaixas, EveryPlayerActionThroughTheScreensOwnWidgets) {
     t.lobby.proximoModelo = 103007;  // Legendary Scout
     t.abrir();
     if (::testing::Test::HasFatalFailure()) return;
+    // A player clicks what is on screen: the new card laid out at its size.
+    ASSERT_TRUE(esperarAte([&] {
+      auto* b = t.ecra->botaoAbrir(1);
+      return b && b->isVisible() && !b->rect().isEmpty();
+    }));
     const int listas = t.a.lobby.contar(QStringLiteral("/api/caixas"));
     c.fazer(t);
     if (::testing::Test::HasFatalFailure()) return;
