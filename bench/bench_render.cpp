@@ -1,4 +1,6 @@
 // Frame cost of the match view: a busy 1920x1080 frame per arena, and one update of the game object.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -115,6 +117,38 @@ void BM_Camada(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Camada)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The first frame of a fresh training match as the live view shows it: the game object made and loaded
+// (its load hook awaited, as the frame host does before the first frame), then one update and render.
+// Whatever the first frame does once (arena rasterisation, figure and label pictures) shows here as the
+// difference to BM_FrameOcupado's steady frame.
+void BM_PrimeiroQuadro(benchmark::State& state) {
+  const int mapa = static_cast<int>(state.range(0));
+  cena::AudioMudo audio;
+  Som som(audio, Relogio::eu(), nullptr, QString());
+  QImage imagem(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fonte = cena::fonteTreino(mapa, 7);
+    auto jogo = std::make_unique<SkirmaraGame>(*fonte, som);
+    jogo->mapa().aFundo = true;
+    jogo->segurarZoom = true;
+    jogo->setSize(QSizeF(1920, 1080));
+    auto carga = jogo->onLoad();
+    if (!carga.isReady()) state.SkipWithError("the load hook waits: run it with an event loop");
+    state.ResumeTiming();
+    jogo->update(1.0 / 60);
+    QPainter canvas(&imagem);
+    jogo->render(canvas);
+    canvas.end();
+    benchmark::DoNotOptimize(imagem.constBits());
+    state.PauseTiming();
+    jogo.reset();
+    fonte.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrimeiroQuadro)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One update at 144 Hz: input, the training source, detection, effects and camera.
 void BM_Update(benchmark::State& state) {

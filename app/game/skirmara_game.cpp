@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QImage>
 #include <QPainter>
 
 #include "game/desenho_comum.h"
@@ -19,6 +20,21 @@ SkirmaraGame::SkirmaraGame(FonteJogo& fonte_, Som& som) : fonte(fonte_), _som(so
 
 QCoro::Task<void> SkirmaraGame::onLoad() {
   co_await _som.iniciar();
+  aquecer();
+}
+
+void SkirmaraGame::aquecer() {
+  const QSizeF vista = size();
+  if (vista.isEmpty()) return;
+  const Soldado* jogador = partida().jogador();
+  _camara.atualizar(vista, jogador ? jogador->pos : V2{1200, 700});
+  const qreal escala = escalaDispositivo();
+  QImage quadro(
+      QSize(std::max(1, qRound(vista.width() * escala)), std::max(1, qRound(vista.height() * escala))),
+      QImage::Format_ARGB32_Premultiplied);
+  quadro.setDevicePixelRatio(escala);
+  QPainter canvas(&quadro);
+  render(canvas);
 }
 
 void SkirmaraGame::onRemove() {

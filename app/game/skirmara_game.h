@@ -35,8 +35,18 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   void render(QPainter& canvas) override;
 
   V2 ecraParaMundo(V2 p) const { return _camara.ecraParaMundo(size(), p); }
-  // Forgets the frame-to-frame history when a new training match starts in this object.
-  void reiniciar() { _deteccao.reiniciar(); }
+  // Forgets the frame-to-frame history when a new training match starts in this object; the previous
+  // match's announcement goes with it.
+  void reiniciar() {
+    _deteccao.reiniciar();
+    esquecerAnuncio();
+  }
+  // Drops the large announcement on screen (the end screen covers the match: nothing of it shows behind).
+  void esquecerAnuncio() { _efeitos.textoGrande.reset(); }
+  // Makes now what the first frame of this match would make once (the arena at this view's scale, the
+  // figure, flag and label pictures), drawing one frame off screen: that frame then costs a normal one.
+  // Nothing happens without a view size.
+  void aquecer();
 
   FonteJogo& fonte;
   // The live view: while the size keeps changing the zoom holds, so no picture is redrawn for every

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <qcoro/qcorotimer.h>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,6 +47,15 @@ AnfitriaoJogo::~AnfitriaoJogo() {
 
 QCoro::Task<void> AnfitriaoJogo::_carregar() {
   QPointer<AnfitriaoJogo> self(this);
+  // One turn of the event loop first: the page that made this view lays it out, so the load knows the
+  // size and scale the first frame will have.
+  QTimer volta;
+  volta.setSingleShot(true);
+  volta.start(0);
+  co_await qCoro(volta).waitForTimeout();
+  if (!self) co_return;
+  _jogo.setSize(QSizeF(size()));
+  _jogo.setEscalaDispositivo(devicePixelRatioF());
   try {
     co_await _jogo.onLoad();
   } catch (...) {
@@ -93,6 +103,7 @@ void AnfitriaoJogo::_fazerStill() {
   if (!_carregado) return;
   QPainter p(&_still);
   _jogo.setSize(QSizeF(size()));
+  _jogo.setEscalaDispositivo(dpr);
   try {
     _jogo.render(p);
   } catch (...) {
@@ -119,6 +130,7 @@ void AnfitriaoJogo::paintEvent(QPaintEvent*) {
   if (dt > 0.25) dt = 0;
   _ultimoNs = agora;
   _jogo.setSize(QSizeF(size()));
+  _jogo.setEscalaDispositivo(devicePixelRatioF());
   _jogo.setTeclas(_teclas);
   if (!_jogo.pausado()) {
     try {

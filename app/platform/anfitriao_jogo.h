@@ -26,9 +26,12 @@ class ObjetoJogo {
   virtual void update(double dt) = 0;
   virtual void render(QPainter& canvas) = 0;
 
-  // View size in logical pixels.
+  // View size in logical pixels, and device pixels per logical one. The host sets both before the load
+  // hook, so the load can prepare what the first frame would otherwise make.
   QSizeF size() const { return _tamanho; }
   void setSize(QSizeF tamanho) { _tamanho = tamanho; }
+  qreal escalaDispositivo() const { return _escala; }
+  void setEscalaDispositivo(qreal escala) { _escala = escala > 0 ? escala : 1; }
 
   // Logical keys (Qt::Key) held down now.
   const QSet<int>& teclas() const { return _teclas; }
@@ -40,6 +43,7 @@ class ObjetoJogo {
 
  private:
   QSizeF _tamanho;
+  qreal _escala = 1;
   QSet<int> _teclas;
   bool _pausado = false;
 };
@@ -63,6 +67,8 @@ class AnfitriaoJogo : public QWidget {
   // screen): the last frame is shown as a picture and no frame is drawn or scheduled.
   void setParado(bool parado);
   bool parado() const { return _parado; }
+  // The picture shown while still; empty while moving.
+  const QImage& still() const { return _still; }
 
  signals:
   void carregou();

@@ -194,6 +194,8 @@ void EcraJogo::atualizar() {
     _fim->setGeometry(rect());
     _fim->show();
     _empilhar();
+    // The still behind the end screen is drawn next: without the match's closing announcement.
+    _jogo->esquecerAnuncio();
     _segurar();
     _fim->focarPrimeiro();
   } else if (!terminada && _fim) {
@@ -211,6 +213,8 @@ void EcraJogo::_outra() {
   if (_treino) {
     _treino->novaPartida();
     _jogo->reiniciar();
+    // The new match may be on another arena: its picture is made here, not in the match's first frame.
+    _jogo->aquecer();
     atualizar();
     _focar();
   } else {

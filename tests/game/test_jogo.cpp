@@ -4,6 +4,7 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
@@ -142,6 +143,34 @@ TEST(Jogo, UpdateOrderCommandsBeforeTheStep) {
   EXPECT_TRUE(visto);
 }
 
+// The first frame's one-off pictures come from the load: that frame then draws from what is ready.
+TEST(Jogo, TheLoadMakesTheFirstFramesPicturesSoThatFrameMakesNone) {
+  JogoTeste t;
+  t.juntar(Equipa::laranja, {500, 600}, true).nome = "Ana";
+  t.juntar(Equipa::azul, {800, 650}).nome = "Rui";
+  auto carga = t.jogo.onLoad();
+  ASSERT_TRUE(carga.isReady());
+  const int rasterizacoes = t.jogo.mapa().rasterizacoes();
+  const int gravacoes = t.jogo.mapa().gravacoes();
+  const std::size_t etiquetas = t.jogo.etiquetasEmCache();
+  const std::size_t figuras = t.jogo.soldados().bytes();
+  EXPECT_EQ(rasterizacoes, 1);
+  EXPECT_EQ(gravacoes, 1);
+  EXPECT_GT(etiquetas, 0u);
+  EXPECT_GT(figuras, 0u);
+
+  t.jogo.update(1.0 / 60);
+  QImage quadro(1300, 760, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&quadro);
+    t.jogo.render(p);
+  }
+  EXPECT_EQ(t.jogo.mapa().rasterizacoes(), rasterizacoes);
+  EXPECT_EQ(t.jogo.mapa().gravacoes(), gravacoes);
+  EXPECT_EQ(t.jogo.etiquetasEmCache(), etiquetas);
+  EXPECT_EQ(t.jogo.soldados().bytes(), figuras);
+}
+
 // A game object that counts what the host asks of it.
 class ObjetoContado final : public ObjetoJogo {
  public:
@@ -149,7 +178,9 @@ class ObjetoContado final : public ObjetoJogo {
   int updates = 0, renders = 0, remocoes = 0;
   double ultimoDt = -1;
   QSizeF tamanhoVisto;
+  QSizeF tamanhoNaCarga;
   QCoro::Task<void> onLoad() override {
+    tamanhoNaCarga = size();
     if (libertar) co_await qCoro(libertar, &Temporizador::disparou);
   }
   void onRemove() override { ++remocoes; }
@@ -184,6 +215,7 @@ TEST(Anfitriao, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
     esperarAte([&] { return jogo.renders >= 5; });
     EXPECT_GE(jogo.updates, 4);
     EXPECT_EQ(jogo.tamanhoVisto, QSizeF(320, 200));
+    EXPECT_EQ(jogo.tamanhoNaCarga, QSizeF(320, 200)) << "the load knows the view's size";
     EXPECT_GE(jogo.ultimoDt, 0);
     EXPECT_LT(jogo.ultimoDt, 1);
 

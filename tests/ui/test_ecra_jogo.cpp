@@ -1,6 +1,8 @@
 // The game screen: overlays read from the match, the tutorial pause, the exits and the end screen.
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -259,6 +261,54 @@ TEST(EcraJogo, EndScreenOrdersByKillsThenDeathsAndNamesTheMvp) {
   terminar(t.p(), minha == Equipa::laranja ? Equipa::azul : Equipa::laranja);
   e.atualizar();
   EXPECT_EQ(e.fim()->titulo(), QStringLiteral("Defeat"));
+}
+
+namespace {
+
+// Pixels of the win announcement's gold in the band where announcements stand (a little above the view's
+// middle, clear of the player's ring at the centre).
+int douradosNoAnuncio(const QImage& quadro) {
+  int n = 0;
+  const int cy = static_cast<int>(quadro.height() * 0.28);
+  for (int y = std::max(0, cy - 30); y < std::min(quadro.height(), cy + 30); ++y)
+    for (int x = std::max(0, quadro.width() / 2 - 220);
+         x < std::min(quadro.width(), quadro.width() / 2 + 220); ++x) {
+      const QColor c = quadro.pixelColor(x, y);
+      if (std::abs(c.red() - 0xF1) < 24 && std::abs(c.green() - 0xD2) < 24 && std::abs(c.blue() - 0x7A) < 32)
+        ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+TEST(EcraJogo, TheEndAnnouncementNeverShowsBehindTheEndCardNorInTheNextMatch) {
+  Jogo t;
+  auto& e = t.treino();
+  ASSERT_TRUE(esperarAte([&] { return e.vista()->carregado(); }));
+  terminar(t.p(), t.p().jogador()->equipa);
+  // The frame that sees the end announces it; it is there for that frame.
+  e.jogo().update(1.0 / 60);
+  ASSERT_TRUE(e.jogo().efeitos().textoGrande);
+  EXPECT_EQ(e.jogo().efeitos().textoGrande->texto, QStringLiteral("VICTORY"));
+  QImage comAnuncio(e.vista()->size(), QImage::Format_RGB32);
+  {
+    QPainter p(&comAnuncio);
+    e.jogo().render(p);
+  }
+  ASSERT_GT(douradosNoAnuncio(comAnuncio), 50) << "the check sees the announcement";
+
+  e.atualizar();
+  ASSERT_NE(e.fim(), nullptr);
+  ASSERT_TRUE(e.vista()->parado());
+  EXPECT_FALSE(e.jogo().efeitos().textoGrande);
+  EXPECT_EQ(douradosNoAnuncio(e.vista()->still()), 0) << "the still behind the end card";
+
+  e.fim()->outraVez()->click();
+  espera();
+  ASSERT_EQ(e.fim(), nullptr);
+  e.jogo().update(1.0 / 60);
+  EXPECT_FALSE(e.jogo().efeitos().textoGrande) << "a fresh match opens without the old result";
 }
 
 TEST(EcraJogo, RewardPanelReadsTheBoxesObject) {
