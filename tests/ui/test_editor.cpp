@@ -226,7 +226,7 @@ TEST(Editor, TwoQuickSavesSendOneAndTheSavedLookReachesMenuAndTraining) {
   e.guardar()->click();
   emFundo(e._guardar());  // also the shortcut's path
   ASSERT_TRUE(esperarAte([&] { return !e.aGuardar(); }));
-  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/cos")), 1);
+  ASSERT_EQ(t.a.lobby.contar(QStringLiteral("/api/cos")), 1);
   EXPECT_EQ(t.a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json()["cos"]["r"], 11);
   EXPECT_TRUE(e.guardar()->isEnabled());
   EXPECT_EQ(t.aviso(), QStringLiteral("Saved."));

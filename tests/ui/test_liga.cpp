@@ -70,6 +70,7 @@ struct LigaEcra : ::testing::Test {
 
 TEST_F(LigaEcra, MidLeagueShowsItsBarAndTheTopLeagueNone) {
   abrir();
+  ASSERT_TRUE(esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/liga")) > 0; }));
   EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/liga"))[0].metodo, QByteArray("GET"));
   EXPECT_EQ(texto(QStringLiteral("nomeLiga")), QStringLiteral("Silver league"));
   EXPECT_EQ(texto(QStringLiteral("rpLiga")), QStringLiteral("420 RP · #812"));
