@@ -21,10 +21,13 @@ namespace skirmara {
 using Json = nlohmann::json;
 
 Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
+  // Only a 2xx is an answer; a redirect's or an interim status's body is not read at all.
+  if (codigo >= 300 && codigo < 400) throw ErroApi(codigo, textos::redirecao(codigo));
+  if (codigo < 200) throw ErroApi(codigo, textos::estadoInesperado(codigo));
   std::optional<Json> lido = protocolo::analisar(corpo, static_cast<std::size_t>(maximoRespostaBytes));
   if (!lido || !lido->is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
   Json v = std::move(*lido);
-  if (codigo < 400) return v;
+  if (codigo < 300) return v;
   if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
   throw ErroApi(codigo, textos::erroEstado(codigo));
 }

@@ -43,8 +43,8 @@ class ClientePedidos : public QObject {
   static bool tokenAceite(const QString& token);
 
   // The answer object of METHOD base+caminho ("GET", anything else is POST with `corpo`, "{}" when none).
-  // Fails with ErroApi: code 0 without a usable answer, else the status with the server's text or a fixed
-  // one.
+  // Only a 2xx succeeds. Fails with ErroApi: code 0 without a usable answer, else the status with the
+  // server's text or a fixed one (a redirect or an interim status has its own).
   QCoro::Task<nlohmann::json> pedido(QString metodo, QString caminho, bool autenticar = true,
                                      std::optional<nlohmann::json> corpo = std::nullopt);
   QCoro::Task<nlohmann::json> get(QString caminho);

@@ -29,6 +29,14 @@ inline std::string respostaInesperada(std::string_view chave) {
 inline QString erroServidor(int codigo) {
   return QStringLiteral("Server error (%1).").arg(codigo);
 }
+// A redirect: never followed (the token would go with it) and never taken for an answer.
+inline QString redirecao(int codigo) {
+  return QStringLiteral("Unexpected redirect from the server (%1).").arg(codigo);
+}
+// An interim or unknown status below 200 as the final answer.
+inline QString estadoInesperado(int codigo) {
+  return QStringLiteral("Unexpected answer from the server (status %1).").arg(codigo);
+}
 // A refusal whose answer names no reason.
 inline QString erroEstado(int codigo) {
   return QStringLiteral("Error %1.").arg(codigo);

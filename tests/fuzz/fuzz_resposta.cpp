@@ -1,6 +1,6 @@
-// Fuzz target: arbitrary bytes as a REST answer body under a success and a failure status. The reader either
-// gives an object or fails with ErroApi; it never throws anything else, never crashes and never builds a deep
-// value.
+// Fuzz target: arbitrary bytes as a REST answer body under a success, a failure and a redirect or interim
+// status. The reader either gives an object (for a 2xx only) or fails with ErroApi; it never throws anything
+// else, never crashes and never builds a deep value.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,14 +34,18 @@ int profundidade(const nlohmann::json& v) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using skirmara::fuzz::exigir;
   const std::string_view corpo(reinterpret_cast<const char*>(dados), tamanho);
-  // The reader has two paths, success (< 400) and failure; one code of each per input keeps the run fast
-  // (every code parses the whole body), and the failure code still varies with the input.
+  // The reader has two parsing paths, success (2xx) and failure; one code of each per input keeps the run
+  // fast (every such code parses the whole body), and the failure code still varies with the input. A
+  // redirect or an interim status is never parsed, so it costs nothing to try one too.
   const int falha[] = {401, 409, 500};
-  for (const int codigo : {200, falha[tamanho % 3]}) {
+  const int semLeitura[] = {101, 301, 302, 307};
+  for (const int codigo : {200, falha[tamanho % 3], semLeitura[tamanho % 4]}) {
     try {
       const nlohmann::json r = skirmara::ClientePedidos::lerResposta(codigo, corpo);
-      exigir(codigo < 400 && r.is_object());
+      exigir(codigo >= 200 && codigo < 300 && r.is_object());
       exigir(profundidade(r) <= skirmara::protocolo::maxProfundidade);
+      // One whole value: nothing but whitespace after it (nlohmann stops at a NUL).
+      exigir(corpo.find('\0') == std::string_view::npos);
     } catch (const skirmara::ErroApi& e) {
       exigir(e.codigo == codigo);
     }

@@ -71,9 +71,18 @@ TEST(ClientePedidos, FailuresCarryStatusAndReadableText) {
       {{409, R"({"erro":5})"}, 409, textos::erroEstado(409)},
       {{500, "{}"}, 500, textos::erroEstado(500)},
       {{502, "<html>bad gateway</html>"}, 502, textos::erroServidor(502)},
-      {{302, "{}"},
-       0,
-       std::nullopt},  // below 400 with an object is a success, and redirects are not followed
+      // Only a 2xx is a success; a redirect is neither followed nor read, whatever its body.
+      {{301, R"({"token":"stolen"})"}, 301, textos::redirecao(301)},
+      {{302, "{}"}, 302, textos::redirecao(302)},
+      {{307, "<html>moved</html>"}, 307, textos::redirecao(307)},
+      {{201, R"({"ok":true})"}, 0, std::nullopt},
+      {{200, "{} \r\n\t"}, 0, std::nullopt},
+      // One value and nothing after it but whitespace.
+      {{200, QByteArray(R"({"a":1})") + '\0' + "garbage"}, 200, textos::erroServidor(200)},
+      {{200, QByteArray(R"({"a":1})") + '\0'}, 200, textos::erroServidor(200)},
+      {{200, R"({"a":1} x)"}, 200, textos::erroServidor(200)},
+      {{200, R"({"a":1}{"b":2})"}, 200, textos::erroServidor(200)},
+      {{409, QByteArray(R"({"erro":"x"})") + '\0' + "y"}, 409, textos::erroServidor(409)},
   };
   AmbientePedidos a;
   ClientePedidos& c = a.criar();
@@ -82,7 +91,10 @@ TEST(ClientePedidos, FailuresCarryStatusAndReadableText) {
     auto e = correr(c.get(QStringLiteral("/api/x")));
     ASSERT_TRUE(acabar(e));
     EXPECT_EQ(e->falhou, caso.texto.has_value()) << caso.resposta.corpo.toStdString();
-    if (!caso.texto) continue;
+    if (!caso.texto) {
+      EXPECT_EQ(*e->valor, Json::parse(caso.resposta.corpo.toStdString()));
+      continue;
+    }
     EXPECT_EQ(e->codigo, caso.codigo);
     EXPECT_EQ(e->erro, *caso.texto);
   }
@@ -96,6 +108,8 @@ TEST(ClientePedidos, FixedTextsReadExactly) {
       {textos::banido, "This account is banned."},
       {textos::erroServidor(200), "Server error (200)."},
       {textos::erroEstado(500), "Error 500."},
+      {textos::redirecao(301), "Unexpected redirect from the server (301)."},
+      {textos::estadoInesperado(101), "Unexpected answer from the server (status 101)."},
       {textos::vendido(QStringLiteral("45")), "Your item sold! +45 coins."},
   };
   for (const auto& [texto, esperado] : casos) EXPECT_EQ(texto, QString::fromUtf8(esperado));
@@ -248,4 +262,35 @@ TEST(ClientePedidos, LongListsOfObjectsParse) {
   const Json r = ClientePedidos::lerResposta(200, t);
   EXPECT_GT(r.at("l").size(), 1'000'000u);
   EXPECT_FALSE(protocolo::analisar(t));  // as a frame it is too long
+}
+
+TEST(ClientePedidos, OnlyTwoHundredsAreAnswers) {
+  struct Caso {
+    int codigo;
+    std::optional<QString> texto;  // none: the object is the answer
+  } casos[] = {
+      {100, textos::estadoInesperado(100)},
+      {101, textos::estadoInesperado(101)},
+      {199, textos::estadoInesperado(199)},
+      {200, std::nullopt},
+      {204, std::nullopt},
+      {299, std::nullopt},
+      {300, textos::redirecao(300)},
+      {301, textos::redirecao(301)},
+      {308, textos::redirecao(308)},
+      {399, textos::redirecao(399)},
+      {400, textos::erroEstado(400)},
+      {404, textos::erroEstado(404)},
+  };
+  for (const auto& c : casos) {
+    try {
+      const Json r = ClientePedidos::lerResposta(c.codigo, R"({"token":"t"})");
+      EXPECT_FALSE(c.texto) << c.codigo;
+      EXPECT_EQ(r, (Json{{"token", "t"}}));
+    } catch (const ErroApi& e) {
+      ASSERT_TRUE(c.texto) << c.codigo;
+      EXPECT_EQ(e.codigo, c.codigo);
+      EXPECT_EQ(e.mensagem, *c.texto);
+    }
+  }
 }

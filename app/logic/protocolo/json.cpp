@@ -31,7 +31,10 @@ bool fundoDemais(std::string_view texto) {
 }  // namespace
 
 std::optional<nlohmann::json> analisar(std::string_view texto, std::size_t limite) {
-  if (texto.size() > limite || fundoDemais(texto)) return std::nullopt;
+  // nlohmann's lexer takes a NUL byte for the end of input, so a value followed by a NUL and garbage would
+  // parse. A NUL is never valid in JSON text, not even inside a string.
+  if (texto.size() > limite || texto.find('\0') != std::string_view::npos || fundoDemais(texto))
+    return std::nullopt;
   nlohmann::json v = nlohmann::json::parse(texto.begin(), texto.end(), nullptr, false);
   if (v.is_discarded()) return std::nullopt;
   return v;
