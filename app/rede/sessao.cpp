@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <QPointer>
 #include <QSslCertificate>
@@ -141,15 +142,37 @@ QCoro::Task<bool> Sessao::_carregarToken() {
   co_return true;
 }
 
-QCoro::Task<void> Sessao::_novaConta() {
-  QPointer<Sessao> self(this);
+QCoro::Task<QString> Sessao::_criarConta() {
   const Json r =
       co_await _pedidos->pedido(QStringLiteral("POST"), QStringLiteral("/api/conta"), false, Json::object());
-  if (!self) co_return;
   const auto t = json::texto(r, "token");
-  const QString token = t ? qtexto(*t) : QString();
+  QString token = t ? qtexto(*t) : QString();
   if (!ClientePedidos::tokenAceite(token)) throw json::ErroForma(textos::respostaInesperada("token"));
+  co_return token;
+}
+
+QCoro::Task<void> Sessao::_novaConta() {
+  QPointer<Sessao> self(this);
+  const QString token = co_await _criarConta();
+  if (!self) co_return;
   _pedidos->setToken(token);
+  co_await _segredos.gravar(chaveToken, token);
+}
+
+QCoro::Task<void> Sessao::_substituirConta() {
+  QPointer<Sessao> self(this);
+  // Until the new account has proved itself, the stored token stays the old one: a creation or a first
+  // profile load that fails loses nothing, and the retries go on with this same new account.
+  if (!_contaNova) {
+    QString token = co_await _criarConta();
+    if (!self) co_return;
+    _contaNova = std::move(token);
+    _contaSubstituida = true;
+  }
+  _pedidos->setToken(*_contaNova);
+  co_await atualizarPerfil();
+  if (!self) co_return;
+  const QString token = *std::exchange(_contaNova, std::nullopt);
   co_await _segredos.gravar(chaveToken, token);
 }
 
@@ -174,24 +197,30 @@ QCoro::Task<void> Sessao::iniciar() {
       const auto lido = v ? Cosmetico::fromJson(*v) : std::nullopt;
       _cos = lido ? *lido : Cosmetico::padrao;
     }
-    if (!temToken()) {
-      co_await _novaConta();
+    if (_contaNova) {
+      // An earlier attempt replaced the rejected account and its profile has not loaded yet: go on with it.
+      co_await _substituirConta();
       if (!self) co_return;
-    }
-    bool rejeitado = false;
-    try {
-      co_await atualizarPerfil();
-    } catch (const ErroApi& e) {
-      if (e.codigo != 401) throw;
-      rejeitado = true;
-    }
-    if (!self) co_return;
-    if (rejeitado) {
-      // The account on this device is gone: start a fresh one without bothering the player.
-      co_await _novaConta();
+    } else {
+      if (!temToken()) {
+        co_await _novaConta();
+        if (!self) co_return;
+      }
+      bool rejeitado = false;
+      try {
+        co_await atualizarPerfil();
+      } catch (const ErroApi& e) {
+        // One replacement account per run: a lobby that refuses every token must not make the client
+        // open account after account. A later refusal is a failure like any other, retried.
+        if (e.codigo != 401 || _contaSubstituida) throw;
+        rejeitado = true;
+      }
       if (!self) co_return;
-      co_await atualizarPerfil();
-      if (!self) co_return;
+      if (rejeitado) {
+        // The account on this device is gone: start a fresh one without bothering the player.
+        co_await _substituirConta();
+        if (!self) co_return;
+      }
     }
     const Json* cosServidor = _perfil ? json::campo(*_perfil, "cos") : nullptr;
     if ((!cosServidor || cosServidor->is_null()) && aceitouTermos()) emFundo(guardarCos(_cos));
@@ -264,6 +293,7 @@ QCoro::Task<void> Sessao::apagarConta() {
   if (!self) co_return;
   _fecharLobby();
   _pedidos->setToken(std::nullopt);
+  _contaNova.reset();
   _perfil.reset();
   _inventario.reset();  // it belonged to the deleted account
   _canal->repor();
@@ -432,7 +462,27 @@ qint64 Sessao::retryMs() const {
 }
 
 void Sessao::_atualizarFundo() {
-  emFundo(atualizarPerfil());
+  // However many pushes come, one read runs and at most one more follows it: the pushes that arrived
+  // while a read was on its way may postdate what it reads.
+  if (_perfilEmCurso) {
+    _perfilDeNovo = true;
+    return;
+  }
+  emFundo(_lerPerfilEmFundo());
+}
+
+QCoro::Task<void> Sessao::_lerPerfilEmFundo() {
+  QPointer<Sessao> self(this);
+  _perfilEmCurso = true;
+  do {
+    _perfilDeNovo = false;
+    try {
+      co_await atualizarPerfil();
+    } catch (...) {  // a background reload: the next push or start-up tries again
+    }
+    if (!self) co_return;
+  } while (_perfilDeNovo);
+  _perfilEmCurso = false;
 }
 
 // ---------------------------------------------------------------- lobby channel

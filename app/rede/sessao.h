@@ -121,12 +121,16 @@ class Sessao : public QObject {
   void aviso(const QString& texto);
 
  private:
-  QCoro::Task<void> _novaConta();
+  QCoro::Task<QString> _criarConta();  // a new account's token, not yet used or stored
+  QCoro::Task<void> _novaConta();      // with no account on this device: the new one is stored at once
+  // The stored account was refused: a new one (at most one per run), stored once its profile has loaded.
+  QCoro::Task<void> _substituirConta();
   QCoro::Task<bool> _carregarToken();  // false: the store did not answer and no token is known
   void _aplicarMissoes(const nlohmann::json& resposta);
   qint64 _espera();
   void _armar(qint64 ms, bool ligarLobby);
-  void _atualizarFundo();
+  void _atualizarFundo();  // a profile push: reads coalesced, one in flight and one more queued
+  QCoro::Task<void> _lerPerfilEmFundo();
 
   QCoro::Task<void> _ligarLobby();
   void _canalAberto();
@@ -155,6 +159,12 @@ class Sessao : public QObject {
   quint64 _geracaoRecusada = 0;
   bool _aIniciar = false;
   int _falhas = 0;
+  // The replacement for a refused account: made at most once per run, kept here (the old token stays
+  // stored) until its profile has loaded.
+  std::optional<QString> _contaNova;
+  bool _contaSubstituida = false;
+  bool _perfilEmCurso = false;  // a pushed profile read is on its way
+  bool _perfilDeNovo = false;   // a push came meanwhile: read once more after it
 };
 
 }  // namespace skirmara

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "rede/textos_lobby.h"
+#include "support/lobby_conta.h"
 #include "support/sessao_teste.h"
 
 using namespace skirmara;
@@ -575,4 +576,111 @@ TEST(Sessao, OverlappingStartUpsAndChannelOpeningsRunOnce) {
   ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("chat").size() == 1; }));
   EXPECT_EQ(a.lobby.contar(QStringLiteral("/ws")), 1);
   EXPECT_EQ(a.lobby.ligacoesWs(), 1);
+}
+
+// A refused account is replaced once per run; the old token stays stored until the new account's profile
+// has loaded, and neither a failed creation nor a refused replacement leads to more accounts.
+TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
+  struct Caso {
+    const char* nome;
+    bool novaRecusada;      // the lobby refuses the new account's token too
+    int perfisEmFalha;      // the new account's first profile loads answer 500
+    bool contaFalha;        // "/api/conta" fails at first
+    bool contaRedireciona;  // "/api/conta" answers a redirect carrying a token at first
+    int contasNoInicio;     // accounts made by the first start-up
+    QString erroNoInicio;   // empty: the first start-up succeeds
+    bool ligaNoFim;         // after the retries below
+  } casos[] = {
+      {"replacement loads", false, 0, false, false, 1, {}, true},
+      {"replacement refused too", true, 0, false, false, 1, QStringLiteral("Not signed in."), false},
+      {"replacement profile fails once", false, 1, false, false, 1, QStringLiteral("Profile store down."),
+       true},
+      {"creation fails", false, 0, true, false, 0, QStringLiteral("Server busy."), true},
+      {"creation redirected", false, 0, false, true, 0, textos::redirecao(301), true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    AmbienteSessao a;
+    LobbyConta contas(a.lobby);
+    contas.conta("velho").apagada = true;
+    if (c.novaRecusada) contas.conta("token-1").apagada = true;
+    contas.perfisEmFalha = c.perfisEmFalha;
+    contas.falharContaNova = c.contaFalha;
+    contas.redirecionarContaNova = c.contaRedireciona;
+    a.segredos.valores[QStringLiteral("token")] = QStringLiteral("velho");
+    a.criar();
+
+    ASSERT_TRUE(acabar(correr(a.sessao->iniciar())));
+    EXPECT_EQ(a.lobby.contasCriadas(), c.contasNoInicio);
+    EXPECT_TRUE(a.sessao->temToken());
+    if (!c.erroNoInicio.isEmpty()) {
+      EXPECT_EQ(a.sessao->erro(), c.erroNoInicio);
+      // Nothing proved the new account yet: the device still holds the old one.
+      EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("velho"));
+      ASSERT_TRUE(a.sessao->retryArmado());
+    }
+
+    // The lobby recovers from its own trouble (not from refusing the accounts); a few retries run.
+    contas.falharContaNova = false;
+    contas.redirecionarContaNova = false;
+    for (int i = 0; i < 3 && a.sessao->retryArmado() && !a.sessao->ligado(); ++i) {
+      const int antes = a.lobby.contar(QStringLiteral("/api/eu"));
+      a.relogio.avancar(a.sessao->retryMs());
+      ASSERT_TRUE(esperarAte(
+          [&] { return a.lobby.contar(QStringLiteral("/api/eu")) > antes && !a.sessao->aIniciar(); }));
+    }
+    if (c.ligaNoFim) {
+      ASSERT_TRUE(esperarAte([&] { return a.sessao->ligado(); }));
+    }
+
+    EXPECT_EQ(a.lobby.contasCriadas(), 1);
+    EXPECT_EQ(a.segredos.valores[QStringLiteral("token")],
+              c.ligaNoFim ? QStringLiteral("token-1") : QStringLiteral("velho"));
+    EXPECT_EQ(a.sessao->ligado(), c.ligaNoFim);
+    if (!c.ligaNoFim) {
+      EXPECT_EQ(a.sessao->erro(), c.erroNoInicio);
+      EXPECT_TRUE(a.sessao->retryArmado());  // still trying, on the growing delays
+    }
+    // Once the new account is in use the old one is never asked again, and a token from a redirect never.
+    bool novaEmUso = false;
+    for (const auto& p : a.lobby.pedidos()) {
+      const auto auth = p.cabecalho("authorization").value_or(QByteArray());
+      EXPECT_NE(auth, QByteArray("Bearer token-redirecionado"));
+      if (auth == "Bearer token-1") novaEmUso = true;
+      if (novaEmUso) {
+        EXPECT_NE(auth, QByteArray("Bearer velho")) << p.caminho.toStdString();
+      }
+    }
+  }
+}
+
+// However many profile pushes arrive, one read is on its way and at most one more follows; the last state
+// is the one loaded.
+TEST(Sessao, ProfilePushesCoalesceIntoOneReadAndOneMore) {
+  for (const char* tipo : {"perfil", "cla"}) {
+    SCOPED_TRACE(tipo);
+    AmbienteSessao a;
+    ASSERT_TRUE(a.arrancarLigado());
+    const int antes = a.lobby.contar(QStringLiteral("/api/eu"));
+    Resposta retida = Resposta::de({{"nome", "Primeira"}});
+    retida.reter = true;
+    a.lobby.rota("GET", QStringLiteral("/api/eu"), retida);
+
+    const QString frame = QString::fromStdString(Json{{"t", tipo}}.dump());
+    for (int i = 0; i < 1000; ++i) a.lobby.enviar(frame);
+    a.lobby.enviar(Json{{"t", "ola"}, {"online", 1000}});  // in order after the flood
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->online() == 1000; }));
+    ASSERT_TRUE(a.lobby.esperarPedido(QStringLiteral("/api/eu"), antes + 1));
+    EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), antes + 1);
+
+    // The server's state changes; the read after the one held must see it.
+    a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de({{"nome", "Ultima"}}));
+    a.lobby.libertar(QStringLiteral("/api/eu"));
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->nome() == QStringLiteral("Ultima"); }));
+    // Sync point: a request made after the last read settled.
+    a.lobby.rota("GET", QStringLiteral("/api/marca"), Resposta::de(Json::object()));
+    ASSERT_TRUE(acabar(correr(a.sessao->get(QStringLiteral("/api/marca")))));
+    EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), antes + 2);
+    EXPECT_EQ(a.sessao->nome(), QStringLiteral("Ultima"));
+  }
 }

@@ -43,6 +43,9 @@ std::string LobbyConta::_token(const PedidoGravado& p) {
 std::optional<Resposta> LobbyConta::_tratar(const PedidoGravado& p) {
   if (falharContaNova && p.caminho == QLatin1String("/api/conta"))
     return Resposta::de({{"erro", "Server busy."}}, 500);
+  if (redirecionarContaNova && p.caminho == QLatin1String("/api/conta"))
+    return Resposta::de({{"token", "token-redirecionado"}}, 301);
+
   static const QString caminhos[] = {QStringLiteral("/api/eu"),           QStringLiteral("/api/nome"),
                                      QStringLiteral("/api/ligar"),        QStringLiteral("/api/desligar"),
                                      QStringLiteral("/api/bloqueados"),   QStringLiteral("/api/bloquear"),
@@ -52,6 +55,10 @@ std::optional<Resposta> LobbyConta::_tratar(const PedidoGravado& p) {
   const std::string token = _token(p);
   if (token.empty() || (_contas.count(token) && _contas.at(token).apagada))
     return Resposta::de({{"erro", "Not signed in."}}, 401);
+  if (perfisEmFalha > 0 && p.caminho == QLatin1String("/api/eu")) {
+    --perfisEmFalha;
+    return Resposta::de({{"erro", "Profile store down."}}, 500);
+  }
   Conta& c = conta(token);
   const Json corpo = p.json();
 

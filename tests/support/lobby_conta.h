@@ -46,6 +46,10 @@ class LobbyConta {
   bool falharBloqueados = false;
   // No new account can be made ("/api/conta" answers 500) while set.
   bool falharContaNova = false;
+  // "/api/conta" answers a redirect (301) whose body still carries a token, "token-redirecionado".
+  bool redirecionarContaNova = false;
+  // The next this many "/api/eu" of a valid account answer 500.
+  int perfisEmFalha = 0;
 
   int refrescosForcados() const;  // GET "/api/eu?atualizar=1" received
 
