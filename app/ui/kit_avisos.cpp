@@ -1,25 +1,77 @@
 // Notice bar: a rounded dark bar near the bottom edge; a click dismisses it early.
 #include "ui/kit_avisos.h"
 
+#include <algorithm>
+#include <string>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
 #include <QTimer>
 
+#include "logic/texto.h"
 #include "ui/kit_paginas.h"
 #include "ui/kit_sobreposicao.h"
 #include "ui/kit_tema.h"
 
 namespace skirmara::kit {
 
+namespace {
+
+constexpr int margemX = 18;
+constexpr int margemY = 12;
+
+// A notice's text as shown: one line of at most texto::maxErro characters, without control or bidi
+// characters. Notices carry server texts too, so a huge one costs no more than a short one: it is cut
+// before it is cleaned.
+QString limitado(const QString& texto) {
+  constexpr qsizetype corte = static_cast<qsizetype>(texto::maxErro) * 4;
+  QStringView v(texto);
+  const bool cortado = v.size() > corte;
+  if (cortado) {
+    v = v.left(corte);
+    if (v.back().isHighSurrogate()) v.chop(1);
+  }
+  std::string utf8 = v.toUtf8().toStdString();
+  if (cortado) utf8 += "\u2026";
+  return QString::fromStdString(texto::limpar(utf8, texto::maxErro));
+}
+
+// `texto` broken into lines that fit `largura` with `fonte`, at most `maxLinhas`; the last one elided
+// when the text goes on.
+QString emLinhas(const QString& texto, const QFont& fonte, int largura, int maxLinhas) {
+  QTextLayout layout(texto, fonte);
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(opcao);
+  const QFontMetrics metricas(fonte);
+  QStringList linhas;
+  layout.beginLayout();
+  for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+    linha.setLineWidth(largura);
+    if (linhas.size() == maxLinhas - 1) {
+      linhas << metricas.elidedText(texto.mid(linha.textStart()).trimmed(), Qt::ElideRight, largura);
+      break;
+    }
+    linhas << texto.mid(linha.textStart(), linha.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return linhas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 Avisos::Avisos(QWidget* anfitriao) : QWidget(anfitriao), _timer(new QTimer(this)) {
   setObjectName(QStringLiteral("avisos"));
   auto* linha = new QHBoxLayout(this);
-  linha->setContentsMargins(18, 12, 18, 12);
+  linha->setContentsMargins(margemX, margemY, margemX, margemY);
   _texto = new QLabel(this);
   _texto->setObjectName(QStringLiteral("textoAviso"));
   _texto->setTextFormat(Qt::PlainText);  // notices carry server messages: never rich text
-  _texto->setWordWrap(true);
+  _texto->setWordWrap(false);            // broken into lines here, so the height stays bounded
   _texto->setFont(fonte(14));
   linha->addWidget(_texto);
   _timer->setSingleShot(true);
@@ -38,7 +90,11 @@ Avisos* Avisos::de(QWidget* contexto) {
 }
 
 void Avisos::mostrar(const QString& texto) {
-  _fila.push_back(texto);
+  QString t = limitado(texto);
+  if ((_ativo && t == _atual) || std::find(_fila.begin(), _fila.end(), t) != _fila.end()) return;
+  _fila.push_back(std::move(t));
+  // A flood of notices keeps only the newest few: the older ones would only be stale by their turn.
+  while (_fila.size() > static_cast<std::size_t>(maxEspera)) _fila.pop_front();
   if (!_ativo) _seguinte();
 }
 
@@ -55,7 +111,6 @@ void Avisos::_seguinte() {
   _ativo = true;
   _atual = _fila.front();
   _fila.pop_front();
-  _texto->setText(_atual);
   _colocar();
   show();
   _empilhar();
@@ -81,6 +136,7 @@ void Avisos::_colocar() {
   if (!a) return;
   const int w = qMin(560, a->width() - 32);
   setFixedWidth(qMax(160, w));
+  _texto->setText(emLinhas(_atual, _texto->font(), width() - 2 * margemX, maxLinhas));
   const int h = qMax(44, heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
   setFixedHeight(h);
   move((a->width() - width()) / 2, a->height() - height() - 20);

@@ -1,4 +1,5 @@
-// Short notices: a transient bar at the bottom of the screen, one at a time, in the order given.
+// Short notices: a transient bar at the bottom of the screen, one at a time, in the order given; a repeated
+// text folds into the one shown or waiting, few wait, and each is a few lines at most.
 #pragma once
 
 #include <deque>
@@ -17,16 +18,22 @@ class Avisos : public QWidget {
  public:
   // How long one notice stays.
   static constexpr int duracaoMs = 4000;
+  // Notices waiting behind the one shown; a newer one pushes the oldest out.
+  static constexpr int maxEspera = 3;
+  // Lines of one notice; the last one shown ends with "…" when the text goes on.
+  static constexpr int maxLinhas = 3;
 
   // The bar of the screen that holds `contexto`, created when missing; null when there is no place for
   // notices (no context, or its screen is closed).
   static Avisos* de(QWidget* contexto);
 
+  // Queues `texto`, cleaned and bounded; nothing when the same text is shown or waiting already.
   void mostrar(const QString& texto);
-  // The notice on screen now and those waiting after it.
+  // The notice on screen now (its whole text, cleaned) and those waiting after it, oldest first.
   bool ativo() const { return _ativo; }
   QString atual() const { return _atual; }
   int emEspera() const { return static_cast<int>(_fila.size()); }
+  const std::deque<QString>& espera() const { return _fila; }
   // Ends the current notice now; the next one follows.
   void dispensar();
 

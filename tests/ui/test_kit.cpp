@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include "logic/texto.h"
 #include "support/lobby_teste.h"
+#include "support/sessao_teste.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_controles.h"
 #include "ui/kit_dialogos.h"
@@ -22,6 +25,7 @@ namespace {
 
 using teste::correr;
 using teste::esperarAte;
+using Json = nlohmann::json;
 
 // A window with a page stack and one page on it, shown offscreen.
 struct Janela {
@@ -324,6 +328,98 @@ TEST(Avisos, NoticeForAClosedScreenOrNoContextShowsNothing) {
   EXPECT_EQ(j.base->findChild<kit::Avisos*>(), nullptr);
   kit::avisar(nullptr, QStringLiteral("Nowhere"));
   EXPECT_EQ(kit::Avisos::de(nullptr), nullptr);
+}
+
+TEST(Avisos, RepeatedNoticesFoldAndOnlyTheNewestFewWait) {
+  struct Caso {
+    const char* nome;
+    std::vector<const char*> dados;
+    const char* atual;
+    std::vector<const char*> espera;
+  } casos[] = {
+      {"same text again and again", {"A", "A", "A"}, "A", {}},
+      {"equal to one waiting", {"A", "B", "C", "B", "A"}, "A", {"B", "C"}},
+      {"equal once cleaned", {"A", "  A\n", "A\u202e"}, "A", {}},
+      {"older waiting dropped", {"A", "B", "C", "D", "E"}, "A", {"C", "D", "E"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Janela j;
+    for (const char* t : c.dados) kit::avisar(j.base, QString::fromUtf8(t));
+    auto* a = kit::Avisos::de(j.base);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->atual(), QString::fromUtf8(c.atual));
+    std::vector<QString> esperados;
+    for (const char* t : c.espera) esperados.push_back(QString::fromUtf8(t));
+    EXPECT_EQ(std::vector<QString>(a->espera().begin(), a->espera().end()), esperados);
+  }
+}
+
+TEST(Avisos, HugeNoticeIsShownInAFewElidedLines) {
+  const QString milhao(1'000'000, QLatin1Char('x'));
+  QString palavras, linhas;
+  while (palavras.size() < 1'000'000) palavras += QStringLiteral("word ");
+  while (linhas.size() < 1'000'000) linhas += QStringLiteral("line\n");
+  struct Caso {
+    const char* nome;
+    const QString& texto;
+  } casos[] = {{"one long word", milhao}, {"many words", palavras}, {"many lines", linhas}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Janela j;
+    kit::avisar(j.base, c.texto);
+    auto* a = kit::Avisos::de(j.base);
+    ASSERT_TRUE(a);
+    EXPECT_LE(a->atual().size(), static_cast<qsizetype>(texto::maxErro));
+    EXPECT_EQ(a->atual().left(4), c.texto.left(4));
+    auto* rotulo = a->findChild<QLabel*>(QStringLiteral("textoAviso"));
+    const QStringList mostradas = rotulo->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(mostradas.size(), kit::Avisos::maxLinhas);
+    EXPECT_TRUE(mostradas.back().endsWith(QChar(0x2026)));
+    const QFontMetrics m(rotulo->font());
+    for (const QString& l : mostradas) EXPECT_LE(m.horizontalAdvance(l), rotulo->width());
+    // A few lines high, inside the screen.
+    EXPECT_LE(a->height(), kit::Avisos::maxLinhas * m.lineSpacing() + 40);
+    EXPECT_GT(a->geometry().top(), j.base->height() / 2);
+  }
+}
+
+// A lobby sending a flood of "erro" frames, each shown as a notice: the waiting queue stays bounded and
+// the event loop keeps turning between the frames.
+TEST(Avisos, ErrorFloodFromTheLobbyKeepsTheQueueBoundedAndTheLoopTurning) {
+  teste::AmbienteSessao s;
+  ASSERT_TRUE(s.arrancarLigado());
+  Janela j;
+  int voltas = 0;
+  QTimer volta;
+  QObject::connect(&volta, &QTimer::timeout, [&] { ++voltas; });
+  volta.start(0);
+  std::size_t maiorEspera = 0;
+  int recebidos = 0, voltasNoPrimeiro = -1;
+  QObject::connect(s.sessao.get(), qOverload<const QString&>(&Sessao::erro), j.base, [&](const QString& t) {
+    if (voltasNoPrimeiro < 0) voltasNoPrimeiro = voltas;
+    ++recebidos;
+    kit::avisar(j.base, t);
+    if (auto* a = kit::Avisos::de(j.base)) maiorEspera = std::max(maiorEspera, a->espera().size());
+  });
+  const std::string cauda(2000, 'z');
+  for (int i = 0; i < 1000; ++i) {
+    // Every seventh repeats one text; the rest differ.
+    const std::string t = i % 7 == 0 ? "Same failure." : "Failure " + std::to_string(i) + " " + cauda;
+    s.lobby.enviar(Json{{"t", "erro"}, {"erro", t}});
+  }
+  for (const char* t : {"Last 1", "Last 2", "Last 3"}) s.lobby.enviar(Json{{"t", "erro"}, {"erro", t}});
+  ASSERT_TRUE(esperarAte([&] { return recebidos == 1003; }, 20'000));
+  volta.stop();
+  EXPECT_GT(voltas, voltasNoPrimeiro);  // the loop turned while the flood was handled
+  EXPECT_LE(maiorEspera, static_cast<std::size_t>(kit::Avisos::maxEspera));
+  auto* a = kit::Avisos::de(j.base);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(
+      std::vector<QString>(a->espera().begin(), a->espera().end()),
+      (std::vector<QString>{QStringLiteral("Last 1"), QStringLiteral("Last 2"), QStringLiteral("Last 3")}));
+  const auto* rotulo = a->findChild<QLabel*>(QStringLiteral("textoAviso"));
+  EXPECT_LE(rotulo->text().count(QLatin1Char('\n')), kit::Avisos::maxLinhas - 1);
 }
 
 TEST(Segmentos, ClickSelectsAndSignalsUnlessDisabled) {
