@@ -2,6 +2,7 @@
 // and the texts the boxes screen builds from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,11 +23,17 @@ struct Caixa {
   std::int64_t ganha = 0;            // when it was earned, milliseconds since the epoch
 };
 
-// The boxes of a "/api/caixas" answer, in the order received. Throws json::ErroForma when "caixas" is
-// not a list, or an element is not an object or lacks its integer "id" or "ganha".
+// Boxes read from one answer; the rest is skipped unread. The screen builds their cards as it scrolls.
+inline constexpr std::size_t maxCaixas = 5000;
+// Drop-chance rows read per table.
+inline constexpr std::size_t maxChances = 50;
+
+// The first maxCaixas boxes of a "/api/caixas" answer, in the order received. Throws json::ErroForma when
+// "caixas" is not a list, or one of those elements is not an object or lacks its integer "id" or "ganha".
 std::vector<Caixa> lista(const nlohmann::json& resposta);
 
-// The earning rules, each value as the server wrote it.
+// The earning rules, each value as the server wrote it (a text cleaned to one line, a number never with an
+// exponent).
 struct Regras {
   std::string partidasPorCaixa;
   std::string minAbates;
@@ -34,7 +41,7 @@ struct Regras {
   std::string caixasPorDia;
 };
 
-// One drop chance: the key as sent and its value as written, without the "%".
+// One drop chance: the key as sent and its value as written, without the "%" (cleaned like the rules).
 struct Chance {
   std::string chave;
   std::string valor;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "logic/leitura_json.h"
+#include "logic/texto.h"
 
 namespace lj = skirmara::json;
 
@@ -34,6 +35,11 @@ std::optional<int> modeloDe(const json& v) {
 
 }  // namespace
 
+// A name from the server as a row shows it.
+static std::string nomeLimpo(const json& v, std::string_view chave) {
+  return texto::limpar(lj::textoLeniente(v, chave), texto::maxNome, texto::Forma::linha);
+}
+
 const std::vector<NomeLugar>& nomesLugares() {
   static const std::vector<NomeLugar> n = {
       {"personagem", "Character"}, {"arma", "Weapon"}, {"helmet", "Helmet"}, {"vest", "Vest"},
@@ -54,7 +60,10 @@ Lugares lugares(const json* inv) {
   const json* lg = lj::campo(*inv, "lugares");
   if (!lg || !lg->is_object()) return l;
   if (const json* cs = lj::campo(*lg, "conjuntos"); cs && cs->is_array())
-    for (const auto& c : *cs) l.conjuntos.push_back(c.is_object() ? c : json::object());
+    for (const auto& c : *cs) {
+      if (l.conjuntos.size() >= maxConjuntos) break;
+      l.conjuntos.push_back(c.is_object() ? c : json::object());
+    }
   l.ativo = lj::contagemLeniente(*lg, "ativo", 0);
   if (const json* e = lj::campo(*lg, "esperaHoras"); e && e->is_number()) l.esperaHoras = *e;
   return l;
@@ -96,13 +105,15 @@ std::vector<ItemJogo> itens(const json* inv) {
   if (!inv) return r;
   const json* lista = lj::campo(*inv, "itens");
   if (!lista || !lista->is_array()) return r;
+  r.reserve(std::min(lista->size(), maxItens));
   for (const auto& v : *lista) {
+    if (r.size() >= maxItens) break;
     if (!v.is_object()) continue;
     ItemJogo i;
     if (const json* id = lj::campo(v, "id")) i.id = *id;
     i.modelo = modeloDe(v).value_or(0);
-    i.nome = lj::textoLeniente(v, "nome");
-    i.lugar = lj::textoLeniente(v, "lugar");
+    i.nome = nomeLimpo(v, "nome");
+    i.lugar = texto::limpar(lj::textoLeniente(v, "lugar"), texto::maxNome, texto::Forma::linha);
     i.raridade = lj::numeroLeniente(v, "raridade", 0);
     if (const json* x = lj::campo(v, "referencia")) i.referencia = *x;
     if (const json* x = lj::campo(v, "queima")) i.queima = *x;
@@ -129,7 +140,9 @@ std::vector<Candidato> candidatos(const json* inv, const std::string& lugar) {
   std::vector<std::pair<double, Candidato>> jogo;
   if (!inv) return nfts;
   if (const json* nft = lj::campo(*inv, "nft"); nft && nft->is_object()) {
+    std::size_t lidas = 0;
     for (const auto& [chave, _] : nft->items()) {
+      if (++lidas > maxItens) break;
       const auto n = numeroCarta(chave);
       const Carta* c = n ? catalogo::carta(*n) : nullptr;
       if (!c || c->lugar != lugar) continue;
@@ -145,6 +158,7 @@ std::vector<Candidato> candidatos(const json* inv, const std::string& lugar) {
   }
   std::stable_sort(jogo.begin(), jogo.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [_, c] : jogo) nfts.push_back(std::move(c));
+  if (nfts.size() > maxCandidatos) nfts.resize(maxCandidatos);
   return nfts;
 }
 
@@ -209,24 +223,30 @@ std::string caminho(const std::optional<std::string>& lugar, bool meus) {
   return r;
 }
 
+std::optional<std::int64_t> lerPreco(const json& valor) {
+  const auto p = lj::quantidade(valor);
+  if (!p || *p < 0) return std::nullopt;
+  return p;
+}
+
 std::vector<Anuncio> anuncios(const json& resposta) {
   std::vector<Anuncio> r;
   const json* lista = lj::campo(resposta, "anuncios");
   if (!lista || !lista->is_array()) return r;
+  r.reserve(std::min(lista->size(), maxAnuncios));
   for (const auto& v : *lista) {
+    if (r.size() >= maxAnuncios) break;
     if (!v.is_object()) continue;
     Anuncio a;
     if (const json* x = lj::campo(v, "id")) a.id = *x;
     if (const json* m = lj::campo(v, "modelo"))
       if (const auto i = lj::inteiro(*m); i && *i >= 0 && *i <= std::numeric_limits<int>::max())
         a.modelo = static_cast<int>(*i);
-    a.nome = lj::textoLeniente(v, "nome");
+    a.nome = inventario::nomeLimpo(v, "nome");
     if (const json* x = lj::campo(v, "vendedorNome"); x && x->is_string())
-      a.vendedorNome = x->get<std::string>();
+      a.vendedorNome = inventario::nomeLimpo(v, "vendedorNome");
     if (const json* x = lj::campo(v, "referencia")) a.referencia = *x;
-    // A price that is not a number can never be afforded.
-    a.preco = lj::numeroLeniente(v, "preco", std::numeric_limits<double>::infinity());
-    if (const json* x = lj::campo(v, "preco")) a.precoDado = *x;
+    if (const json* x = lj::campo(v, "preco")) a.preco = lerPreco(*x);
     a.meu = lj::flag(v, "meu");
     r.push_back(std::move(a));
   }

@@ -1,5 +1,6 @@
 // Readers of the inventory and market answers: slots, locks, chooser candidates, game items, listings,
-// the price typed by the player and the market query. Lenient: a malformed part shows as empty.
+// the price typed by the player and the market query. Lenient: a malformed part shows as empty. Texts are
+// cleaned and lists bounded here, while reading, so no screen ever holds more than it can show.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,14 @@ using nlohmann::json;
 
 // One hour in milliseconds.
 inline constexpr std::int64_t horaMs = 3'600'000;
+
+// Game items read from one answer; the rest is skipped unread. Far more than a player holds, and still a
+// list a screen opens at once (its rows are built as it scrolls).
+inline constexpr std::size_t maxItens = 5000;
+// Loadout sets read (the screen offers two).
+inline constexpr std::size_t maxConjuntos = 8;
+// Choices one slot chooser offers: the sheet builds a row for each.
+inline constexpr std::size_t maxCandidatos = 200;
 
 // Slot keys with their names, in display order.
 struct NomeLugar {
@@ -49,7 +58,7 @@ bool naCarteira(const json* inv, int modelo);
 struct ItemJogo {
   json id;
   int modelo = 0;
-  std::string nome;
+  std::string nome;  // cleaned: one line, at most texto::maxNome characters
   std::string lugar;
   double raridade = 0;
   json referencia;        // shown as given
@@ -60,6 +69,7 @@ struct ItemJogo {
   bool equipado = false;  // "equipado" is a non-empty list
   const Carta* carta() const { return catalogo::carta(modelo); }
 };
+// The first maxItens game items, in the server's order; entries that are not objects are skipped.
 std::vector<ItemJogo> itens(const json* inv);
 // The menu of a game item, as action values: "vender", "cancelar", "queimar".
 std::vector<std::string> acoes(const ItemJogo& item);
@@ -71,7 +81,8 @@ struct Candidato {
   std::string nome;
   json escolha;  // {"origem": "nft", "ref": number} or {"origem": "jogo", "ref": item id}
 };
-// NFT cards of the wallet for this slot, then free game items for it, each by rarity high to low.
+// NFT cards of the wallet for this slot, then free game items for it, each by rarity high to low; at most
+// maxCandidatos of them.
 std::vector<Candidato> candidatos(const json* inv, const std::string& lugar);
 
 // The price field: trimmed text as a whole number, or none.
@@ -93,20 +104,27 @@ const std::vector<Filtro>& filtros();
 // "/api/mercado", with "?lugar=<key>", "meus=1" joined by "&" when set. The key is query-encoded.
 std::string caminho(const std::optional<std::string>& lugar, bool meus);
 
+// Listings read from one answer; the rest is skipped unread. A market page far longer than anyone scrolls,
+// and still one the screen opens at once (its rows are built as it scrolls).
+inline constexpr std::size_t maxAnuncios = 5000;
+
+// A price as a listing can carry it: whole coins, not negative (420.0 reads as 420). Anything else (a
+// fraction, a negative or absurd number, a text) is none, and such a listing can never be bought.
+std::optional<std::int64_t> lerPreco(const json& valor);
+
 struct Anuncio {
   json id;
   std::optional<int> modelo;
-  std::string nome;
-  std::optional<std::string> vendedorNome;
+  std::string nome;                         // cleaned: one line, at most texto::maxNome characters
+  std::optional<std::string> vendedorNome;  // cleaned likewise
   json referencia;
-  double preco = 0;
-  json precoDado;  // "preco" as given, for its label
+  std::optional<std::int64_t> preco;  // by lerPreco
   bool meu = false;
   const Carta* carta() const { return modelo ? catalogo::carta(*modelo) : nullptr; }
   // The buy button is a convenience; the server decides.
-  bool podeComprar(std::int64_t moedas) const { return !meu && static_cast<double>(moedas) >= preco; }
+  bool podeComprar(std::int64_t moedas) const { return !meu && preco && moedas >= *preco; }
 };
-// The answer's "anuncios", in order; entries that are not objects are skipped.
+// The answer's first maxAnuncios listings, in order; entries that are not objects are skipped.
 std::vector<Anuncio> anuncios(const json& resposta);
 
 }  // namespace skirmara::mercado

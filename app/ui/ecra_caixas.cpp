@@ -264,11 +264,8 @@ void EcraCaixas::_construir() {
   _vazio->setContentsMargins(0, 16, 0, 16);
   v->addWidget(_vazio);
 
-  _listaCaixas = new QWidget(c);
-  _layoutCaixas = new QVBoxLayout(_listaCaixas);
-  _layoutCaixas->setContentsMargins(0, 0, 0, 0);
-  _layoutCaixas->setSpacing(8);
-  v->addWidget(_listaCaixas);
+  _lista = new ecra::ListaPreguicosa(_rolar, loteCaixas, 8, c);
+  v->addWidget(_lista->corpo());
 
   // Drop chances: the section stays (and keeps its open state) across reloads; its rows are refilled.
   auto* linhas = new QWidget;
@@ -286,8 +283,6 @@ void EcraCaixas::_construir() {
       coluna, [this] { return _carregar(); }, this);
   if (_rolar) {
     _carga->puxarParaAtualizar(_rolar);
-    connect(_rolar->verticalScrollBar(), &QScrollBar::valueChanged, this, &EcraCaixas::_seguirRolagem);
-    connect(_rolar->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EcraCaixas::_seguirRolagem);
   }
   // A failure is the red line at the top of the list, never a notice or a page of its own.
   _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);
@@ -323,83 +318,75 @@ void EcraCaixas::_mostrarProgresso() {
 }
 
 void EcraCaixas::_mostrarLista() {
-  ecra::esvaziar(_layoutCaixas);
   _cartoes.clear();
   _botoes.clear();
   _vazio->setVisible(_caixasLista.empty());
-  _juntarCartoes(loteCaixas);
+  _lista->mostrar(static_cast<int>(_caixasLista.size()),
+                  [this](int i, QWidget* pai) { return _cartao(i, pai); });
 }
 
-void EcraCaixas::_seguirRolagem() {
-  if (!_rolar || static_cast<std::size_t>(_cartoes.size()) >= _caixasLista.size()) return;
-  const QScrollBar* b = _rolar->verticalScrollBar();
-  // Within a screen of the end: the next cards are built before the player gets there.
-  if (b->maximum() - b->value() <= _rolar->viewport()->height())
-    _juntarCartoes(static_cast<int>(_cartoes.size()) + loteCaixas);
-}
-
-void EcraCaixas::_juntarCartoes(int ate) {
-  const int n = std::min(static_cast<int>(_caixasLista.size()), ate);
-  for (int i = static_cast<int>(_cartoes.size()); i < n; ++i) {
-    const caixas::Caixa& cx = _caixasLista[static_cast<size_t>(i)];
-    auto* cartao = new kit::Superficie(_listaCaixas, kit::cores::superficie, 12);
-    cartao->setObjectName(QStringLiteral("caixa"));
-    cartao->setBorda(cx.fechada ? kit::comOpacidade(kit::cores::primario, 0.45) : kit::branco(0.08));
-    auto* h = new QHBoxLayout(cartao);
-    h->setContentsMargins(12, 10, 12, 10);
-    h->setSpacing(12);
-    if (cx.item) {
-      auto* tile = new CartaMini(cartaOuGenerica(*cx.item), 36, false, cartao);
-      tile->setObjectName(QStringLiteral("cartaCaixa"));
-      h->addWidget(tile);
-    } else {
-      auto* caixa = new QWidget(cartao);
-      caixa->setFixedSize(36, qCeil(36 * 1.4));
-      auto* cl = new QVBoxLayout(caixa);
-      cl->setContentsMargins(0, 0, 0, 0);
-      cl->addWidget(
-          icone(kit::Icone::caixa, kit::cor(cx.fechada ? kit::cores::secundario : 0xFF8D949C), 30, caixa), 0,
-          Qt::AlignCenter);
-      caixa->setObjectName(QStringLiteral("iconeCaixa"));
-      h->addWidget(caixa);
-    }
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    auto* titulo = ecra::etiqueta(cartao, 15, 600, Qt::white,
-                                  cx.item ? nomeCarta(*cx.item) : QStringLiteral("Closed box"));
-    titulo->setObjectName(QStringLiteral("tituloCaixa"));
-    titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textos->addWidget(titulo);
-    auto* sub = ecra::etiqueta(cartao, 13, 400, kit::branco(0.55),
-                               detalhe::dataLocal(cx.ganha) + QStringLiteral(" · ") +
-                                   (cx.fechada ? QStringLiteral("not opened") : QStringLiteral("opened")));
-    sub->setObjectName(QStringLiteral("subtituloCaixa"));
-    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textos->addWidget(sub);
-    h->addLayout(textos, 1);
-    if (cx.fechada) {
-      auto* b = kit::botao(QStringLiteral("Open"), kit::EstiloBotao::cheio, cartao);
-      b->setObjectName(QStringLiteral("abrir"));
-      b->setFixedWidth(92);
-      auto* roda = new kit::Spinner(18, b);
-      roda->hide();
-      auto* centro = new QHBoxLayout(b);
-      centro->setContentsMargins(0, 0, 0, 0);
-      centro->addWidget(roda, 0, Qt::AlignCenter);
-      const std::int64_t id = cx.id;
-      connect(b, &QPushButton::clicked, this, [this, id] {
-        if (!_aAbrir) emFundo(_abrir(id));
-      });
-      h->addWidget(b, 0, Qt::AlignVCenter);
-      // Several boxes may share an id in a bad answer; the first one's button is the one tracked.
-      _botoes.emplace(id, BotaoAbrir{b, roda});
-    } else {
-      h->addWidget(icone(kit::Icone::visto, kit::cor(kit::cores::verde), 24, cartao), 0, Qt::AlignVCenter);
-    }
-    _layoutCaixas->addWidget(cartao);
-    _cartoes.push_back(cartao);
+QWidget* EcraCaixas::_cartao(int i, QWidget* pai) {
+  const caixas::Caixa& cx = _caixasLista[static_cast<size_t>(i)];
+  auto* cartao = new kit::Superficie(pai, kit::cores::superficie, 12);
+  cartao->setObjectName(QStringLiteral("caixa"));
+  cartao->setBorda(cx.fechada ? kit::comOpacidade(kit::cores::primario, 0.45) : kit::branco(0.08));
+  auto* h = new QHBoxLayout(cartao);
+  h->setContentsMargins(12, 10, 12, 10);
+  h->setSpacing(12);
+  if (cx.item) {
+    auto* tile = new CartaMini(cartaOuGenerica(*cx.item), 36, false, cartao);
+    tile->setObjectName(QStringLiteral("cartaCaixa"));
+    h->addWidget(tile);
+  } else {
+    auto* caixa = new QWidget(cartao);
+    caixa->setFixedSize(36, qCeil(36 * 1.4));
+    auto* cl = new QVBoxLayout(caixa);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(
+        icone(kit::Icone::caixa, kit::cor(cx.fechada ? kit::cores::secundario : 0xFF8D949C), 30, caixa), 0,
+        Qt::AlignCenter);
+    caixa->setObjectName(QStringLiteral("iconeCaixa"));
+    h->addWidget(caixa);
   }
-  _mostrarBotoes();
+  auto* textos = new QVBoxLayout;
+  textos->setSpacing(2);
+  auto* titulo = ecra::etiqueta(cartao, 15, 600, Qt::white,
+                                cx.item ? nomeCarta(*cx.item) : QStringLiteral("Closed box"));
+  titulo->setObjectName(QStringLiteral("tituloCaixa"));
+  titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  textos->addWidget(titulo);
+  auto* sub = ecra::etiqueta(cartao, 13, 400, kit::branco(0.55),
+                             detalhe::dataLocal(cx.ganha) + QStringLiteral(" · ") +
+                                 (cx.fechada ? QStringLiteral("not opened") : QStringLiteral("opened")));
+  sub->setObjectName(QStringLiteral("subtituloCaixa"));
+  sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  textos->addWidget(sub);
+  h->addLayout(textos, 1);
+  if (cx.fechada) {
+    auto* b = kit::botao(QStringLiteral("Open"), kit::EstiloBotao::cheio, cartao);
+    b->setObjectName(QStringLiteral("abrir"));
+    b->setFixedWidth(92);
+    auto* roda = new kit::Spinner(18, b);
+    roda->hide();
+    auto* centro = new QHBoxLayout(b);
+    centro->setContentsMargins(0, 0, 0, 0);
+    centro->addWidget(roda, 0, Qt::AlignCenter);
+    const std::int64_t id = cx.id;
+    connect(b, &QPushButton::clicked, this, [this, id] {
+      if (!_aAbrir) emFundo(_abrir(id));
+    });
+    h->addWidget(b, 0, Qt::AlignVCenter);
+    // Several boxes may share an id in a bad answer; the first one's button is the one tracked.
+    const bool este = _aAbrir && *_aAbrir == id;
+    b->setEnabled(!_aAbrir);
+    b->setText(este ? QString() : QStringLiteral("Open"));
+    roda->setVisible(este);
+    _botoes.emplace(id, BotaoAbrir{b, roda});
+  } else {
+    h->addWidget(icone(kit::Icone::visto, kit::cor(kit::cores::verde), 24, cartao), 0, Qt::AlignVCenter);
+  }
+  _cartoes.push_back(cartao);
+  return cartao;
 }
 
 void EcraCaixas::_mostrarBotoes() {

@@ -33,6 +33,10 @@ class Expansivel;
 class Spinner;
 }  // namespace kit
 
+namespace ecra {
+class ListaPreguicosa;
+}  // namespace ecra
+
 // The card's catalogue name, or "Item " followed by the number.
 QString nomeCarta(std::int64_t numero);
 
@@ -139,8 +143,7 @@ class EcraCaixas : public kit::Pagina {
   void _construir();
   void _mostrarProgresso();
   void _mostrarLista();
-  void _juntarCartoes(int ate);
-  void _seguirRolagem();
+  QWidget* _cartao(int indice, QWidget* pai);
   void _mostrarErro();
   void _mostrarChances();
   void _mostrarBotoes();
@@ -161,8 +164,7 @@ class EcraCaixas : public kit::Pagina {
   QLabel* _progresso = nullptr;
   detalhe::BarraCaixas* _barra = nullptr;
   QLabel* _vazio = nullptr;
-  QWidget* _listaCaixas = nullptr;
-  QVBoxLayout* _layoutCaixas = nullptr;
+  ecra::ListaPreguicosa* _lista = nullptr;
   QWidget* _zonaChances = nullptr;
   kit::Expansivel* _chances = nullptr;
   std::vector<QWidget*> _cartoes;

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -76,12 +80,30 @@ inline QString textoMoedas(double v) {
   return QString::number(v / 1e12, 'f', 1) + QLatin1String("T");
 }
 
-// A coin amount as the server sent it: the number itself (decimals kept) below a million, compact above,
-// so 1e300 reads "999.9T+" rather than running across the row; a text in place of a number is cut.
+namespace detalhe {
+// A fractional amount in plain digits, to the cent, without trailing zeros (2.5, never 2.50 or 2.5e+00).
+inline QString centavos(double d) {
+  QString t = QString::number(d, 'f', 2);
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+}  // namespace detalhe
+
+// A coin amount as the server sent it: the number itself (decimals kept to the cent) below a million,
+// compact above, so 1e300 reads "999.9T+" rather than running across the row and 1e-9 reads "0" rather than
+// an exponent; a text in place of a number is cut.
 inline QString textoMoedasDado(const nlohmann::json& v) {
-  if (v.is_number()) {
+  if (v.is_number_integer() || v.is_number_unsigned()) {
     const double d = v.get<double>();
     if (std::abs(d) >= 1e6) return textoMoedas(d);
+    return QString::fromStdString(v.dump());
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return QStringLiteral("0");
+    if (std::abs(d) >= 1e6) return textoMoedas(d);
+    return detalhe::centavos(d);
   }
   return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
 }
@@ -96,9 +118,7 @@ inline QString textoMoedasExato(const nlohmann::json& v) {
     if (!std::isfinite(d)) return QStringLiteral("0");
     if (std::abs(d) >= 1e18) return textoMoedas(d);
     if (d == std::floor(d)) return QString::number(static_cast<long long>(d));
-    QString t = QString::number(d, 'f', 2);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    return t;
+    return detalhe::centavos(d);
   }
   return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
 }
@@ -158,5 +178,85 @@ inline ColunaRolavel colunaRolavel(const QString& nome, int larguraMax) {
   area->setWidget(interior);
   return {area, corpo, coluna};
 }
+
+// A long list whose rows are built as the view scrolls towards them, a batch at a time (up to half again
+// what is built), while the list's end is within a screen of the view's bottom: a list of thousands opens at
+// once, holds the widgets of what the player came near, and every row stays reachable by scrolling. The rows
+// sit in corpo(), which the screen places in its scrolling column.
+class ListaPreguicosa : public QObject {
+ public:
+  // Builds row `indice` as a child of `pai`.
+  using Fabrica = std::function<QWidget*(int indice, QWidget* pai)>;
+
+  ListaPreguicosa(QScrollArea* rolar, int lote, int espaco, QWidget* pai)
+      : QObject(pai), _rolar(rolar), _lote(std::max(1, lote)), _corpo(new QWidget(pai)) {
+    _layout = new QVBoxLayout(_corpo);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(espaco);
+    _corpo->installEventFilter(this);
+    const QScrollBar* b = _rolar->verticalScrollBar();
+    connect(b, &QScrollBar::valueChanged, this, [this] { _seguir(); });
+    connect(b, &QScrollBar::rangeChanged, this, [this] { _seguir(); });
+  }
+
+  QWidget* corpo() const { return _corpo; }
+  int total() const { return _total; }
+  int construidas() const { return static_cast<int>(_linhas.size()); }
+  const std::vector<QWidget*>& linhas() const { return _linhas; }
+
+  // Replaces the rows: `total` of them, the first batch built now.
+  void mostrar(int total, Fabrica fabrica) {
+    esvaziar(_layout);
+    _linhas.clear();
+    _total = std::max(0, total);
+    _fabrica = std::move(fabrica);
+    juntar(_lote);
+  }
+
+  // Builds the rows up to `ate` (exclusive). A batch goes into a page of its own, filled before it is shown,
+  // so adding rows never lays out the rows already there once per new row.
+  void juntar(int ate) {
+    const int n = std::min(_total, ate);
+    if (n <= construidas()) return;
+    auto* pagina = new QWidget(_corpo);
+    auto* l = new QVBoxLayout(pagina);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(_layout->spacing());
+    for (int i = construidas(); i < n; ++i) {
+      QWidget* w = _fabrica(i, pagina);
+      l->addWidget(w);
+      _linhas.push_back(w);
+    }
+    _layout->addWidget(pagina);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // The rows' new height is known only once laid out: look again then.
+    if (o == _corpo && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+      QMetaObject::invokeMethod(
+          this, [this] { _seguir(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  void _seguir() {
+    if (construidas() >= _total || !_corpo->isVisible() || !_rolar->widget()) return;
+    const int fimLista = _corpo->mapTo(_rolar->widget(), QPoint(0, _corpo->height())).y();
+    const int vista = _rolar->viewport()->height();
+    const int fimVista = _rolar->verticalScrollBar()->value() + vista;
+    // A player who keeps going to the end gets longer batches, so reaching the last row takes a few
+    // steps rather than one per batch.
+    if (fimLista - fimVista <= vista) juntar(construidas() + std::max(_lote, construidas() / 2));
+  }
+
+  QScrollArea* _rolar;
+  int _lote;
+  QWidget* _corpo;
+  QVBoxLayout* _layout = nullptr;
+  int _total = 0;
+  Fabrica _fabrica;
+  std::vector<QWidget*> _linhas;
+};
 
 }  // namespace skirmara::ecra

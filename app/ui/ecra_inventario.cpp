@@ -529,12 +529,14 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
 
 void EcraInventario::_mostrarItens(const Json* inv) {
   const int rolado = _rolarItens->verticalScrollBar()->value();
+  const int antes = _listaItens ? _listaItens->construidas() : 0;
   ecra::esvaziar(_colItens);
   _linhasItens.clear();
+  _listaItens = nullptr;
   _semItens = nullptr;
   auto* pai = _colItens->parentWidget();
-  const auto itens = inventario::itens(inv);
-  if (itens.empty()) {
+  _itens = inventario::itens(inv);
+  if (_itens.empty()) {
     _semItens =
         etiqueta(pai, 14, 400, kit::branco(0.6),
                  QStringLiteral("No game items yet. Open boxes (earned by playing online) or buy items in "
@@ -546,13 +548,18 @@ void EcraInventario::_mostrarItens(const Json* inv) {
     _colItens->addStretch(2);
     return;
   }
-  for (const auto& i : itens) {
-    auto* linha = new detalhe::LinhaItem(i, pai);
+  // Rows are built as the tab scrolls to them; a reload keeps as many as before and the place.
+  _listaItens = new ecra::ListaPreguicosa(_rolarItens, loteItens, _colItens->spacing(), pai);
+  connect(_listaItens->corpo(), &QObject::destroyed, _listaItens, &QObject::deleteLater);
+  _colItens->addWidget(_listaItens->corpo());
+  _listaItens->mostrar(static_cast<int>(_itens.size()), [this](int i, QWidget* dono) -> QWidget* {
+    auto* linha = new detalhe::LinhaItem(_itens[static_cast<std::size_t>(i)], dono);
     connect(linha, &detalhe::LinhaItem::escolhida, this,
             [this, linha](const std::string& acao) { emFundo(_acao(acao, linha->item())); });
-    _colItens->addWidget(linha);
     _linhasItens.push_back(linha);
-  }
+    return linha;
+  });
+  _listaItens->juntar(antes);
   _colItens->addStretch(1);
   _colItens->activate();
   _rolarItens->verticalScrollBar()->setValue(rolado);

@@ -31,6 +31,10 @@ class Carga;
 class Segmentos;
 }  // namespace kit
 
+namespace ecra {
+class ListaPreguicosa;
+}  // namespace ecra
+
 namespace detalhe {
 
 // One slot of the viewed set: card tile, slot name, card and its effect, and the lock or the chevron.
@@ -117,7 +121,13 @@ class EcraInventario : public kit::Pagina {
   QLabel* stats1() const { return _stats1; }
   QLabel* stats2() const { return _stats2; }
   QLabel* regras() const { return _regras; }
+  // The item rows built so far, in list order: the first ones at once, the rest as the tab scrolls to them.
   const std::vector<detalhe::LinhaItem*>& linhasItens() const { return _linhasItens; }
+  // The game items shown (the answer's first inventario::maxItens).
+  const std::vector<inventario::ItemJogo>& itens() const { return _itens; }
+  QScrollArea* rolarItens() const { return _rolarItens; }
+  // Item rows built at a time as the tab scrolls.
+  static constexpr int loteItens = 20;
   QLabel* semItens() const { return _semItens; }
 
   QCoro::Task<void> _carregar();
@@ -152,6 +162,8 @@ class EcraInventario : public kit::Pagina {
   QLabel* _stats2 = nullptr;
   QLabel* _regras = nullptr;
   std::vector<detalhe::LinhaItem*> _linhasItens;
+  std::vector<inventario::ItemJogo> _itens;
+  ecra::ListaPreguicosa* _listaItens = nullptr;
   QLabel* _semItens = nullptr;
   // What is on screen, so a notification that changes nothing rebuilds nothing.
   std::optional<nlohmann::json> _mostrado;

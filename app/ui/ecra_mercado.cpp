@@ -88,16 +88,26 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
     _botao = kit::botao(QStringLiteral("Remove"), kit::EstiloBotao::contorno, this);
     connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::cancelar);
   } else {
-    _botao = kit::botao(ecra::rotuloBotao(ecra::textoMoedasDado(_anuncio.precoDado)), kit::EstiloBotao::cheio,
-                        this);
-    const bool pode = _anuncio.podeComprar(moedas);
-    _botao->setEnabled(pode);
-    if (!pode) _botao->setToolTip(QStringLiteral("Not enough coins"));
+    // A price the reading refused shows as "—" and is never offered.
+    _botao =
+        kit::botao(_anuncio.preco ? ecra::rotuloBotao(ecra::textoMoedas(static_cast<double>(*_anuncio.preco)))
+                                  : QStringLiteral("—"),
+                   kit::EstiloBotao::cheio, this);
+    setMoedas(moedas);
     connect(_botao, &QPushButton::clicked, this, &LinhaAnuncio::comprar);
   }
   _botao->setMinimumWidth(96);
   _botao->setMaximumWidth(160);
   l->addWidget(_botao, 0, Qt::AlignVCenter);
+}
+
+void LinhaAnuncio::setMoedas(int moedas) {
+  if (_anuncio.meu) return;
+  const bool pode = _anuncio.podeComprar(moedas);
+  _botao->setEnabled(pode);
+  _botao->setToolTip(pode             ? QString()
+                     : _anuncio.preco ? QStringLiteral("Not enough coins")
+                                      : QStringLiteral("This listing has no valid price"));
 }
 
 }  // namespace detalhe
@@ -109,7 +119,7 @@ EcraMercado::EcraMercado(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sess
   _construir();
   // The coins decide which buy buttons are enabled.
   connect(&_sessao, &Sessao::mudou, this, [this] {
-    if (_sessao.moeda() != _moedasMostradas) _mostrar();
+    if (_sessao.moeda() != _moedasMostradas) _mostrarMoedas();
   });
   _mostrar();
   _carga->recarregar();
@@ -166,6 +176,25 @@ void EcraMercado::_construir() {
   auto* col = new kit::ColunaCentrada(640, kit::medidas::l);
   _rolar = col->findChild<QScrollArea*>();
   _coluna = qobject_cast<QVBoxLayout*>(col->conteudo()->layout());
+  // The body's parts stay; loads only show or hide them and refill the rows.
+  auto* corpo = col->conteudo();
+  _centro = new QWidget(corpo);
+  auto* lcentro = new QVBoxLayout(_centro);
+  lcentro->setContentsMargins(0, 0, 0, 0);
+  lcentro->addStretch(1);
+  _espera = new kit::Spinner(32, _centro);
+  lcentro->addWidget(_espera, 0, Qt::AlignHCenter);
+  _vazio = etiqueta(_centro, 14, 400, kit::branco(0.6), QStringLiteral("Nothing for sale here yet."));
+  _vazio->setAlignment(Qt::AlignCenter);
+  lcentro->addWidget(_vazio);
+  lcentro->addStretch(2);
+  _coluna->addWidget(_centro, 1);
+  _lista = new ecra::ListaPreguicosa(_rolar, loteLinhas, _coluna->spacing(), corpo);
+  _coluna->addWidget(_lista->corpo());
+  // Room under the last row for the floating Sell button, so it never covers a row's button.
+  _reserva = new QWidget(corpo);
+  _coluna->addWidget(_reserva);
+  _coluna->addStretch(0);
   _carga = new kit::Carga(
       col, [this] { return _carregar(); }, this);
   _carga->setFalhaRecarga(kit::Carga::FalhaRecarga::silencio);  // the strip's red line tells it
@@ -247,6 +276,7 @@ QCoro::Task<void> EcraMercado::_carregar() {
     if (pedido == caminho()) {
       _anuncios = mercado::anuncios(r);
       _erroTexto.reset();
+      _mostrarLinhas();
       _mostrar();
     }
     co_await s.atualizarPerfil();
@@ -266,53 +296,52 @@ QCoro::Task<void> EcraMercado::_carregar() {
 }
 
 void EcraMercado::_mostrar() {
-  _moedasMostradas = _sessao.moeda();
   _rotuloErro->setText(_erroTexto.value_or(QString()));
   _rotuloErro->setVisible(_erroTexto.has_value());
+  const bool vazia = _anuncios.empty();
+  _centro->setVisible(vazia);
+  _espera->setVisible(vazia && _aCarregar);
+  _vazio->setVisible(vazia && !_aCarregar);
+  _lista->corpo()->setVisible(!vazia);
+  _reserva->setFixedHeight(vazia ? 0 : _reservaVender());
+  _reserva->setVisible(!vazia);
+  _mostrarMoedas();
+  _colocarVender();
+}
 
+void EcraMercado::_mostrarLinhas() {
+  // A reload keeps the place in the list: as many rows as before, and the same scroll.
+  const int antes = _lista->construidas();
   const int rolado = _rolar->verticalScrollBar()->value();
-  ecra::esvaziar(_coluna);
   _linhas.clear();
-  _vazio = nullptr;
-  auto* pai = _coluna->parentWidget();
-  if (_anuncios.empty()) {
-    _coluna->addStretch(1);
-    if (_aCarregar) {
-      _coluna->addWidget(new kit::Spinner(32, pai), 0, Qt::AlignHCenter);
-    } else {
-      _vazio = etiqueta(pai, 14, 400, kit::branco(0.6), QStringLiteral("Nothing for sale here yet."));
-      _vazio->setAlignment(Qt::AlignCenter);
-      _coluna->addWidget(_vazio);
-    }
-    _coluna->addStretch(2);
-  } else {
-    for (const auto& a : _anuncios) {
-      auto* linha = new detalhe::LinhaAnuncio(a, _moedasMostradas, pai);
-      connect(linha, &detalhe::LinhaAnuncio::comprar, this,
-              [this, linha] { emFundo(_comprar(linha->anuncio())); });
-      connect(linha, &detalhe::LinhaAnuncio::cancelar, this,
-              [this, linha] { emFundo(_cancelar(linha->anuncio())); });
-      _coluna->addWidget(linha);
-      _linhas.push_back(linha);
-    }
-    // Room under the last row for the floating Sell button, so it never covers a row's button.
-    _coluna->addSpacing(_reservaVender());
-    _coluna->addStretch(1);
-  }
+  _lista->mostrar(static_cast<int>(_anuncios.size()), [this](int i, QWidget* pai) -> QWidget* {
+    auto* linha = new detalhe::LinhaAnuncio(_anuncios[static_cast<std::size_t>(i)], _sessao.moeda(), pai);
+    connect(linha, &detalhe::LinhaAnuncio::comprar, this,
+            [this, linha] { emFundo(_comprar(linha->anuncio())); });
+    connect(linha, &detalhe::LinhaAnuncio::cancelar, this,
+            [this, linha] { emFundo(_cancelar(linha->anuncio())); });
+    _linhas.push_back(linha);
+    return linha;
+  });
+  _lista->juntar(antes);
   _coluna->activate();
   _rolar->verticalScrollBar()->setValue(rolado);
-  _colocarVender();
+}
+
+void EcraMercado::_mostrarMoedas() {
+  _moedasMostradas = _sessao.moeda();
+  for (auto* l : _linhas) l->setMoedas(_moedasMostradas);
 }
 
 QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
-  const bool sim =
-      co_await confirmar(this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
-                         QString::fromUtf8("Price: ") + ecra::textoMoedasExato(anuncio.precoDado) +
-                             QString::fromUtf8(" coins (reference ") +
-                             ecra::textoMoedasExato(anuncio.referencia) + QString::fromUtf8(")."),
-                         QString::fromUtf8("Buy"));
+  const bool sim = co_await confirmar(
+      this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
+      QString::fromUtf8("Price: ") + (anuncio.preco ? QString::number(*anuncio.preco) : QStringLiteral("—")) +
+          QString::fromUtf8(" coins (reference ") + ecra::textoMoedasExato(anuncio.referencia) +
+          QString::fromUtf8(")."),
+      QString::fromUtf8("Buy"));
   if (!self || !sim || !mostrada()) co_return;
   try {
     co_await s.post(QString::fromUtf8("/api/mercado/comprar"), json::umCampo("anuncio", anuncio.id));

@@ -26,7 +26,12 @@ class Sessao;
 namespace kit {
 class Carga;
 class Chip;
+class Spinner;
 }  // namespace kit
+
+namespace ecra {
+class ListaPreguicosa;
+}  // namespace ecra
 
 namespace detalhe {
 
@@ -36,6 +41,8 @@ class LinhaAnuncio : public QWidget {
  public:
   LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai = nullptr);
   const mercado::Anuncio& anuncio() const { return _anuncio; }
+  // The buy button follows the coins; the row is not rebuilt.
+  void setMoedas(int moedas);
   QLabel* subtitulo() const { return _sub; }
   // "Remove" for an own listing, the price otherwise.
   QPushButton* botao() const { return _botao; }
@@ -71,8 +78,12 @@ class EcraMercado : public kit::Pagina {
   // One per slot filter, "All" first.
   const std::vector<kit::Chip*>& chipsLugar() const { return _chips; }
   QLabel* rotuloErro() const { return _rotuloErro; }
+  // "Nothing for sale here yet.", shown only while there is nothing to list.
   QLabel* vazio() const { return _vazio; }
+  // The rows built so far, in list order: the first ones at once, the rest as the list scrolls to them.
   const std::vector<detalhe::LinhaAnuncio*>& linhas() const { return _linhas; }
+  // Rows built at a time as the list scrolls.
+  static constexpr int loteLinhas = 20;
   QPushButton* botaoVender() const { return _botaoVender; }
   QLabel* rodape() const { return _rodape; }
   QScrollArea* faixa() const { return _faixa; }
@@ -93,6 +104,8 @@ class EcraMercado : public kit::Pagina {
  private:
   void _construir();
   void _mostrar();
+  void _mostrarLinhas();
+  void _mostrarMoedas();
   void _mostrarChips();
   void _colocarVender();
   int _reservaVender() const;
@@ -112,7 +125,11 @@ class EcraMercado : public kit::Pagina {
   QScrollArea* _faixa = nullptr;
   QScrollArea* _rolar = nullptr;
   QVBoxLayout* _coluna = nullptr;
+  kit::Spinner* _espera = nullptr;
+  QWidget* _centro = nullptr;
   QLabel* _vazio = nullptr;
+  ecra::ListaPreguicosa* _lista = nullptr;
+  QWidget* _reserva = nullptr;
   std::vector<detalhe::LinhaAnuncio*> _linhas;
   QPushButton* _botaoVender = nullptr;
   QLabel* _rodape = nullptr;

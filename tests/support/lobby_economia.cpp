@@ -143,8 +143,10 @@ std::optional<Resposta> LobbyEconomia::_tratar(const PedidoGravado& p) {
   const QString& c = p.caminho;
   if (p.metodo == "GET") {
     if (c == QLatin1String("/api/eu")) return Resposta::de(perfil);
-    if (c == QLatin1String("/api/inventario")) return Resposta::de(respostaInventario());
-    if (c == QLatin1String("/api/mercado")) return Resposta::de(respostaMercado(p.consulta));
+    if (c == QLatin1String("/api/inventario"))
+      return Resposta::de(inventarioDado ? *inventarioDado : respostaInventario());
+    if (c == QLatin1String("/api/mercado"))
+      return Resposta::de(mercadoDado ? *mercadoDado : respostaMercado(p.consulta));
     return std::nullopt;
   }
   const Json corpo = p.json();

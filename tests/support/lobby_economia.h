@@ -47,6 +47,10 @@ class LobbyEconomia {
     std::optional<std::string> vendedor;
   };
   std::vector<Anuncio> outros;
+  // When set, served as the answer of "/api/inventario" or "/api/mercado" in place of the state above: a
+  // hostile server's answer, written as it would be.
+  std::optional<nlohmann::json> inventarioDado;
+  std::optional<nlohmann::json> mercadoDado;
 
   // Adds a game item of a catalogue card; returns its id.
   std::string darItem(int modelo, double referencia = 10);

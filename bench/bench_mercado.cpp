@@ -1,0 +1,138 @@
+// Cost of a market answer of 100 000 listings: from opening the market screen to its first paint with the
+// rows on it, and the resident set's growth while the screen is open. Runs offscreen against a small lobby
+// on 127.0.0.1 that serves the answer.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/preferencias.h"
+#include "platform/relogio.h"
+#include "platform/segredos.h"
+#include "rede/sessao.h"
+#include "ui/ecra_mercado.h"
+#include "ui/kit_carga.h"
+#include "ui/kit_paginas.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using namespace skirmara;
+
+class SemSegredos final : public Segredos {
+ public:
+  QCoro::Task<Leitura> ler(QString) override { co_return Leitura::nenhuma(); }
+  QCoro::Task<bool> gravar(QString, QString) override { co_return false; }
+  QCoro::Task<bool> apagar(QString) override { co_return false; }
+};
+
+QByteArray respostaMercado(int n) {
+  Json l = Json::array();
+  for (int i = 0; i < n; ++i)
+    l.push_back({{"id", "a" + std::to_string(i)},
+                 {"modelo", 301101},
+                 {"nome", "Listing number " + std::to_string(i)},
+                 {"vendedorNome", "Seller " + std::to_string(i % 97)},
+                 {"referencia", 40},
+                 {"preco", 100 + i % 900},
+                 {"meu", false}});
+  return QByteArray::fromStdString(Json{{"anuncios", l}}.dump());
+}
+
+// Serves the big market answer for "/api/mercado" and an empty object for anything else.
+class LobbyMercado : public QTcpServer {
+ public:
+  explicit LobbyMercado(QByteArray mercado) : _mercado(std::move(mercado)) {
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+          const QByteArray pedido = s->readAll();
+          const QByteArray linha = pedido.left(pedido.indexOf('\r'));
+          const QByteArray corpo = linha.startsWith("GET /api/mercado") ? _mercado : QByteArray("{}");
+          s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                   QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+        });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+    listen(QHostAddress::LocalHost);
+  }
+
+ private:
+  QByteArray _mercado;
+};
+
+long rssKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+void BM_Mercado100000(benchmark::State& estado) {
+  QTemporaryDir pasta;
+  LobbyMercado lobby(respostaMercado(100'000));
+  Preferencias preferencias(pasta.filePath(QStringLiteral("p.ini")));
+  SemSegredos segredos;
+  Opcoes o;
+  o.lobbyUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(lobby.serverPort()));
+  o.dataDir = pasta.path();
+  Sessao sessao(o, Relogio::eu(), preferencias, segredos, Aleatorio(1));
+  auto janela = std::make_unique<QWidget>();
+  janela->resize(900, 800);
+  auto* pilha = new kit::PilhaPaginas(janela.get());
+  pilha->resize(900, 800);
+  janela->show();
+
+  double pinturaMs = 0;
+  long rss = 0;
+  int linhas = 0;
+  std::size_t anuncios = 0;
+  for (auto _ : estado) {
+    const long antes = rssKb();
+    QElapsedTimer t;
+    t.start();
+    auto* ecra = new EcraMercado(sessao);
+    pilha->empurrar(ecra);
+    while ((ecra->aCarregar() || ecra->anuncios().empty()) && t.elapsed() < 60'000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    (void)janela->grab();  // the first paint with the rows on it
+    pinturaMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    rss += rssKb() - antes;
+    linhas = static_cast<int>(ecra->linhas().size());
+    anuncios = ecra->anuncios().size();
+    estado.PauseTiming();
+    ecra->fechar();
+    QCoreApplication::processEvents();
+    estado.ResumeTiming();
+  }
+  const double n = static_cast<double>(estado.iterations());
+  estado.counters["primeira_pintura_ms"] = benchmark::Counter(pinturaMs / n);
+  estado.counters["rss_kb"] = benchmark::Counter(static_cast<double>(rss) / n);
+  estado.counters["linhas"] = benchmark::Counter(linhas);
+  estado.counters["anuncios"] = benchmark::Counter(static_cast<double>(anuncios));
+}
+BENCHMARK(BM_Mercado100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
