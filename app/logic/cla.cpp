@@ -4,14 +4,33 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/leitura_json.h"
+#include "logic/texto.h"
 
 namespace skirmara::cla {
+
+namespace {
+
+std::string linha(const std::string& t, std::size_t max = texto::maxNome) {
+  return texto::limpar(t, max, texto::Forma::linha);
+}
+
+// A clan's texts go into a title and a card: one line each, bounded.
+std::optional<ResumoCla> claLimpo(const nlohmann::json& valor) {
+  auto c = ResumoCla::de(valor);
+  if (!c) return c;
+  c->nome = linha(c->nome);
+  c->tag = linha(c->tag);
+  if (c->codigo) c->codigo = linha(*c->codigo);
+  return c;
+}
+
+}  // namespace
 
 std::optional<Membro> Membro::de(const nlohmann::json& membro) {
   if (!membro.is_object()) return std::nullopt;
   Membro m;
   m.id = json::inteiroLeniente(membro, "id", 0);
-  m.nome = json::textoLeniente(membro, "nome");
+  m.nome = linha(json::textoLeniente(membro, "nome"));
   m.lider = json::textoLeniente(membro, "papel") == "lider";
   m.silenciado = json::flag(membro, "silenciado");
   m.online = json::flag(membro, "online");
@@ -23,10 +42,10 @@ std::optional<Membro> Membro::de(const nlohmann::json& membro) {
 Resposta Resposta::de(const nlohmann::json& resposta) {
   Resposta r;
   if (!resposta.is_object()) return r;
-  if (const auto* c = json::campo(resposta, "cla")) r.cla = ResumoCla::de(*c);
+  if (const auto* c = json::campo(resposta, "cla")) r.cla = claLimpo(*c);
   if (const auto* l = json::campo(resposta, "membros"); l && l->is_array()) {
     for (const auto& e : *l) {
-      if (r.membros.size() >= maximoLista) break;
+      if (r.membros.size() >= maximoMembros) break;
       if (auto m = Membro::de(e)) r.membros.push_back(std::move(*m));
     }
   }
@@ -38,8 +57,8 @@ std::vector<ResumoCla> resultados(const nlohmann::json& resposta) {
   const auto* l = resposta.is_object() ? json::campo(resposta, "clas") : nullptr;
   if (!l || !l->is_array()) return r;
   for (const auto& e : *l) {
-    if (r.size() >= maximoLista) break;
-    if (auto c = ResumoCla::de(e)) r.push_back(std::move(*c));
+    if (r.size() >= maximoResultados) break;
+    if (auto c = claLimpo(e)) r.push_back(std::move(*c));
   }
   return r;
 }

@@ -14,8 +14,10 @@
 
 namespace skirmara::cla {
 
-// Lists from the server are cut here; a clan is far smaller.
-inline constexpr std::size_t maximoLista = 500;
+// Lists from the server are cut while they are read, to what the screen shows: a clan is far smaller, and
+// a search shows one screenful or two of cards.
+inline constexpr std::size_t maximoMembros = 100;
+inline constexpr std::size_t maximoResultados = 50;
 
 struct Membro {
   std::int64_t id = 0;
@@ -30,7 +32,8 @@ struct Membro {
   static std::optional<Membro> de(const nlohmann::json& membro);
 };
 
-// The clan answer: the clan (none when in no clan) and its members in the order received.
+// The clan answer: the clan (none when in no clan) and its members in the order received. Names, tags and
+// the invite code come cleaned to one bounded line.
 struct Resposta {
   std::optional<ResumoCla> cla;
   std::vector<Membro> membros;

@@ -279,9 +279,11 @@ QCoro::Task<void> CanalLobby::carregarChat() {
   std::vector<MensagemChat> lista;
   if (const Json* ms = json::campo(r, "mensagens"); ms && !ms->is_null()) {
     if (!ms->is_array()) throw json::ErroForma(textos::respostaInesperada("mensagens"));
-    lista.reserve(ms->size());
-    for (const Json& m : *ms) {
-      auto msg = lobby::MensagemChat::de(m);
+    // Only the newest maximoChat are kept, as for the live feed; older ones are never read.
+    const std::size_t desde = ms->size() > maximoChat ? ms->size() - maximoChat : 0;
+    lista.reserve(ms->size() - desde);
+    for (auto it = ms->begin() + static_cast<std::ptrdiff_t>(desde); it != ms->end(); ++it) {
+      auto msg = lobby::MensagemChat::de(*it);
       if (!msg) throw json::ErroForma(textos::respostaInesperada("mensagens"));
       lista.push_back(MensagemChat::de(*msg));
     }

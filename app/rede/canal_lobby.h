@@ -82,7 +82,8 @@ class CanalLobby : public QObject {
   bool entrarFila(const QString& modo);  // false (nothing sent) while not ligado
   void sairFila();
   void enviarChat(const QString& texto);
-  QCoro::Task<void> carregarChat();  // GET "/api/cla/mensagens"; replaces the feed only on success
+  // GET "/api/cla/mensagens": the newest maximoChat messages replace the feed, only on success.
+  QCoro::Task<void> carregarChat();
   QUrl urlSala(const protocolo::lobby::Sala& sala) const;  // empty when the id is unusable
 
  signals:

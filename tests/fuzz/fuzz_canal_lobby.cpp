@@ -45,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     sessao->tratarMensagem(QString::fromUtf8(linha.data(), static_cast<qsizetype>(linha.size())));
 
     verificar(sessao->chat().size() <= 200);
+    if (!sessao->chat().empty()) {
+      const auto& m = sessao->chat().back();
+      verificar(!m.nome || (!m.nome->contains(QLatin1Char('\n')) && !m.nome->contains(QChar(0x202E))));
+      verificar(!m.texto.contains(QChar(0x202E)));
+    }
     verificar(sessao->online() >= 0);
     verificar(sessao->estado() == QLatin1String("dentro") || !sessao->filaDesde());
     (void)sessao->nome();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/cla.h"
+#include "logic/texto.h"
 
 namespace skirmara {
 namespace {
@@ -52,6 +53,32 @@ TEST(Cla, MuteKeysGiveTheirMinutes) {
   EXPECT_EQ(cla::minutosDe("m1440"), 1440);
   EXPECT_EQ(cla::minutosDe("m0"), 0);
   EXPECT_EQ(cla::minutosDe("expulsar"), std::nullopt);
+}
+
+// Names, tags and codes from the server read as one bounded line; lists stop at what the screen shows.
+TEST(Cla, TextsAreOneBoundedLineAndListsStopAtTheirBound) {
+  const std::string rlo = "Eve\u202E\nmallory\n(detum)";
+  const std::string longo(1'000'000, 'W');
+  json membros = json::array();
+  for (std::size_t i = 0; i < 2 * cla::maximoMembros; ++i) membros.push_back({{"id", i}, {"nome", rlo}});
+  const auto r = cla::Resposta::de(
+      {{"cla", {{"nome", longo + "\n" + longo}, {"tag", rlo}, {"codigo", rlo}, {"souLider", true}}},
+       {"membros", membros}});
+  ASSERT_TRUE(r.cla);
+  EXPECT_EQ(r.cla->nome, std::string(texto::maxNome - 1, 'W') + "\u2026");
+  EXPECT_EQ(r.cla->tag, "Eve mallory (detum)");
+  EXPECT_EQ(r.cla->codigo, std::optional<std::string>("Eve mallory (detum)"));
+  EXPECT_EQ(cla::titulo(*r.cla), "[Eve mallory (detum)] " + r.cla->nome);
+  ASSERT_EQ(r.membros.size(), cla::maximoMembros);
+  EXPECT_EQ(r.membros.back().nome, "Eve mallory (detum)");
+
+  json clas = json::array();
+  for (std::size_t i = 0; i < 2 * cla::maximoResultados; ++i)
+    clas.push_back({{"id", i}, {"nome", longo}, {"tag", rlo}});
+  const auto l = cla::resultados({{"clas", clas}});
+  ASSERT_EQ(l.size(), cla::maximoResultados);
+  EXPECT_EQ(texto::caracteres(l[0].nome), texto::maxNome);
+  EXPECT_EQ(l[0].tag, "Eve mallory (detum)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "logic/protocolo/json.h"
 #include "logic/protocolo/lobby.h"
+#include "logic/texto.h"
 
 namespace skirmara::protocolo::lobby {
 namespace {
@@ -130,6 +131,37 @@ TEST(ProtocoloLobby, ClientFramesDecodeForTheServer) {
   };
   for (const auto& [t, esperado] : casos)
     EXPECT_EQ(lerTextoDoCliente(t), std::optional<DoCliente>(esperado)) << t;
+}
+
+// Server texts are cleaned as they are read: a chat text is a bounded paragraph, a sender's name and an
+// error one bounded line, and nothing that steers the direction of the text around them survives.
+TEST(ProtocoloLobby, ReceivedTextsAreCleanedWhereTheyAreRead) {
+  const std::string longo(1'000'000, 'x');
+  struct Caso {
+    std::string recebido;
+    std::string nome, texto, erro;  // as read
+  } casos[] = {
+      {"Eve\u202E\nmallory\n(detum)", "Eve mallory (detum)", "Eve\nmallory\n(detum)", "Eve mallory (detum)"},
+      {"a\r\n\r\n\r\n\r\nb\tc\x07", "a b c", "a\n\nb c", "a b c"},
+      {longo, std::string(texto::maxNome - 1, 'x') + "\u2026",
+       std::string(texto::maxChat - 1, 'x') + "\u2026", std::string(texto::maxErro - 1, 'x') + "\u2026"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.recebido.substr(0, 20));
+    const Json chat{
+        {"t", "chat"},
+        {"m", {{"id", 1}, {"jogador", 2}, {"nome", c.recebido}, {"texto", c.recebido}, {"ts", 3}}}};
+    const auto lido = lerDoServidor(chat);
+    const auto* m = std::get_if<Chat>(&lido);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->m.nome, std::optional<std::string>(c.nome));
+    EXPECT_EQ(m->m.texto, c.texto);
+    const Json erro{{"t", "erro"}, {"erro", c.recebido}};
+    const auto lidoErro = lerDoServidor(erro);
+    const auto* e = std::get_if<Erro>(&lidoErro);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->erro, c.erro);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
+#include "logic/texto.h"
 #include "rede/canal_lobby.h"
 #include "rede/cliente_pedidos.h"
 #include "rede/textos_lobby.h"
@@ -334,6 +335,74 @@ TEST(CanalLobby, ChatHistoryReplacesLiveMessagesOnlyOnSuccess) {
     EXPECT_FALSE(f->erro.isEmpty());
     EXPECT_EQ(a.sessao->chat().size(), 2u);
   }
+}
+
+// A history far longer than the feed: only its newest 200 are read, even when the older ones would not
+// read at all; what is left is in order.
+TEST(CanalLobby, AHugeChatHistoryKeepsItsNewest200) {
+  struct Caso {
+    const char* nome;
+    bool antigasIlegiveis;
+  } casos[] = {{"100 000 messages", false}, {"100 000, all but the newest 200 unreadable", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    AmbienteSessao a;
+    ASSERT_TRUE(a.arrancarLigado());
+    constexpr int total = 100'000;
+    Json lista = Json::array();
+    for (int i = 1; i <= total; ++i) {
+      Json id = i;
+      if (c.antigasIlegiveis && i <= total - 200) id = "x";
+      lista.push_back({{"id", id}, {"jogador", 5}, {"nome", "Rui"}, {"texto", "m"}, {"ts", 1}});
+    }
+    a.lobby.rota("GET", QStringLiteral("/api/cla/mensagens"), Resposta::de({{"mensagens", lista}}));
+    auto e = correr(a.sessao->carregarChat());
+    ASSERT_TRUE(esperarAte([&] { return e->pronta; }, 30000));
+    ASSERT_FALSE(e->falhou) << e->erro.toStdString();
+    ASSERT_EQ(a.sessao->chat().size(), 200u);
+    EXPECT_EQ(a.sessao->chat().front().id, total - 199);
+    EXPECT_EQ(a.sessao->chat().back().id, total);
+  }
+}
+
+// Texts a hostile lobby sends arrive cleaned: one bounded line for names and errors, a bounded paragraph
+// for a message, nothing that steers the direction of the text around them.
+TEST(CanalLobby, HostileTextsArriveCleanedAndBounded) {
+  const std::string milhao = [] {
+    std::string t;
+    for (int i = 0; i < 1000; ++i) t += std::string(999, 'x') + "\n";
+    return t;
+  }();
+  const std::string rlo = "Eve\u202E\nmallory\n(detum)";
+  auto semDirecao = [](const QString& t) {
+    return !t.contains(QChar(0x202E)) && !t.contains(QChar(0x202D)) && !t.contains(QChar(0x200F));
+  };
+  AmbienteSessao a;
+  ASSERT_TRUE(a.arrancarLigado());
+  QSignalSpy erros(a.sessao.get(), qOverload<const QString&>(&Sessao::erro));
+  for (const std::string& t : {milhao, rlo}) {
+    SCOPED_TRACE(t.substr(0, 20));
+    const auto antes = erros.size();
+    a.lobby.enviar(Json{{"t", "erro"}, {"erro", t}});
+    ASSERT_TRUE(esperarAte([&] { return erros.size() == antes + 1; }));
+    const QString e = erros.back()[0].toString();
+    EXPECT_LE(e.size(), static_cast<qsizetype>(texto::maxErro));
+    EXPECT_FALSE(e.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(semDirecao(e));
+
+    const std::string parte = t.substr(0, 400'000);  // name and text within one frame's limit
+    a.lobby.enviar(Json{{"t", "chat"},
+                        {"m", {{"id", 1}, {"jogador", 5}, {"nome", parte}, {"texto", parte}, {"ts", 1}}}});
+    ASSERT_TRUE(esperarAte([&] { return !a.sessao->chat().empty() && a.sessao->chat().back().nome; }));
+    const MensagemChat m = a.sessao->chat().back();
+    EXPECT_LE(m.nome->size(), static_cast<qsizetype>(texto::maxNome));
+    EXPECT_FALSE(m.nome->contains(QLatin1Char('\n')));
+    EXPECT_TRUE(semDirecao(*m.nome) && semDirecao(m.texto));
+    EXPECT_LE(m.texto.size(), static_cast<qsizetype>(texto::maxChat));
+    a.lobby.enviar(Json{{"t", "cla"}});  // empties the feed for the next case
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->chat().empty(); }));
+  }
+  EXPECT_EQ(erros.back()[0].toString(), QStringLiteral("Eve mallory (detum)"));
 }
 
 TEST(CanalLobby, ChatAndEventFramesReachTheRightPlaces) {

@@ -8,6 +8,7 @@
 
 #include "logic/protocolo/json.h"
 #include "logic/protocolo/leitura.h"
+#include "logic/texto.h"
 
 namespace skirmara::protocolo::lobby {
 
@@ -27,10 +28,11 @@ std::optional<MensagemChat> MensagemChat::de(const Json& valor) {
   m.id = *id;
   m.jogador = *jogador;
   m.ts = *ts;
-  m.texto = std::move(*t);
+  // Shown beside the client's own words: cleaned once here, so no screen has to.
+  m.texto = skirmara::texto::limpar(*t, skirmara::texto::maxChat, skirmara::texto::Forma::paragrafo);
   if (const Json* n = campo(valor, "nome"); n && !n->is_null()) {
     if (!n->is_string()) return std::nullopt;
-    m.nome = n->get<std::string>();
+    m.nome = skirmara::texto::limpar(n->get_ref<const std::string&>(), skirmara::texto::maxNome);
   }
   return m;
 }
@@ -160,7 +162,7 @@ Json Cla::toJson() const {
 std::optional<Erro> Erro::de(const Json& m) {
   auto e = texto(m, "erro");
   if (!e) return std::nullopt;
-  return Erro{std::move(*e)};
+  return Erro{skirmara::texto::limpar(*e, skirmara::texto::maxErro)};
 }
 
 Json Erro::toJson() const {

@@ -23,6 +23,7 @@ struct MensagemChat {
   std::int64_t ts = 0;  // time sent, ms since the epoch: checked, not shown
 
   // None unless "id", "jogador", "ts" are integers, "texto" a string and "nome" a string, null or absent.
+  // The text comes cleaned as a bounded paragraph, the name as one bounded line.
   static std::optional<MensagemChat> de(const nlohmann::json& valor);
   nlohmann::json toJson() const;
   bool operator==(const MensagemChat&) const = default;
@@ -92,7 +93,7 @@ struct Cla {
   bool operator==(const Cla&) const = default;
 };
 
-// "erro": a lobby error text; "erro" is required.
+// "erro": a lobby error text, cleaned to one bounded line; "erro" is required.
 struct Erro {
   std::string erro;
   static std::optional<Erro> de(const nlohmann::json& m);
