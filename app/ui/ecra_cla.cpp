@@ -18,7 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -42,21 +44,13 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Server texts shown inline are cut here; the layout wraps or elides the rest.
-constexpr int maximoNomeMostrado = 40;
-constexpr int maximoTextoMostrado = 1000;
-
-QString cortar(const QString& t, int maximo) {
-  return t.size() > maximo ? t.left(maximo) + QStringLiteral("…") : t;
-}
-
 QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
 // "player" stands in for a sender without a name.
 QString remetente(const MensagemChat& m) {
-  return m.nome && !m.nome->isEmpty() ? cortar(*m.nome, maximoNomeMostrado) : QStringLiteral("player");
+  return m.nome && !m.nome->isEmpty() ? *m.nome : QStringLiteral("player");
 }
 
 // Request bodies, built outside the coroutines (braced JSON inside one trips this compiler).
@@ -189,7 +183,7 @@ LinhaMembro::LinhaMembro(const cla::Membro& membro, bool souLider, bool proprio,
   QString marcas;
   if (membro.lider) marcas += QStringLiteral(" ★");
   if (membro.silenciado) marcas += QStringLiteral(" (muted)");
-  _nome->setTexto(cortar(q(membro.nome), 60), marcas);
+  _nome->setTexto(q(membro.nome), marcas);
   col->addWidget(_nome);
   auto* sub = new TextoElidido(12, 400, kit::branco(0.55), this);
   sub->setTexto(QStringLiteral("%1 wins · %2 kills").arg(membro.vitorias).arg(membro.abates));
@@ -222,32 +216,23 @@ QCoro::Task<void> LinhaMembro::_abrir() {
 
 // ------------------------------------------------------------------------------------------ chat message
 
-LinhaMensagem::LinhaMensagem(const MensagemChat& m, bool propria, QWidget* pai)
-    : QWidget(pai), _m(m), _propria(propria), _longa(new QTimer(this)) {
-  setObjectName(QStringLiteral("linhaMensagem"));
-  const QString texto = cortar(m.texto, maximoTextoMostrado);
+LinhaMensagem::LinhaMensagem(const MensagemChat& m, bool propria) : _m(m), _propria(propria) {
   if (sistema()) {
-    _texto = texto;
+    _texto = m.texto;
   } else {
-    const QString nome = m.nome ? cortar(*m.nome, maximoNomeMostrado) : QString();
-    _texto = nome + QStringLiteral(": ") + texto;
+    const QString nome = m.nome.value_or(QString());
+    _texto = nome + QStringLiteral(": ") + m.texto;
     _fimNome = static_cast<int>(nome.size()) + 2;
   }
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  _longa->setSingleShot(true);
-  _longa->setInterval(pressaoLongaMs);
-  connect(_longa, &QTimer::timeout, this, [this] { emit acoes(); });
-  if (reage()) setToolTip(QStringLiteral("Long-press or right-click to report or block"));
 }
 
-void LinhaMensagem::_dispor(QTextLayout& l, int largura) const {
+void LinhaMensagem::_dispor(int largura) const {
   const bool s = sistema();
-  QFont base = kit::fonte(s ? 12 : 14);
-  l.setText(_texto);
-  l.setFont(base);
+  _layout.setText(_texto);
+  _layout.setFont(kit::fonte(s ? 12 : 14));
   QTextOption o(s ? Qt::AlignHCenter : Qt::AlignLeft);
   o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  l.setTextOption(o);
+  _layout.setTextOption(o);
   QList<QTextLayout::FormatRange> f;
   if (s) {
     QTextCharFormat c;
@@ -262,65 +247,265 @@ void LinhaMensagem::_dispor(QTextLayout& l, int largura) const {
     f.append({0, _fimNome, nome});
     f.append({_fimNome, static_cast<int>(_texto.size()) - _fimNome, corpo});
   }
-  l.setFormats(f);
-  l.beginLayout();
+  _layout.setFormats(f);
+  _layout.beginLayout();
   double y = 0;
   const double w = std::max(10, largura);
   for (;;) {
-    QTextLine linha = l.createLine();
+    QTextLine linha = _layout.createLine();
     if (!linha.isValid()) break;
     linha.setLineWidth(w);
     linha.setPosition(QPointF(0, y));
     y += linha.height();
   }
-  l.endLayout();
+  _layout.endLayout();
+  _largura = largura;
+  ++_disposicoes;
+  _altura = static_cast<int>(std::ceil(_layout.boundingRect().height())) + 6;
 }
 
-int LinhaMensagem::heightForWidth(int largura) const {
-  QTextLayout l;
-  _dispor(l, largura - 8);
-  return static_cast<int>(std::ceil(l.boundingRect().height())) + 6;
+int LinhaMensagem::altura(int largura) const {
+  if (largura != _largura) _dispor(largura);
+  return _altura;
 }
 
-QSize LinhaMensagem::sizeHint() const {
-  return {300, heightForWidth(300)};
+void LinhaMensagem::desenhar(QPainter& p, QPoint canto, int largura) const {
+  if (largura != _largura) _dispor(largura);
+  _layout.draw(&p, QPointF(canto.x() + 4, canto.y() + 3));
 }
 
-void LinhaMensagem::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (_longa->isActive()) p.fillRect(rect(), kit::branco(0.06));
-  QTextLayout l;
-  _dispor(l, width() - 8);
-  l.draw(&p, QPointF(4, 3));
+// ------------------------------------------------------------------------------------------ chat list
+
+namespace {
+constexpr int espacoLinhas = 2;
+constexpr char dicaAcoes[] = "Long-press or right-click to report or block";
+}  // namespace
+
+ListaChat::ListaChat(QWidget* pai)
+    : QAbstractScrollArea(pai), _quadro(new QTimer(this)), _longa(new QTimer(this)) {
+  setObjectName(QStringLiteral("listaChat"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(false);
+  _quadro->setSingleShot(true);
+  _quadro->setInterval(quadroMs);
+  connect(_quadro, &QTimer::timeout, this, &ListaChat::_aplicar);
+  _longa->setSingleShot(true);
+  _longa->setInterval(pressaoLongaMs);
+  connect(_longa, &QTimer::timeout, this, [this] {
+    const auto i = _premida;
+    _premida.reset();
+    viewport()->update();
+    if (i && *i < _linhas.size()) emit acoes(_linhas[*i]->mensagem());
+  });
+  auto* barra = verticalScrollBar();
+  connect(barra, &QScrollBar::valueChanged, this,
+          [this, barra](int v) { _noFim = v >= barra->maximum() - 4; });
 }
 
-void LinhaMensagem::mousePressEvent(QMouseEvent* e) {
-  if (reage() && e->button() == Qt::LeftButton) {
-    _inicio = e->position().toPoint();
-    _longa->start();
-    update();
+ListaChat::~ListaChat() = default;
+
+int ListaChat::_larguraTexto() const {
+  return std::max(10, viewport()->width() - 8);
+}
+
+void ListaChat::seguir(std::span<const MensagemChat> chat, std::optional<std::int64_t> eu) {
+  if (chat.size() > CanalLobby::maximoChat) chat = chat.last(CanalLobby::maximoChat);
+  auto mesma = [](const LinhaMensagem& l, const MensagemChat& m) {
+    return l.mensagem().id == m.id && l.mensagem().jogador == m.jogador && l.mensagem().texto == m.texto;
+  };
+  // Usually the feed only moved on: some gone at the top, some new at the bottom.
+  std::size_t saem = 0;
+  if (!chat.empty()) {
+    while (saem < _linhas.size() && !mesma(*_linhas[saem], chat.front())) ++saem;
+  } else {
+    saem = _linhas.size();
   }
-  QWidget::mousePressEvent(e);
-}
-
-void LinhaMensagem::mouseReleaseEvent(QMouseEvent* e) {
-  _longa->stop();
-  update();
-  QWidget::mouseReleaseEvent(e);
-}
-
-void LinhaMensagem::mouseMoveEvent(QMouseEvent* e) {
-  if (_longa->isActive() && (e->position().toPoint() - _inicio).manhattanLength() > 12) {
+  const std::size_t ficam = _linhas.size() - saem;
+  bool continua = ficam <= chat.size();
+  for (std::size_t k = 0; continua && k < ficam; ++k) continua = mesma(*_linhas[saem + k], chat[k]);
+  std::size_t desde = ficam;
+  if (!continua) {
+    saem = _linhas.size();
+    desde = 0;
+  }
+  if (saem == 0 && desde == chat.size()) return;
+  // New rows are laid out when a frame shows them, so rows a burst pushes out first cost no layout.
+  const std::size_t contadas = _linhas.size() - _pendentes;
+  for (std::size_t k = 0; k < saem; ++k) {
+    if (k < contadas)
+      _total -= _linhas[k]->altura(_larguraMedida) + espacoLinhas;
+    else
+      --_pendentes;
+  }
+  _linhas.erase(_linhas.begin(), _linhas.begin() + static_cast<std::ptrdiff_t>(saem));
+  for (std::size_t k = desde; k < chat.size(); ++k) {
+    const MensagemChat& m = chat[k];
+    _linhas.push_back(std::make_unique<LinhaMensagem>(m, eu && m.jogador == *eu));
+    ++_criadas;
+    ++_pendentes;
+  }
+  if (_premida && *_premida < saem) {
     _longa->stop();
-    update();
+    _premida.reset();
+  } else if (_premida) {
+    *_premida -= saem;
   }
-  QWidget::mouseMoveEvent(e);
+  _agendar();
 }
 
-void LinhaMensagem::contextMenuEvent(QContextMenuEvent* e) {
-  if (!reage()) return QWidget::contextMenuEvent(e);
+void ListaChat::irParaFim() {
+  _noFim = true;
+  _agendar();
+}
+
+bool ListaChat::pinturaPendente() const {
+  return _quadro->isActive();
+}
+
+std::vector<const LinhaMensagem*> ListaChat::linhas() const {
+  std::vector<const LinhaMensagem*> r;
+  r.reserve(_linhas.size());
+  for (const auto& l : _linhas) r.push_back(l.get());
+  return r;
+}
+
+bool ListaChat::_medida() const {
+  return _pendentes == 0 && _larguraMedida == _larguraTexto();
+}
+
+void ListaChat::_medir() {
+  const int w = _larguraTexto();
+  std::size_t desde = _linhas.size() - _pendentes;
+  if (_larguraMedida != w) {
+    _larguraMedida = w;
+    _total = 0;
+    desde = 0;
+  }
+  for (std::size_t k = desde; k < _linhas.size(); ++k) _total += _linhas[k]->altura(w) + espacoLinhas;
+  _pendentes = 0;
+}
+
+int ListaChat::_topo() const {
+  return std::max(0, viewport()->height() - _total) - verticalScrollBar()->value();
+}
+
+// Many changes within one frame cost one measurement and one paint.
+void ListaChat::_agendar() {
+  if (!_quadro->isActive()) _quadro->start();
+}
+
+void ListaChat::_aplicar() {
+  _medir();
+  auto* barra = verticalScrollBar();
+  const bool fim = _noFim;
+  barra->setPageStep(viewport()->height());
+  barra->setSingleStep(20);
+  barra->setRange(0, std::max(0, _total - viewport()->height()));
+  if (fim) barra->setValue(barra->maximum());
+  _noFim = fim || barra->value() >= barra->maximum() - 4;
+  viewport()->update();
+}
+
+QRect ListaChat::retangulo(std::size_t i) const {
+  if (i >= _linhas.size() || !_medida()) return {};
+  int y = _topo();
+  for (std::size_t k = 0; k < i; ++k) y += _linhas[k]->altura(_larguraMedida) + espacoLinhas;
+  return {0, y, viewport()->width(), _linhas[i]->altura(_larguraMedida)};
+}
+
+std::optional<std::size_t> ListaChat::linhaEm(QPoint ponto) const {
+  if (!_medida()) return std::nullopt;
+  int y = _topo();
+  for (std::size_t k = 0; k < _linhas.size(); ++k) {
+    const int h = _linhas[k]->altura(_larguraMedida);
+    if (ponto.y() >= y && ponto.y() < y + h) return k;
+    y += h + espacoLinhas;
+    if (y > ponto.y()) break;
+  }
+  return std::nullopt;
+}
+
+void ListaChat::paintEvent(QPaintEvent* e) {
+  ++_pinturas;
+  _medir();
+  QPainter p(viewport());
+  const int w = _larguraMedida;
+  const QRect area = e->rect();
+  int y = _topo();
+  for (std::size_t k = 0; k < _linhas.size(); ++k) {
+    const int h = _linhas[k]->altura(w);
+    if (y > area.bottom()) break;
+    if (y + h >= area.top()) {
+      if (_premida == k) p.fillRect(QRect(0, y, viewport()->width(), h), kit::branco(0.06));
+      _linhas[k]->desenhar(p, QPoint(0, y), w);
+    }
+    y += h + espacoLinhas;
+  }
+}
+
+void ListaChat::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  // A new width lays every row out once, then the view keeps its end in sight if it had it.
+  _aplicar();
+}
+
+void ListaChat::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+bool ListaChat::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* he = static_cast<QHelpEvent*>(e);
+    const auto i = linhaEm(he->pos());
+    if (i && _linhas[*i]->reage())
+      QToolTip::showText(he->globalPos(), QString::fromUtf8(dicaAcoes), viewport());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(e);
+}
+
+void ListaChat::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    const auto i = linhaEm(e->position().toPoint());
+    if (i && _linhas[*i]->reage()) {
+      _premida = i;
+      _inicio = e->position().toPoint();
+      _longa->start();
+      viewport()->update();
+    }
+  }
+  QAbstractScrollArea::mousePressEvent(e);
+}
+
+void ListaChat::mouseReleaseEvent(QMouseEvent* e) {
+  if (_premida) {
+    _longa->stop();
+    _premida.reset();
+    viewport()->update();
+  }
+  QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
+void ListaChat::mouseMoveEvent(QMouseEvent* e) {
+  if (_premida && (e->position().toPoint() - _inicio).manhattanLength() > 12) {
+    _longa->stop();
+    _premida.reset();
+    viewport()->update();
+  }
+  QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void ListaChat::contextMenuEvent(QContextMenuEvent* e) {
+  const auto i = linhaEm(e->pos());
+  if (!i || !_linhas[*i]->reage()) return QAbstractScrollArea::contextMenuEvent(e);
   _longa->stop();
-  emit acoes();
+  _premida.reset();
+  viewport()->update();
+  emit acoes(_linhas[*i]->mensagem());
 }
 
 // ------------------------------------------------------------------------------------------ arrangement
@@ -429,6 +614,13 @@ void EcraCla::_construir() {
   _barra->adicionarDireita(_opcoes);
   connect(_opcoes, &QPushButton::clicked, this, [this] { emFundo(_menuOpcoes()); });
   fora->addWidget(_barra);
+  // A clan's title may be as long as its bounds allow: the bar shows what fits, elided.
+  _rotuloTitulo = _barra->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  if (_rotuloTitulo) {
+    _rotuloTitulo->setSizePolicy(QSizePolicy::Ignored, _rotuloTitulo->sizePolicy().verticalPolicy());
+    _rotuloTitulo->setMinimumWidth(0);
+    _rotuloTitulo->installEventFilter(this);
+  }
 
   // No clan: search row, then the results.
   auto* col = new QWidget;
@@ -496,17 +688,10 @@ void EcraCla::_construir() {
   auto* vc = new QVBoxLayout(chat);
   vc->setContentsMargins(kit::medidas::m, kit::medidas::s, kit::medidas::l, kit::medidas::m);
   vc->setSpacing(kit::medidas::s);
-  auto* mensagens = new QWidget;
-  auto* vmsg = new QVBoxLayout(mensagens);
-  vmsg->setContentsMargins(0, 0, 0, 0);
-  vmsg->setSpacing(2);
-  vmsg->addStretch(1);
-  _listaChat = new QVBoxLayout;
-  _listaChat->setSpacing(2);
-  vmsg->addLayout(_listaChat);
-  _rolarChat = rolagem(mensagens, chat);
-  _rolarChat->setObjectName(QStringLiteral("rolagemChat"));
-  vc->addWidget(_rolarChat, 1);
+  _listaChat = new detalhe::ListaChat(chat);
+  connect(_listaChat, &detalhe::ListaChat::acoes, this,
+          [this](const MensagemChat& m) { emFundo(_acoesMensagem(m)); });
+  vc->addWidget(_listaChat, 1);
   auto* entrada = new QHBoxLayout;
   entrada->setSpacing(kit::medidas::s);
   _mensagem = new QLineEdit(chat);
@@ -527,12 +712,6 @@ void EcraCla::_construir() {
   vc->addWidget(regras);
   connect(_mensagem, &QLineEdit::returnPressed, this, &EcraCla::_enviar);
   connect(enviar, &QPushButton::clicked, this, &EcraCla::_enviar);
-  auto* barraV = _rolarChat->verticalScrollBar();
-  connect(barraV, &QScrollBar::valueChanged, this,
-          [this, barraV](int valor) { _noFim = valor >= barraV->maximum() - 4; });
-  connect(barraV, &QScrollBar::rangeChanged, this, [this, barraV](int, int max) {
-    if (_noFim) barraV->setValue(max);
-  });
 
   _vistaCla = new detalhe::VistaCla(membros, chat);
   _vistas = new QStackedWidget;
@@ -804,7 +983,7 @@ QCoro::Task<void> EcraCla::_acaoMembro(cla::Membro membro, QString chave) {
     const Json corpo = corpoJogador(membro.id, std::nullopt);
     co_await _fazer(_postarMembro(QStringLiteral("/api/cla/expulsar"), corpo));
   } else if (chave == QLatin1String("denunciar")) {
-    co_await moderacao::denunciarMembro(this, membro.id, cortar(q(membro.nome), maximoNomeMostrado), _sessao);
+    co_await moderacao::denunciarMembro(this, membro.id, q(membro.nome), _sessao);
   } else if (chave == QLatin1String("bloquear")) {
     co_await _bloquearMembro(membro.id);
   }
@@ -848,17 +1027,35 @@ void EcraCla::_mudou() {
   }
   if (_sessao.chat().size() != _ultimoTamanhoChat) {
     _ultimoTamanhoChat = _sessao.chat().size();
-    _noFim = true;
-    QPointer<QScrollArea> r(_rolarChat);
-    QTimer::singleShot(0, this, [r] {
-      if (r) r->verticalScrollBar()->setValue(r->verticalScrollBar()->maximum());
-    });
+    _listaChat->irParaFim();  // applied with the next frame
   }
   _reconstruir();
 }
 
+bool EcraCla::eventFilter(QObject* o, QEvent* e) {
+  if (o == _rotuloTitulo && e->type() == QEvent::Resize) _mostrarTitulo();
+  return kit::Pagina::eventFilter(o, e);
+}
+
+void EcraCla::_mostrarTitulo() {
+  const QString t = titulo();
+  if (!_rotuloTitulo) return _barra->setTitulo(t);
+  // Every session notification rebuilds; the title is measured only when it or its room changed.
+  if (t == _tituloPleno && _rotuloTitulo->width() == _larguraTitulo) return;
+  _tituloPleno = t;
+  _larguraTitulo = _rotuloTitulo->width();
+  const QString mostrado =
+      QFontMetrics(_rotuloTitulo->font()).elidedText(t, Qt::ElideRight, std::max(0, _rotuloTitulo->width()));
+  if (_rotuloTitulo->text() != mostrado) _barra->setTitulo(mostrado);
+  _rotuloTitulo->setToolTip(mostrado == t ? QString() : t);
+}
+
+QString EcraCla::tituloMostrado() const {
+  return _barra->titulo();
+}
+
 void EcraCla::_reconstruir() {
-  _barra->setTitulo(titulo());
+  _mostrarTitulo();
   _opcoes->setVisible(_meuCla.has_value());
   _vistas->setCurrentWidget(_meuCla ? static_cast<QWidget*>(_vistaCla) : _semCla);
   if (_meuCla) {
@@ -891,7 +1088,7 @@ void EcraCla::_mostrarResultados() {
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
     auto* t = new detalhe::TextoElidido(15, 700, Qt::white, cartao);
-    t->setTexto(cortar(q(cla::titulo(c)), 80));
+    t->setTexto(q(cla::titulo(c)));
     col->addWidget(t);
     auto* s = new detalhe::TextoElidido(12, 400, kit::branco(0.55), cartao);
     s->setTexto(QStringLiteral("%1 / %2 members · %3")
@@ -918,7 +1115,7 @@ void EcraCla::_mostrarMembros() {
   _contagem->setText(QStringLiteral("Members %1 / %2").arg(_membros.size()).arg(_meuCla->max));
   const bool codigo = _meuCla->souLider && _meuCla->codigo;
   _codigoConvite->setVisible(codigo);
-  if (codigo) _codigoConvite->setText(QStringLiteral("Invite code: ") + cortar(q(*_meuCla->codigo), 64));
+  if (codigo) _codigoConvite->setText(QStringLiteral("Invite code: ") + q(*_meuCla->codigo));
   // The stretch stays last.
   while (_listaMembros->count() > 1) {
     QLayoutItem* it = _listaMembros->takeAt(0);
@@ -950,37 +1147,7 @@ void EcraCla::_mostrarChat() {
       }
     }
   }
-  const auto linhas = linhasChat();
-  auto mesma = [](const detalhe::LinhaMensagem* l, const MensagemChat& m) {
-    return l->mensagem().id == m.id && l->mensagem().jogador == m.jogador && l->mensagem().texto == m.texto;
-  };
-  // Usually the feed only moved on: some gone at the top, some new at the bottom.
-  std::size_t saem = 0;
-  if (!chat.empty()) {
-    while (saem < linhas.size() && !mesma(linhas[saem], chat.front())) ++saem;
-  } else {
-    saem = linhas.size();
-  }
-  bool continua = true;
-  const std::size_t ficam = linhas.size() - saem;
-  if (ficam > chat.size()) continua = false;
-  for (std::size_t k = 0; continua && k < ficam; ++k) continua = mesma(linhas[saem + k], chat[k]);
-  std::size_t desde = ficam;
-  if (!continua) {
-    saem = linhas.size();
-    desde = 0;
-  }
-  for (std::size_t k = 0; k < saem; ++k) {
-    _listaChat->removeWidget(linhas[k]);
-    linhas[k]->deleteLater();
-  }
-  const auto eu = _meuId();
-  for (std::size_t k = desde; k < chat.size(); ++k) {
-    const MensagemChat& m = chat[k];
-    auto* l = new detalhe::LinhaMensagem(m, eu && m.jogador == *eu);
-    connect(l, &detalhe::LinhaMensagem::acoes, this, [this, m] { emFundo(_acoesMensagem(m)); });
-    _listaChat->addWidget(l);
-  }
+  _listaChat->seguir(chat, _meuId());
 }
 
 std::vector<QPushButton*> EcraCla::botoesEntrar() const {
@@ -998,11 +1165,8 @@ std::vector<detalhe::LinhaMembro*> EcraCla::linhasMembros() const {
   return r;
 }
 
-std::vector<detalhe::LinhaMensagem*> EcraCla::linhasChat() const {
-  std::vector<detalhe::LinhaMensagem*> r;
-  for (int i = 0; i < _listaChat->count(); ++i)
-    if (auto* l = qobject_cast<detalhe::LinhaMensagem*>(_listaChat->itemAt(i)->widget())) r.push_back(l);
-  return r;
+std::vector<const detalhe::LinhaMensagem*> EcraCla::linhasChat() const {
+  return _listaChat->linhas();
 }
 
 }  // namespace skirmara

@@ -1,11 +1,15 @@
 // The clan screen: search, join and create without a clan; members and the live clan chat with one.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
@@ -17,6 +21,7 @@
 #include "ui/kit_paginas.h"
 
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -86,41 +91,87 @@ class LinhaMembro : public QWidget {
   QPushButton* _menu = nullptr;
 };
 
-// One chat message, wrapped at any character so a long word never runs across the column. Others'
-// messages open their actions on a long press or a right click.
-class LinhaMensagem : public QWidget {
-  Q_OBJECT
+// One chat message as the panel shows it, wrapped at any character so a long word never runs across the
+// column. Its text is laid out once per width; the panel paints it.
+class LinhaMensagem {
  public:
-  static constexpr int pressaoLongaMs = 500;
-  LinhaMensagem(const MensagemChat& m, bool propria, QWidget* pai = nullptr);
+  LinhaMensagem(const MensagemChat& m, bool propria);
   const MensagemChat& mensagem() const { return _m; }
   bool sistema() const { return _m.jogador == 0; }
   bool reage() const { return !sistema() && !_propria; }
   QString textoMostrado() const { return _texto; }
 
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int largura) const override;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return {40, 20}; }
+  // The row's height at a width; laid out again only when the width changes.
+  int altura(int largura) const;
+  void desenhar(QPainter& p, QPoint canto, int largura) const;
+  int disposicoes() const { return _disposicoes; }  // layouts so far, one per width it was shown at
+
+ private:
+  void _dispor(int largura) const;
+  MensagemChat _m;
+  bool _propria;
+  QString _texto;
+  int _fimNome = 0;
+  mutable QTextLayout _layout;
+  mutable int _largura = -1;
+  mutable int _altura = 0;
+  mutable int _disposicoes = 0;
+};
+
+// The chat feed: one widget painting the rows in view, oldest at the top, kept at the end while the reader
+// is there. A new message lays out only its own row, and changes are painted at most once a frame. Others'
+// messages open their actions on a long press or a right click.
+class ListaChat : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  static constexpr int pressaoLongaMs = 500;
+  static constexpr int quadroMs = 16;
+  explicit ListaChat(QWidget* pai = nullptr);
+  ~ListaChat() override;
+
+  // Follows the feed: rows gone at the top leave, new ones at the bottom join, the rest stay as laid out.
+  void seguir(std::span<const MensagemChat> chat, std::optional<std::int64_t> eu);
+  void irParaFim();
+
+  std::vector<const LinhaMensagem*> linhas() const;
+  // A row's place in the viewport (empty when out of range), and the row at a viewport point.
+  QRect retangulo(std::size_t i) const;
+  std::optional<std::size_t> linhaEm(QPoint ponto) const;
+  int pinturas() const { return _pinturas; }
+  int linhasCriadas() const { return _criadas; }  // rows built so far: one per message that arrived
+  bool pinturaPendente() const;
 
  signals:
-  void acoes();
+  void acoes(const skirmara::MensagemChat& m);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
-  void _dispor(QTextLayout& l, int largura) const;
-  MensagemChat _m;
-  bool _propria;
-  QString _texto;
-  int _fimNome = 0;
+  int _larguraTexto() const;
+  int _topo() const;     // y of the first row in the viewport: rows sit at the bottom while they are few
+  bool _medida() const;  // every row's height is counted in _total at the current width
+  void _medir();
+  void _agendar();
+  void _aplicar();
+  std::vector<std::unique_ptr<LinhaMensagem>> _linhas;
+  int _larguraMedida = -1;
+  int _total = 0;              // the heights of all rows but the last _pendentes, at _larguraMedida
+  std::size_t _pendentes = 0;  // rows at the end not laid out yet
+  bool _noFim = true;
+  QTimer* _quadro;
   QTimer* _longa;
+  std::optional<std::size_t> _premida;
   QPoint _inicio;
+  int _pinturas = 0;
+  int _criadas = 0;
 };
 
 // The clan view: members beside the chat above 700 wide, on two tabs ("Chat" first) at 700 and below.
@@ -178,8 +229,10 @@ class EcraCla : public kit::Pagina {
   // "Join" of each result card, in order.
   std::vector<QPushButton*> botoesEntrar() const;
   std::vector<detalhe::LinhaMembro*> linhasMembros() const;
-  std::vector<detalhe::LinhaMensagem*> linhasChat() const;
-  QScrollArea* rolagemChat() const { return _rolarChat; }
+  std::vector<const detalhe::LinhaMensagem*> linhasChat() const;
+  detalhe::ListaChat* listaChat() const { return _listaChat; }
+  // The title as the bar shows it: elided to the bar's width.
+  QString tituloMostrado() const;
   QLineEdit* campoMensagem() const { return _mensagem; }
   QStringList itensOpcoes() const;
 
@@ -189,6 +242,9 @@ class EcraCla : public kit::Pagina {
   QCoro::Task<void> _menuOpcoes();
   QCoro::Task<void> _acoesMensagem(MensagemChat m);
   void _enviar();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void _construir();
@@ -212,6 +268,7 @@ class EcraCla : public kit::Pagina {
   void _mostrarResultados();
   void _mostrarMembros();
   void _mostrarChat();
+  void _mostrarTitulo();
 
   Sessao& _sessao;
   std::optional<ResumoCla> _meuCla;
@@ -229,7 +286,6 @@ class EcraCla : public kit::Pagina {
   int _versao = 0;  // bumped whenever clan, members or results change
   int _versaoResultados = -1;
   int _versaoMembros = -1;
-  bool _noFim = true;
 
   kit::BarraTitulo* _barra = nullptr;
   QPushButton* _opcoes = nullptr;
@@ -245,8 +301,10 @@ class EcraCla : public kit::Pagina {
   QLabel* _contagem = nullptr;
   QLabel* _codigoConvite = nullptr;
   QVBoxLayout* _listaMembros = nullptr;
-  QScrollArea* _rolarChat = nullptr;
-  QVBoxLayout* _listaChat = nullptr;
+  QLabel* _rotuloTitulo = nullptr;
+  QString _tituloPleno;
+  int _larguraTitulo = -1;
+  detalhe::ListaChat* _listaChat = nullptr;
   QLineEdit* _mensagem = nullptr;
 };
 

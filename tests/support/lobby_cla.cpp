@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace skirmara::teste {
@@ -56,6 +57,21 @@ void LobbyCla::mensagem(std::int64_t id, std::int64_t jogador, const std::option
                        {"nome", nome ? json(*nome) : json(nullptr)},
                        {"texto", texto},
                        {"ts", 1700000000000}}}});
+}
+
+void LobbyCla::rajada(int n, int porVez, std::int64_t jogador, const std::string& nome) {
+  auto* t = new QTimer(this);
+  t->setInterval(0);
+  connect(t, &QTimer::timeout, this, [this, t, n, porVez, jogador, nome] {
+    for (int k = 0; k < porVez && enviadas < n; ++k, ++enviadas)
+      mensagem(_proximaMensagem++, jogador, nome, "flood " + std::to_string(enviadas));
+    if (enviadas >= n) {
+      t->stop();
+      t->deleteLater();
+    }
+  });
+  enviadas = 0;
+  t->start();
 }
 
 json LobbyCla::perfil() const {

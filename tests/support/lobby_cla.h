@@ -54,6 +54,10 @@ class LobbyCla : public QObject {
   void mensagem(std::int64_t id, std::int64_t jogador, const std::optional<std::string>& nome,
                 const std::string& texto);
   nlohmann::json perfil() const;
+  // A flood: `n` chat frames from `jogador`, `porVez` at each turn of the event loop, texts "flood 0"...;
+  // `enviadas` counts them as they go.
+  void rajada(int n, int porVez, std::int64_t jogador, const std::string& nome);
+  int enviadas = 0;
 
  private:
   std::optional<Resposta> _tratar(const PedidoGravado& p);

@@ -132,10 +132,12 @@ struct Cena {
   void acaoNaMensagem(const QString& entrada) {
     clas->mensagem(500, 11, "Raven", "hello");
     ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().size() == 1; }));
-    auto* l = ecra->linhasChat()[0];
-    ASSERT_TRUE(l->reage());
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), l->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(l, &e);
+    ASSERT_TRUE(ecra->linhasChat()[0]->reage());
+    auto* lista = ecra->listaChat();
+    QRect r;
+    ASSERT_TRUE(esperarAte([&] { return !(r = lista->retangulo(0)).isEmpty(); }));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, r.center(), lista->viewport()->mapToGlobal(r.center()));
+    QCoreApplication::sendEvent(lista->viewport(), &e);
     auto* f = aberta<kit::Folha>();
     ASSERT_TRUE(f);
     clicar(f, entrada);
@@ -603,7 +605,8 @@ TEST_F(EcraClaTeste, RemovedByTheLeaderSwitchesToTheNoClanView) {
   EXPECT_EQ(amb.lobby.contar(QStringLiteral("/api/cla")), antes + 1);  // one reload for the new profile
 }
 
-TEST_F(EcraClaTeste, HistoryOf250StaysUntilTheNextLiveMessageTrimsTo200) {
+// The history keeps its newest 200, like the live feed; the next live message moves the window on by one.
+TEST_F(EcraClaTeste, HistoryOf250ShowsItsNewest200AndALiveMessageMovesThemOn) {
   for (int i = 0; i < 250; ++i)
     clas->historico.push_back({{"id", i + 1},
                                {"jogador", i % 2 ? 11 : 0},
@@ -611,11 +614,14 @@ TEST_F(EcraClaTeste, HistoryOf250StaysUntilTheNextLiveMessageTrimsTo200) {
                                {"texto", "m" + std::to_string(i)},
                                {"ts", 1}});
   entrarEmLobos();
-  ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().size() == 250; }));
-  EXPECT_TRUE(ecra->linhasChat()[0]->sistema());
+  ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().size() == 200; }));
+  EXPECT_EQ(ecra->linhasChat().front()->mensagem().id, 51);
+  EXPECT_TRUE(ecra->linhasChat().front()->sistema());  // id 51, from player 0
+  EXPECT_EQ(ecra->linhasChat().back()->mensagem().id, 250);
   ecra->campoMensagem()->setText(QStringLiteral("  hi all  "));
   QTest::keyClick(ecra->campoMensagem(), Qt::Key_Return);
-  ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().size() == 200; }));
+  ASSERT_TRUE(esperarAte([&] { return ecra->linhasChat().back()->mensagem().id != 250; }));
+  ASSERT_EQ(ecra->linhasChat().size(), 200u);
   ASSERT_FALSE(amb.lobby.framesDoTipo("chat").empty());
   EXPECT_EQ(amb.lobby.framesDoTipo("chat").back()["texto"], "hi all");
   EXPECT_EQ(ecra->linhasChat().back()->textoMostrado(), QStringLiteral("Falcon: hi all"));
