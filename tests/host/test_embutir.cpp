@@ -19,6 +19,16 @@ namespace {
 
 const char* const kFilho = "SKIRMARA_EMBUTIR_FILHO";
 
+// Loads the real module as a host does and finds its entry.
+void abrirModulo(SkirmaraEntrada& entrada) {
+  const QString caminho = QStringLiteral(SKIRMARA_DATA_DIR "/app.so");
+  ASSERT_TRUE(QFileInfo::exists(caminho));
+  void* biblioteca = dlopen(caminho.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(biblioteca, nullptr) << dlerror();
+  entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
+  ASSERT_NE(entrada, nullptr);
+}
+
 TEST(Embutir, TheModulesViewLivesInAnX11WindowOfTheHost) {
   if (qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the parent";
   if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "no Xvfb";
@@ -62,11 +72,8 @@ TEST(Embutir, TheModulesViewLivesInAnX11WindowOfTheHost) {
 // (their text is printed by the module), so the host ends as the Linux host does.
 TEST(Embutir, ADeclinedViewGivesTheOptionsExitCode) {
   if (qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the parent";
-  const QString caminho = QStringLiteral(SKIRMARA_DATA_DIR "/app.so");
-  void* biblioteca = dlopen(caminho.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(biblioteca, nullptr) << dlerror();
-  auto entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
-  ASSERT_NE(entrada, nullptr);
+  SkirmaraEntrada entrada = nullptr;
+  ASSERT_NO_FATAL_FAILURE(abrirModulo(entrada));
   const SkirmaraModulo* m = skirmara_pedir_tabela(entrada);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->versao, SKIRMARA_MODULO_VERSAO);
@@ -100,12 +107,8 @@ TEST(Embutir, ADeclinedViewGivesTheOptionsExitCode) {
 TEST(EmbutirFilho, CreatesReportsResizesAndReleases) {
   if (!qEnvironmentVariableIsSet(kFilho)) GTEST_SKIP() << "runs in the child process";
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  const QString caminho = QStringLiteral(SKIRMARA_DATA_DIR "/app.so");
-  ASSERT_TRUE(QFileInfo::exists(caminho));
-  void* biblioteca = dlopen(caminho.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(biblioteca, nullptr) << dlerror();
-  auto entrada = reinterpret_cast<SkirmaraEntrada>(dlsym(biblioteca, SKIRMARA_MODULO_ENTRADA));
-  ASSERT_NE(entrada, nullptr);
+  SkirmaraEntrada entrada = nullptr;
+  ASSERT_NO_FATAL_FAILURE(abrirModulo(entrada));
   const SkirmaraModulo* m = skirmara_pedir_tabela(entrada);
   ASSERT_NE(m, nullptr);
 
