@@ -3,6 +3,7 @@
 // shape error.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +84,76 @@ inline std::optional<std::int64_t> quantidade(const json& v) {
 inline std::optional<std::int64_t> quantidade(const json& v, std::string_view chave) {
   const json* c = campo(v, chave);
   return c ? quantidade(*c) : std::nullopt;
+}
+
+// The sane range of a number a screen shows; a value outside it is clamped to the nearer end, so a level
+// never reads -2147483648 and a balance never overflows what its printer holds.
+struct Faixa {
+  std::int64_t min;
+  std::int64_t max;
+};
+
+// The largest amount of coins or XP any field carries (about a trillion).
+inline constexpr std::int64_t maxQuantia = 999'999'999'999;
+
+namespace faixas {
+inline constexpr Faixa nivel{1, 10'000};                   // an account level
+inline constexpr Faixa tier{0, 10'000};                    // a pass tier, a number of tiers
+inline constexpr Faixa quantia{0, maxQuantia};             // coins, XP, RP, counts
+inline constexpr Faixa variacao{-maxQuantia, maxQuantia};  // a change that may be negative: RP won or lost
+inline constexpr Faixa posicao{1, maxQuantia};             // a place in a ranking
+inline constexpr Faixa contagem{0, 1'000'000};             // small counts: boxes, members
+}  // namespace faixas
+
+// A whole number (a JSON integer of any size, or a float without a fraction, however large) clamped into
+// f. A fraction, NaN or a non-number is none: the reader then takes the field's default. Clamping rather
+// than the default keeps the order of what was sent: a huge balance still reads as the largest one.
+inline std::optional<std::int64_t> naFaixa(const json& v, Faixa f) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    return u > static_cast<std::uint64_t>(f.max) ? f.max : std::max(f.min, static_cast<std::int64_t>(u));
+  }
+  if (v.is_number_integer()) return std::clamp(v.get<std::int64_t>(), f.min, f.max);
+  if (!v.is_number_float()) return std::nullopt;
+  const double d = v.get<double>();
+  if (std::isnan(d) || (std::isfinite(d) && d != std::floor(d))) return std::nullopt;
+  if (d <= static_cast<double>(f.min)) return f.min;
+  if (d >= static_cast<double>(f.max)) return f.max;
+  return static_cast<std::int64_t>(d);
+}
+
+inline std::optional<std::int64_t> naFaixa(const json& v, std::string_view chave, Faixa f) {
+  const json* c = campo(v, chave);
+  return c ? naFaixa(*c, f) : std::nullopt;
+}
+
+inline std::int64_t naFaixaOu(const json& v, std::string_view chave, Faixa f, std::int64_t padrao) {
+  return naFaixa(v, chave, f).value_or(padrao);
+}
+
+// A decimal such as a multiplier or a percentage, kept within lo..hi; NaN or a non-number gives padrao.
+inline double decimalEntre(const json& v, std::string_view chave, double lo, double hi, double padrao) {
+  const json* c = campo(v, chave);
+  if (!c || !c->is_number()) return padrao;
+  const double d = c->get<double>();
+  if (std::isnan(d)) return padrao;
+  return std::clamp(d, lo, hi);
+}
+
+// A decimal written with at most `casas` decimals and no exponent, trailing zeros dropped: 1 → "1",
+// 1.25 → "1.25", 1e-300 → "0". A value past ±maxQuantia is written as that bound.
+inline std::string textoDecimal(double d, int casas = 2) {
+  if (std::isnan(d)) d = 0;
+  d = std::clamp(d, -static_cast<double>(maxQuantia), static_cast<double>(maxQuantia));
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", std::clamp(casas, 0, 6), d);
+  std::string s = b;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
 }
 
 // Any JSON number, as a double.

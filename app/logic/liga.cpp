@@ -6,17 +6,27 @@
 #include <cstdio>
 
 #include "logic/leitura_json.h"
+#include "logic/texto.h"
 
 namespace skirmara {
 
 EntradaRanking EntradaRanking::de(const nlohmann::json& e) {
   EntradaRanking r;
   if (!e.is_object()) return r;
-  r.posicao = json::quantidade(e, "posicao");
-  r.nome = json::textoLeniente(e, "nome");
+  r.posicao = json::naFaixa(e, "posicao", json::faixas::posicao);
+  r.nome = texto::limpar(json::textoLeniente(e, "nome"), texto::maxNome);
   r.id = json::inteiro(e, "id");
-  r.liga = json::textoLeniente(e, "liga");
-  r.rp = json::quantidade(e, "rp");
+  r.liga = texto::limpar(json::textoLeniente(e, "liga"), texto::maxNome);
+  r.rp = json::naFaixa(e, "rp", json::faixas::quantia);
+  return r;
+}
+
+std::optional<TemporadaAnterior> TemporadaAnterior::de(const nlohmann::json* perfil) {
+  const nlohmann::json* t = perfil ? json::campo(*perfil, "temporadaAnterior") : nullptr;
+  if (!t || !t->is_object()) return std::nullopt;
+  TemporadaAnterior r;
+  r.liga = texto::limpar(json::textoLeniente(*t, "liga"), texto::maxNome);
+  r.premio = json::naFaixaOu(*t, "premio", json::faixas::quantia, 0);
   return r;
 }
 
@@ -40,11 +50,13 @@ std::optional<double> progresso(const ResumoLiga& l) {
 
 std::string multiplicador(double m) {
   if (!std::isfinite(m)) return "1.0";
-  char b[40];
-  std::snprintf(b, sizeof b, "%.12g", m);
-  std::string s = b;
-  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+  std::string s = decimal(m);
+  if (s.find('.') == std::string::npos) s += ".0";
   return s;
+}
+
+std::string decimal(double v) {
+  return json::textoDecimal(v, 2);
 }
 
 std::vector<EntradaRanking> ranking(const nlohmann::json& resposta) {

@@ -31,6 +31,15 @@ struct EntradaRanking {
   static EntradaRanking de(const nlohmann::json& e);
 };
 
+// Last season's result from the profile: the league's name and the prize in coins.
+struct TemporadaAnterior {
+  std::string liga;
+  std::int64_t premio = 0;
+
+  // None unless the profile has a "temporadaAnterior" object.
+  static std::optional<TemporadaAnterior> de(const nlohmann::json* perfil);
+};
+
 namespace liga {
 
 // Rows of the ranking a screen keeps from one answer.
@@ -42,8 +51,10 @@ const std::vector<Liga>& tabela();
 // the top league (no next league).
 std::optional<double> progresso(const ResumoLiga& l);
 
-// A multiplier with at least one decimal: 1 → "1.0", 1.25 → "1.25".
+// A multiplier with at least one decimal and at most two, never an exponent: 1 → "1.0", 1.25 → "1.25".
 std::string multiplicador(double m);
+// A multiplier or a percentage as the server gave it, to two decimals at most: 1 → "1", 1.2 → "1.2".
+std::string decimal(double v);
 
 // The ranking rows of a league answer, in the order received, at most maxRanking.
 std::vector<EntradaRanking> ranking(const nlohmann::json& resposta);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "logic/leitura_json.h"
+#include "logic/texto.h"
 
 namespace skirmara {
 
@@ -22,12 +23,6 @@ std::optional<std::int64_t> inteiroOpcional(const nlohmann::json& v, std::string
   return std::nullopt;
 }
 
-nlohmann::json valorOu(const nlohmann::json& v, std::string_view chave, nlohmann::json padrao) {
-  const nlohmann::json* c = json::campo(v, chave);
-  if (!c || !(c->is_number() || c->is_string())) return padrao;
-  return *c;
-}
-
 const nlohmann::json& vazio() {
   static const nlohmann::json o = nlohmann::json::object();
   return o;
@@ -39,22 +34,22 @@ Missao Missao::de(const nlohmann::json& m) {
   Missao r;
   if (!m.is_object()) return r;
   if (const auto* s = json::campo(m, "slot")) r.slot = *s;
-  r.nome = json::textoLeniente(m, "nome");
-  r.progresso = json::inteiroLeniente(m, "progresso", 0);
-  r.meta = json::inteiroLeniente(m, "meta", 1);
+  r.nome = texto::limpar(json::textoLeniente(m, "nome"), texto::maxTitulo);
+  r.progresso = json::naFaixaOu(m, "progresso", json::faixas::quantia, 0);
+  r.meta = json::naFaixaOu(m, "meta", json::faixas::quantia, 1);
   r.feita = json::flag(m, "feita");
   r.reclamada = json::flag(m, "reclamada");
-  r.moeda = valorOu(m, "moeda", 0);
-  r.xp = json::inteiroLeniente(m, "xp", 0);
+  r.moeda = json::naFaixaOu(m, "moeda", json::faixas::quantia, 0);
+  r.xp = json::naFaixaOu(m, "xp", json::faixas::quantia, 0);
   return r;
 }
 
 TierPasse TierPasse::de(const nlohmann::json& t) {
   TierPasse r;
   if (!t.is_object()) return r;
-  r.nivel = json::inteiroLeniente(t, "nivel", 0);
+  r.nivel = json::naFaixaOu(t, "nivel", json::faixas::tier, 0);
   r.caixa = json::textoLeniente(t, "tipo") == "caixa";
-  r.moeda = valorOu(t, "moeda", 0);
+  r.moeda = json::naFaixaOu(t, "moeda", json::faixas::quantia, 0);
   r.desbloqueado = json::flag(t, "desbloqueado");
   r.reclamado = json::flag(t, "reclamado");
   return r;
@@ -69,10 +64,10 @@ Passe Passe::de(const nlohmann::json& p) {
       r.tiers.push_back(TierPasse::de(t));
     }
   }
-  r.nivel = json::inteiroLeniente(p, "nivel", 0);
-  r.niveis = json::inteiroLeniente(p, "niveis", 30);
-  r.xpNivel = json::inteiroLeniente(p, "xpNivel", 0);
-  r.xpPorNivel = json::inteiroLeniente(p, "xpPorNivel", 300);
+  r.nivel = json::naFaixaOu(p, "nivel", json::faixas::tier, 0);
+  r.niveis = json::naFaixaOu(p, "niveis", json::faixas::tier, 30);
+  r.xpNivel = json::naFaixaOu(p, "xpNivel", json::faixas::quantia, 0);
+  r.xpPorNivel = json::naFaixaOu(p, "xpPorNivel", json::faixas::quantia, 300);
   r.acabaEm = inteiroOpcional(p, "acabaEm");
   return r;
 }
@@ -82,9 +77,9 @@ RespostaMissoes RespostaMissoes::de(const nlohmann::json& r) {
   if (!r.is_object()) return d;
   const nlohmann::json* n = json::campo(r, "nivel");
   const nlohmann::json& nivel = n && n->is_object() ? *n : vazio();
-  d.nivel.nivel = json::inteiroLeniente(nivel, "nivel", 1);
-  d.nivel.xp = json::inteiroLeniente(nivel, "xp", 0);
-  d.nivel.xpProximo = json::inteiroLeniente(nivel, "xpProximo", 200);
+  d.nivel.nivel = json::naFaixaOu(nivel, "nivel", json::faixas::nivel, 1);
+  d.nivel.xp = json::naFaixaOu(nivel, "xp", json::faixas::quantia, 0);
+  d.nivel.xpProximo = json::naFaixaOu(nivel, "xpProximo", json::faixas::quantia, 200);
   d.renovaEm = inteiroOpcional(r, "renovaEm");
   d.trocaDisponivel = json::flag(r, "trocaDisponivel");
   if (const auto* ms = json::campo(r, "missoes"); ms && ms->is_array()) {
@@ -99,6 +94,21 @@ RespostaMissoes RespostaMissoes::de(const nlohmann::json& r) {
 }
 
 namespace missoes {
+
+Ganho ganhoReclamada(const nlohmann::json& r) {
+  Ganho g;
+  g.moeda = json::naFaixaOu(r, "moedaGanha", json::faixas::quantia, 0);
+  g.xp = json::naFaixaOu(r, "xpGanho", json::faixas::quantia, 0);
+  if (json::flag(r, "subiuNivel")) {
+    const nlohmann::json* n = json::campo(r, "nivel");
+    g.novoNivel = n ? json::naFaixaOu(*n, "nivel", json::faixas::nivel, 1) : 1;
+  }
+  return g;
+}
+
+std::int64_t moedaRecompensa(const nlohmann::json& recompensa) {
+  return json::naFaixaOu(recompensa, "moeda", json::faixas::quantia, 0);
+}
 
 std::string falta(std::optional<std::int64_t> momentoMs, std::int64_t agoraMs) {
   if (!momentoMs) return {};

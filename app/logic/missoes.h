@@ -11,6 +11,8 @@
 
 namespace skirmara {
 
+// Numbers are read within their sane ranges (logic/leitura_json.h) and names cleaned, so what the screen
+// prints never overflows nor reorders the text around it.
 struct NivelConta {
   std::int64_t nivel = 1;
   std::int64_t xp = 0;
@@ -24,7 +26,7 @@ struct Missao {
   std::int64_t meta = 1;
   bool feita = false;
   bool reclamada = false;
-  nlohmann::json moeda;  // shown as given: a huge amount reads compact
+  std::int64_t moeda = 0;
   std::int64_t xp = 0;
 
   static Missao de(const nlohmann::json& m);
@@ -33,7 +35,7 @@ struct Missao {
 struct TierPasse {
   std::int64_t nivel = 0;
   bool caixa = false;  // "tipo" "caixa"; anything else is coins
-  nlohmann::json moeda;
+  std::int64_t moeda = 0;
   bool desbloqueado = false;
   bool reclamado = false;
 
@@ -63,6 +65,16 @@ struct RespostaMissoes {
 };
 
 namespace missoes {
+
+// What a claimed mission's answer gave: coins, XP and, when the level went up, the new level.
+struct Ganho {
+  std::int64_t moeda = 0;
+  std::int64_t xp = 0;
+  std::optional<std::int64_t> novoNivel;
+};
+Ganho ganhoReclamada(const nlohmann::json& resposta);
+// The coins of a claimed tier's reward ("recompensa"."moeda"), 0 when missing.
+std::int64_t moedaRecompensa(const nlohmann::json& recompensa);
 
 // Most missions and tiers a screen shows from one answer.
 inline constexpr std::size_t maxMissoes = 50;

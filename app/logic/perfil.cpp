@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/leitura_json.h"
+#include "logic/texto.h"
 
 namespace skirmara {
 
@@ -21,24 +22,29 @@ const nlohmann::json* parte(const nlohmann::json* perfil, std::string_view chave
 ResumoLiga ResumoLiga::de(const nlohmann::json& liga) {
   ResumoLiga r;
   if (!liga.is_object()) return r;
-  r.nome = json::textoLeniente(liga, "nome", r.nome);
-  r.rp = json::inteiroLeniente(liga, "rp", r.rp);
-  r.posicao = json::quantidade(liga, "posicao");
-  r.rpMin = json::inteiroLeniente(liga, "rpMin", r.rpMin);
-  r.proxima = json::quantidade(liga, "proxima");
-  r.multiplicador = json::numeroLeniente(liga, "multiplicador", r.multiplicador);
-  r.vantagemPct = json::numeroLeniente(liga, "vantagemPct", r.vantagemPct);
+  const std::string nome = texto::limpar(json::textoLeniente(liga, "nome"), texto::maxNome);
+  if (!nome.empty()) r.nome = nome;
+  r.rp = json::naFaixaOu(liga, "rp", json::faixas::quantia, r.rp);
+  r.posicao = json::naFaixa(liga, "posicao", json::faixas::posicao);
+  r.rpMin = json::naFaixaOu(liga, "rpMin", json::faixas::quantia, r.rpMin);
+  r.proxima = json::naFaixa(liga, "proxima", json::faixas::quantia);
+  r.multiplicador = json::decimalEntre(liga, "multiplicador", 0, maxMultiplicador, r.multiplicador);
+  r.vantagemPct = json::decimalEntre(liga, "vantagemPct", 0, 100, r.vantagemPct);
   return r;
 }
 
 ResumoCaixas ResumoCaixas::de(const nlohmann::json& caixas) {
   ResumoCaixas r;
   if (!caixas.is_object()) return r;
-  r.fechadas = json::contagemLeniente(caixas, "fechadas", r.fechadas);
-  r.progresso = json::contagemLeniente(caixas, "progresso", r.progresso);
-  r.partidasPorCaixa = json::contagemLeniente(caixas, "partidasPorCaixa", r.partidasPorCaixa);
-  r.hoje = json::contagemLeniente(caixas, "hoje", r.hoje);
-  r.porDia = json::contagemLeniente(caixas, "porDia", r.porDia);
+  const auto contagem = [&](std::string_view chave, int padrao, std::int64_t minimo = 0) {
+    const json::Faixa f{minimo, json::faixas::contagem.max};
+    return static_cast<int>(json::naFaixaOu(caixas, chave, f, padrao));
+  };
+  r.fechadas = contagem("fechadas", r.fechadas);
+  r.progresso = contagem("progresso", r.progresso);
+  r.partidasPorCaixa = contagem("partidasPorCaixa", r.partidasPorCaixa, 1);  // a divisor
+  r.hoje = contagem("hoje", r.hoje);
+  r.porDia = contagem("porDia", r.porDia);
   return r;
 }
 
@@ -46,10 +52,10 @@ std::optional<ResumoCla> ResumoCla::de(const nlohmann::json& cla) {
   if (!cla.is_object()) return std::nullopt;
   ResumoCla r;
   r.id = json::quantidade(cla, "id");
-  r.nome = json::textoLeniente(cla, "nome");
-  r.tag = json::textoLeniente(cla, "tag");
-  r.membros = json::contagemLeniente(cla, "membros", r.membros);
-  r.max = json::contagemLeniente(cla, "max", r.max);
+  r.nome = texto::limpar(json::textoLeniente(cla, "nome"), texto::maxNome);
+  r.tag = texto::limpar(json::textoLeniente(cla, "tag"), texto::maxNome);
+  r.membros = static_cast<int>(json::naFaixaOu(cla, "membros", json::faixas::contagem, r.membros));
+  r.max = static_cast<int>(json::naFaixaOu(cla, "max", json::faixas::contagem, r.max));
   r.aberto = json::flag(cla, "aberto");
   r.souLider = json::flag(cla, "souLider");
   r.codigo = json::texto(cla, "codigo");
@@ -57,6 +63,32 @@ std::optional<ResumoCla> ResumoCla::de(const nlohmann::json& cla) {
 }
 
 namespace perfil {
+
+std::string nome(const nlohmann::json* perfil) {
+  std::string n =
+      perfil ? texto::limpar(json::textoLeniente(*perfil, "nome"), texto::maxNome) : std::string();
+  return n.empty() ? std::string("You") : n;
+}
+
+std::int64_t nivel(const nlohmann::json* perfil) {
+  return perfil ? json::naFaixaOu(*perfil, "nivel", json::faixas::nivel, 1) : 1;
+}
+
+std::int64_t moeda(const nlohmann::json* perfil) {
+  return perfil ? json::naFaixaOu(*perfil, "moeda", json::faixas::quantia, 0) : 0;
+}
+
+std::int64_t porReclamar(const nlohmann::json* perfil) {
+  return perfil ? json::naFaixaOu(*perfil, "porReclamar", json::faixas::quantia, 0) : 0;
+}
+
+std::optional<std::string> carteira(const nlohmann::json* perfil) {
+  if (!perfil) return std::nullopt;
+  // An address is longer than a name; titles' bound holds every chain's form.
+  std::string c = texto::limpar(json::textoLeniente(*perfil, "carteira"), texto::maxTitulo);
+  if (c.empty()) return std::nullopt;
+  return c;
+}
 
 ResumoLiga liga(const nlohmann::json* perfil) {
   const nlohmann::json* l = parte(perfil, "liga");

@@ -15,6 +15,8 @@ namespace skirmara {
 // The player's league: the profile's summary, or the league object of the league answer (which adds
 // the place and the range of the current league).
 struct ResumoLiga {
+  static constexpr double maxMultiplicador = 100;  // no league pays more than this many times the coins
+
   std::string nome = "Bronze";
   std::int64_t rp = 0;
   std::optional<std::int64_t> posicao;
@@ -54,6 +56,14 @@ struct ResumoCla {
 };
 
 namespace perfil {
+
+// The profile's own fields, read once here with the sane ranges and the cleaning of server texts; a
+// missing profile (null) gives the defaults.
+std::string nome(const nlohmann::json* perfil);          // "You" when missing or empty once cleaned
+std::int64_t nivel(const nlohmann::json* perfil);        // 1..10 000, 1 when missing
+std::int64_t moeda(const nlohmann::json* perfil);        // 0..maxQuantia, 0 when missing
+std::int64_t porReclamar(const nlohmann::json* perfil);  // 0..maxQuantia, 0 when missing
+std::optional<std::string> carteira(const nlohmann::json* perfil);  // none when missing or empty
 
 // The parts of a whole profile; a missing profile (null) gives the defaults.
 ResumoLiga liga(const nlohmann::json* perfil);

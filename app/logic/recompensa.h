@@ -1,6 +1,7 @@
 // The rewards of an online match, from the "caixas" object of the room's end message, read leniently.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +11,10 @@
 
 namespace skirmara {
 
+// Numbers within their sane ranges, texts cleaned: a server cannot overflow nor reorder the panel.
 struct RecompensaPartida {
+  static constexpr std::size_t maxMissoesCompletas = 10;
+
   bool valida = false;  // the match counted towards a box
   bool novaCaixa = false;
   bool limiteDiario = false;

@@ -19,10 +19,6 @@ namespace skirmara {
 
 namespace {
 
-QString dado(const nlohmann::json& v) {
-  return QString::fromStdString(json::textoComoDado(v));
-}
-
 // A count, or nothing when the server sent none.
 QString numero(std::optional<std::int64_t> n) {
   return n ? QString::number(*n) : QString();
@@ -123,13 +119,10 @@ void EcraLiga::_reconstruir() {
 
   // Last season, from the profile.
   const auto& perfil = _sessao.perfil();
-  const nlohmann::json* ant = perfil ? json::campo(*perfil, "temporadaAnterior") : nullptr;
-  if (ant && ant->is_object()) {
-    const nlohmann::json* lg = json::campo(*ant, "liga");
-    const nlohmann::json* pr = json::campo(*ant, "premio");
+  if (const auto ant = TemporadaAnterior::de(perfil ? &*perfil : nullptr)) {
     auto* t = new detalhe::TextoCortado(
-        QStringLiteral("Last season: ") + (lg ? dado(*lg) : QString()) + QStringLiteral(" · prize ") +
-            (pr ? ecra::textoMoedasDado(*pr) : QStringLiteral("0")) + QStringLiteral(" coins"),
+        QStringLiteral("Last season: ") + texto(ant->liga) + QStringLiteral(" · prize ") +
+            ecra::textoMoedas(static_cast<double>(ant->premio)) + QStringLiteral(" coins"),
         14, 500, kit::branco(0.8), _corpo);
     t->setObjectName(QStringLiteral("temporadaAnterior"));
     _coluna->addWidget(t);
@@ -167,9 +160,9 @@ QWidget* EcraLiga::_painel(const ResumoLiga& l) {
     v->addWidget(proxima);
   }
   auto* efeito = ecra::etiqueta(painel, 13, 400, kit::branco(0.75),
-                                QStringLiteral("Coins ×") + ecra::textoNumero(l.multiplicador) +
+                                QStringLiteral("Coins ×") + texto(liga::decimal(l.multiplicador)) +
                                     QStringLiteral(" · card advantages count ") +
-                                    ecra::textoNumero(l.vantagemPct) + QStringLiteral("% in Competitive"));
+                                    texto(liga::decimal(l.vantagemPct)) + QStringLiteral("% in Competitive"));
   efeito->setObjectName(QStringLiteral("efeitoLiga"));
   efeito->setWordWrap(true);
   v->addWidget(efeito);

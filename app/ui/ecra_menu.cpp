@@ -6,10 +6,13 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "logic/perfil.h"
+#include "logic/texto.h"
 #include "platform/opcoes.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
@@ -57,6 +60,53 @@ QPushButton* botaoMenu(const QString& texto, kit::Icone icone, kit::EstiloBotao 
     b->setStyleSheet(QStringLiteral("font-size: 16px; min-height: 48px;"));
   return b;
 }
+
+// The player line keeps to one line whatever the server sends, so the buttons below never move. When it
+// does not fit its width, the name gives way first, then the end of the line; text() stays the whole line.
+class LinhaJogador : public QLabel {
+ public:
+  explicit LinhaJogador(QWidget* pai) : QLabel(pai) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+
+  void definir(const QString& antes, const QString& nome, const QString& depois) {
+    _antes = antes;
+    _nome = nome;
+    _depois = depois;
+    const QString t = antes + nome + depois;
+    if (text() != t) setText(t);
+    update();
+  }
+
+  QSize sizeHint() const override {
+    ensurePolished();
+    const QFontMetrics m(font());
+    return {std::min(m.horizontalAdvance(text().left(200)), 400), m.height() + 2};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QFontMetrics m(font());
+    const QRect r = contentsRect();
+    QString linha = text();
+    if (m.horizontalAdvance(linha) > r.width()) {
+      const int resto = m.horizontalAdvance(_antes + _depois);
+      const QString nome = m.elidedText(_nome, Qt::ElideRight,
+                                        std::max(m.horizontalAdvance(QChar(0x2026)), r.width() - resto));
+      linha = m.elidedText(_antes + nome + _depois, Qt::ElideRight, r.width());
+    }
+    style()->drawItemText(&p, r, static_cast<int>(alignment() | Qt::TextSingleLine), palette(), isEnabled(),
+                          linha, foregroundRole());
+  }
+
+ private:
+  QString _antes;
+  QString _nome;
+  QString _depois;
+};
 
 QHBoxLayout* fila(QVBoxLayout* coluna) {
   auto* h = new QHBoxLayout;
@@ -124,10 +174,10 @@ void EcraMenu::_construir() {
   titulo->setAlignment(Qt::AlignCenter);
   v->addWidget(titulo);
 
-  _jogador = ecra::etiqueta(c, 14, 400, kit::branco(0.6));  // names and tags come from the server
+  _jogador = new LinhaJogador(c);  // names and tags come from the server
+  ecra::estilo(_jogador, 14, 400, kit::branco(0.6));
   _jogador->setObjectName(QStringLiteral("linhaJogador"));
   _jogador->setAlignment(Qt::AlignCenter);
-  _jogador->setWordWrap(true);
   v->addWidget(_jogador);
   v->addSpacing(12);
 
@@ -197,26 +247,34 @@ void EcraMenu::_atualizar() {
   const auto& dados = _sessao.perfil();
   const nlohmann::json* p = dados ? &*dados : nullptr;
   const bool temPerfil = p != nullptr;
+  auto* linha = static_cast<LinhaJogador*>(_jogador);
+  const auto qs = [](const std::string& t) { return QString::fromStdString(t); };
   if (temPerfil) {
-    QString t;
+    // Every server text here is cleaned once where it is read (logic/perfil), and numbers come within
+    // their ranges, so the line holds no control, no line break and no overflowed count.
+    QString antes;
     if (const auto cla = perfil::cla(p); cla && !cla->tag.empty())
-      t += QStringLiteral("[") + ecra::abreviar(QString::fromStdString(cla->tag), 8) + QStringLiteral("] ");
-    t += ecra::abreviar(_sessao.nome(), 32) + QStringLiteral(" · Lv ") + QString::number(_sessao.nivel()) +
-         QStringLiteral(" · ") + ecra::abreviar(QString::fromStdString(perfil::liga(p).nome), 24) +
-         QStringLiteral(" · ") + ecra::textoMoedas(_sessao.moeda()) + QStringLiteral(" coins");
-    if (_sessao.carteira()) t += QStringLiteral(" · wallet linked");
-    _jogador->setText(t);
+      antes = QStringLiteral("[") + ecra::abreviar(qs(cla->tag), 8) + QStringLiteral("] ");
+    QString depois = QStringLiteral(" · Lv ") + QString::number(perfil::nivel(p)) + QStringLiteral(" · ") +
+                     ecra::abreviar(qs(perfil::liga(p).nome), 24) + QStringLiteral(" · ") +
+                     ecra::textoMoedas(static_cast<double>(perfil::moeda(p))) + QStringLiteral(" coins");
+    if (perfil::carteira(p)) depois += QStringLiteral(" · wallet linked");
+    linha->definir(antes, ecra::abreviar(qs(perfil::nome(p)), 32), depois);
     ecra::setCor(_jogador, kit::branco(0.6));
   } else {
-    _jogador->setText(_sessao.erro() ? *_sessao.erro() : QStringLiteral("Connecting to the server…"));
+    const auto erro = _sessao.erro();
+    linha->definir({},
+                   erro ? qs(texto::limpar(erro->toStdString(), texto::maxErro))
+                        : QStringLiteral("Connecting to the server…"),
+                   {});
     ecra::setCor(_jogador, kit::cor(kit::cores::primario));
   }
 
   for (auto* b : {_online, _inventario, _mercado, _liga, _missoes, _caixas, _cla}) b->setEnabled(temPerfil);
   _missoes->setText(ecra::rotuloBotao(temPerfil
-                                          ? QStringLiteral("Missions & Pass · Level %1").arg(_sessao.nivel())
+                                          ? QStringLiteral("Missions & Pass · Level %1").arg(perfil::nivel(p))
                                           : QStringLiteral("Missions & Pass")));
-  _insMissoes->setValor(temPerfil && _sessao.porReclamar() > 0 ? std::nullopt : std::optional<int>(0));
+  _insMissoes->setValor(temPerfil && perfil::porReclamar(p) > 0 ? std::nullopt : std::optional<int>(0));
   const int fechadas = temPerfil ? std::max(0, perfil::caixas(p).fechadas) : 0;
   _insCaixas->setValor(fechadas);
 

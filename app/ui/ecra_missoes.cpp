@@ -49,6 +49,11 @@ QString numero(std::int64_t v) {
   return QString::number(v);
 }
 
+// A coin amount in the compact form the cards have room for.
+QString moedas(std::int64_t v) {
+  return ecra::textoMoedas(static_cast<double>(v));
+}
+
 QString chaveMissao(const nlohmann::json& slot) {
   return QStringLiteral("m") + dado(slot);
 }
@@ -215,8 +220,7 @@ class TileTier : public QWidget {
       auto* s = new kit::Spinner(16, this);
       s->setGeometry((larguraTier - 16) / 2, alturaTier - 8 - 19, 16, 16);
     }
-    const QString recompensa =
-        t.caixa ? QStringLiteral("Box") : ecra::textoMoedasDado(t.moeda) + QStringLiteral(" coins");
+    const QString recompensa = t.caixa ? QStringLiteral("Box") : moedas(t.moeda) + QStringLiteral(" coins");
     setToolTip(QStringLiteral("Tier %1: %2").arg(t.nivel).arg(recompensa));
   }
 
@@ -267,7 +271,7 @@ class TileTier : public QWidget {
     p.setFont(fr);
     p.setPen(livre ? kit::cor(kit::cores::secundario) : kit::branco(0.5));
     const QString recompensa =
-        _tier.caixa ? QStringLiteral("Box") : ecra::textoMoedasDado(_tier.moeda) + QStringLiteral(" coins");
+        _tier.caixa ? QStringLiteral("Box") : moedas(_tier.moeda) + QStringLiteral(" coins");
     const QRect meio(4, 78, width() - 8, 16);
     p.drawText(meio, Qt::AlignCenter, QFontMetrics(fr).elidedText(recompensa, Qt::ElideRight, meio.width()));
 
@@ -412,15 +416,10 @@ QCoro::Task<void> EcraMissoes::_reclamarMissao(nlohmann::json slot) {
     if (!self || !mostrada()) co_return;
     _dados = r;
     _reconstruir();
-    const nlohmann::json* moeda = json::campo(r, "moedaGanha");
-    QString t = QStringLiteral("+") + (moeda ? ecra::textoMoedasDado(*moeda) : QStringLiteral("0")) +
-                QStringLiteral(" coins · +") + numero(json::inteiroLeniente(r, "xpGanho", 0)) +
+    const missoes::Ganho g = missoes::ganhoReclamada(r);
+    QString t = QStringLiteral("+") + moedas(g.moeda) + QStringLiteral(" coins · +") + numero(g.xp) +
                 QStringLiteral(" XP");
-    if (json::flag(r, "subiuNivel")) {
-      const nlohmann::json* n = json::campo(r, "nivel");
-      t += QStringLiteral(" · Level up! You are now level ") +
-           numero(n ? json::inteiroLeniente(*n, "nivel", 1) : 1);
-    }
+    if (g.novoNivel) t += QStringLiteral(" · Level up! You are now level ") + numero(*g.novoNivel);
     _aviso(t);
   } catch (const std::exception& e) {
     if (self && mostrada()) _aviso(textoErro(e));
@@ -472,8 +471,7 @@ QCoro::Task<void> EcraMissoes::_reclamarPasse(std::int64_t nivel) {
                       }(eu));
                   }});
     } else {
-      const nlohmann::json* m = json::campo(recompensa, "moeda");
-      _aviso(QStringLiteral("Tier %1: +").arg(nivel) + (m ? ecra::textoMoedasDado(*m) : QStringLiteral("0")) +
+      _aviso(QStringLiteral("Tier %1: +").arg(nivel) + moedas(missoes::moedaRecompensa(recompensa)) +
              QStringLiteral(" coins"));
     }
     recarregar = true;
@@ -649,10 +647,12 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
                                          m.reclamada ? kit::branco(0.5) : QColor(Qt::white), cartao);
   nome->setObjectName(QStringLiteral("nomeMissao"));
   v->addWidget(nome);
-  v->addWidget(new detalhe::TextoCortado(QStringLiteral("+") + ecra::textoMoedasDado(m.moeda) +
-                                             QStringLiteral(" coins · +") + numero(m.xp) +
-                                             QStringLiteral(" XP"),
-                                         12, 500, kit::cor(kit::cores::secundario), cartao));
+  auto* recompensa =
+      new detalhe::TextoCortado(QStringLiteral("+") + moedas(m.moeda) + QStringLiteral(" coins · +") +
+                                    numero(m.xp) + QStringLiteral(" XP"),
+                                12, 500, kit::cor(kit::cores::secundario), cartao);
+  recompensa->setObjectName(QStringLiteral("recompensaMissao"));
+  v->addWidget(recompensa);
   auto* barra =
       new detalhe::Barra(6, missoes::fracao(m.progresso, m.meta),
                          m.feita ? kit::cor(kit::cores::verde) : kit::cor(kit::cores::primario), cartao);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "logic/leitura_json.h"
 #include "logic/recompensa.h"
 
 namespace skirmara {
@@ -54,7 +55,6 @@ TEST(RecompensaPartida, MalformedValuesNeverCountAsRewards) {
         {"missoes", "all"},
         {"subiuNivel", nullptr}}},
       {"fractions are no counts", {{"moeda", 30.5}, {"progresso", 2.25}, {"xp", 0.5}}},
-      {"huge", {{"moeda", 18446744073709551615u}}},
   };
   for (const auto& c : casos) {
     const auto r = RecompensaPartida::de(c.caixas);
@@ -65,6 +65,9 @@ TEST(RecompensaPartida, MalformedValuesNeverCountAsRewards) {
     EXPECT_EQ(r.xp, 0) << c.nome;
     EXPECT_TRUE(r.missoesCompletas.empty()) << c.nome;
   }
+  // A huge amount is the largest one, never an overflowed or negative count.
+  EXPECT_EQ(RecompensaPartida::de({{"moeda", 18446744073709551615u}}).moeda, ::skirmara::json::maxQuantia);
+  EXPECT_EQ(RecompensaPartida::de({{"rp", -1e308}}).rp, -::skirmara::json::maxQuantia);
   // A league that is not text is still shown as sent.
   EXPECT_EQ(RecompensaPartida::de({{"liga", 3}}).liga, "3");
   EXPECT_FALSE(RecompensaPartida::de({{"liga", nullptr}}).liga);

@@ -2,6 +2,7 @@
 // top league with counts written either way, the explanation, the player's own row, an empty ranking and
 // a failed reload.
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <QPushButton>
@@ -231,6 +232,8 @@ TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
     const char* rp;
     const char* proxima;  // null: neither bar nor line
     const char* direita;  // the ranking row's right side
+    double fracao = 0.3;
+    const char* efeito = nullptr;  // the panel's effect line, when checked
   };
   const Caso casos[] = {
       {"integers",
@@ -245,12 +248,43 @@ TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
        "420 RP · #812",
        "Next league at 700 RP",
        "Legend · 3100 RP"},
-      {"fractions and huge numbers are no counts",
+      {"fractions are no counts, a huge place the largest",
        {{"nome", "Silver"}, {"rp", 420.5}, {"posicao", 1e300}, {"rpMin", 300}, {"proxima", 700.5}},
        {{"posicao", 1.5}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 1e300}},
-       "0 RP",
+       "0 RP · #999999999999",
        nullptr,
-       "Legend"},
+       "Legend · 999999999999 RP"},
+      {"int64 extremes clamp into range",
+       {{"nome", "Silver"},
+        {"rp", std::numeric_limits<std::int64_t>::max()},
+        {"posicao", std::numeric_limits<std::int64_t>::min()},
+        {"rpMin", -1},
+        {"proxima", 2147483648LL},
+        {"multiplicador", 1e308},
+        {"vantagemPct", -1e308}},
+       {{"posicao", std::numeric_limits<std::int64_t>::max()},
+        {"nome", "Ace"},
+        {"liga", "Legend"},
+        {"rp", -1e308}},
+       "999999999999 RP · #1",
+       "Next league at 2147483648 RP",
+       "Legend · 0 RP",
+       1.0,
+       "Coins ×100 · card advantages count 0% in Competitive"},
+      {"doubles at the limits",
+       {{"nome", "Silver"},
+        {"rp", -1e308},
+        {"posicao", 2147483648.0},
+        {"rpMin", 1e308},
+        {"proxima", -1},
+        {"multiplicador", 1e-300},
+        {"vantagemPct", 1e308}},
+       {{"posicao", -1}, {"nome", "Ace"}, {"liga", "Legend"}, {"rp", 2147483648.0}},
+       "0 RP · #2147483648",
+       "Next league at 0 RP",
+       "Legend · 2147483648 RP",
+       0.0,
+       "Coins ×0 · card advantages count 100% in Competitive"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -262,7 +296,7 @@ TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
       EXPECT_EQ(texto(QStringLiteral("proximaLiga")), QString::fromUtf8(c.proxima));
       auto* barra = viva<skirmara::detalhe::Barra>(QStringLiteral("barraLiga"));
       ASSERT_TRUE(barra);
-      EXPECT_NEAR(barra->fracao(), 0.3, 1e-12);
+      EXPECT_NEAR(barra->fracao(), c.fracao, 1e-12);
     } else {
       EXPECT_FALSE(viva(QStringLiteral("proximaLiga")));
       EXPECT_FALSE(viva(QStringLiteral("barraLiga")));
@@ -272,6 +306,13 @@ TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
     auto* direita = linha->findChild<skirmara::detalhe::TextoCortado*>(QStringLiteral("direitaLinha"));
     ASSERT_TRUE(direita);
     EXPECT_EQ(direita->texto(), QString::fromUtf8(c.direita));
+    if (c.efeito) {
+      EXPECT_EQ(viva<QLabel>(QStringLiteral("efeitoLiga"))->text(), QString::fromUtf8(c.efeito));
+    }
+    // No count shows overflowed or in a float's exponent form.
+    for (auto* t : ecra->findChildren<skirmara::detalhe::TextoCortado*>())
+      for (const char* mau : {"e+", "e-", "-2147483648", "-9223372036854775808"})
+        EXPECT_FALSE(t->texto().contains(QLatin1String(mau))) << t->texto().toStdString();
     ecra.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

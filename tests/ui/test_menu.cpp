@@ -1,4 +1,6 @@
 // The main menu against the test lobby: player line, enabled buttons, connection line and the rules gate.
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
@@ -246,5 +248,122 @@ TEST(MenuPrincipal, AcceptedRulesAreNeverAskedAgainAndAFailedAcceptOpensNothing)
     esperarAte([] { return false; }, 50);
     EXPECT_EQ(t.topo(), &t.m());
     EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/termos")), 1);
+  }
+}
+
+namespace {
+
+// Where each of the menu's buttons sits in the window.
+std::vector<QRect> lugares(Menu& t) {
+  std::vector<QRect> r;
+  for (auto* b : {t.m().botaoOnline(), t.m().botaoTreino(), t.m().botaoInventario(), t.m().botaoMercado(),
+                  t.m().botaoLiga(), t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoEditor(),
+                  t.m().botaoCla(), t.m().botaoConta(), t.m().botaoLoja()})
+    r.emplace_back(b->mapTo(t.app.get(), QPoint(0, 0)), b->size());
+  return r;
+}
+
+// The menu on that profile, laid out once the profile has arrived.
+void carregar(Menu& t) {
+  ASSERT_TRUE(t.a.arrancarLigado());
+  ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+TEST(MenuPrincipal, SteeringTextsInTheProfileLeaveTheMenuInOrderAndItsButtonsInPlace) {
+  const std::string rlo = "\u202E";
+  Json curto = perfilCompleto;
+  curto["nome"] = "Eve";
+  std::vector<QRect> referencia;
+  {
+    Menu t(curto);
+    carregar(t);
+    referencia = lugares(t);
+  }
+  struct Caso {
+    const char* nome;
+    Json perfil;
+    const char* linha;
+  } casos[] = {
+      {"name with a right-to-left override and a newline",
+       {{"nome", "Eve" + rlo + "\nlinked wallet"}},
+       "[ABC] Eve linked wallet · Lv 7 · Silver · 1250 coins · wallet linked"},
+      {"every text of the line steering",
+       {{"nome", "Eve\r\n\r\n" + rlo + "\n\n\n\n\nx"},
+        {"cla", {{"tag", "A" + rlo + "\nB"}}},
+        {"liga", {{"nome", "Gold\u2067\n" + rlo}}},
+        {"carteira", "\u202E\n"}},
+       "[A B] Eve x · Lv 7 · Gold · 1250 coins"},
+      {"a name of steering characters only",
+       {{"nome", rlo + "\n\u2066"}},
+       "[ABC] You · Lv 7 · Silver · 1250 coins · wallet linked"},
+      {"a name at its longest", {{"nome", std::string(5000, 'W')}}, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Json perfil = curto;
+    for (const auto& [k, v] : c.perfil.items()) perfil[k] = v;
+    Menu t(perfil);
+    carregar(t);
+    const QString linha = t.m().linhaJogador()->text();
+    if (c.linha) {
+      EXPECT_EQ(linha, QString::fromUtf8(c.linha));
+    }
+    for (const QChar ch : linha) {
+      const int u = ch.unicode();
+      EXPECT_NE(u, 0x202E);
+      EXPECT_NE(u, '\n');
+      EXPECT_NE(u, '\r');
+      EXPECT_FALSE(u >= 0x2066 && u <= 0x2069) << u;
+    }
+    // The client's own words stay in their order after the name.
+    EXPECT_TRUE(linha.contains(QStringLiteral(" · Lv 7 · "))) << linha.toStdString();
+    EXPECT_TRUE(linha.endsWith(QStringLiteral(" coins")) ||
+                linha.endsWith(QStringLiteral(" · wallet linked")));
+    EXPECT_EQ(lugares(t), referencia);
+    EXPECT_EQ(t.m().linhaJogador()->height(), t.m().linhaJogador()->sizeHint().height());
+  }
+}
+
+TEST(MenuPrincipal, NumbersAtTheLimitsReadWithinTheirRanges) {
+  constexpr auto maior = std::numeric_limits<std::int64_t>::max();
+  constexpr auto menor = std::numeric_limits<std::int64_t>::min();
+  struct Caso {
+    const char* nome;
+    Json nivel;
+    Json moeda;
+    Json porReclamar;
+    const char* linha;
+    const char* missoes;
+    bool ponto;  // the claim dot on Missions & Pass
+  } casos[] = {
+      {"int64 max", maior, maior, maior, "Rui · Lv 10000 · Bronze · 1.0T coins",
+       "Missions & Pass · Level 10000", true},
+      {"int64 min", menor, menor, menor, "Rui · Lv 1 · Bronze · 0 coins", "Missions & Pass · Level 1", false},
+      {"1e308", 1e308, 1e308, 1e308, "Rui · Lv 10000 · Bronze · 1.0T coins", "Missions & Pass · Level 10000",
+       true},
+      {"-1e308", -1e308, -1e308, -1e308, "Rui · Lv 1 · Bronze · 0 coins", "Missions & Pass · Level 1", false},
+      {"2^31", 2147483648LL, 2147483648LL, 2147483648LL, "Rui · Lv 10000 · Bronze · 2.1B coins",
+       "Missions & Pass · Level 10000", true},
+      {"-1", -1, -1, -1, "Rui · Lv 1 · Bronze · 0 coins", "Missions & Pass · Level 1", false},
+      {"fractions take the defaults", 7.5, 12.25, 0.5, "Rui · Lv 1 · Bronze · 0 coins",
+       "Missions & Pass · Level 1", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Menu t({{"nome", "Rui"},
+            {"termos", true},
+            {"nivel", c.nivel},
+            {"moeda", c.moeda},
+            {"porReclamar", c.porReclamar}});
+    carregar(t);
+    EXPECT_EQ(t.m().linhaJogador()->text(), QString::fromUtf8(c.linha));
+    EXPECT_EQ(rotulo(t.m().botaoMissoes()), QString::fromUtf8(c.missoes));
+    EXPECT_EQ(!t.m().insigniaMissoes()->valor().has_value(), c.ponto);
   }
 }

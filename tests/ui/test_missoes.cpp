@@ -1,6 +1,8 @@
 // The missions screen against the test lobby: every action through its widgets, the control of each card,
 // one operation at a time, the reroll dialog, the texts of the level box and the pass, the tier strip's
 // first position, the notices and a failed reload.
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
@@ -384,7 +386,8 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
     const char* xp;
     const char* passe;
     const char* fim;
-    const char* progresso;  // the first mission's progress
+    const char* progresso;             // the first mission's progress
+    const char* recompensa = nullptr;  // the first mission's reward line, when checked
   };
   const Caso casos[] = {
       {"a day under way", [](LobbyProgresso&) {}, "Level 4", "120 / 200 XP to level 5",
@@ -409,7 +412,7 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
          };
        },
        "Level 7", "420 / 500 XP to level 8", "Tier 30 / 30 · complete!", "Free · ends in 12d 3h", "1 / 2"},
-      {"fractions and huge numbers take the defaults",
+      {"fractions take the defaults, huge numbers their range's end",
        [](LobbyProgresso& p) {
          p.ajustarMissoes = [](json& r) {
            r["nivel"] = {{"nivel", 3.5}, {"xp", 420.5}, {"xpProximo", 1e300}};
@@ -418,8 +421,42 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
            r["missoes"][0]["progresso"] = 2.5;
          };
        },
-       "Level 1", "0 / 200 XP to level 2", "Tier 5 / 30 · 0 / 300 XP to the next tier",
-       "Free · ends in 12d 3h", "0 / 2"},
+       "Level 1", "0 / 999999999999 XP to level 2", "Tier 5 / 0 · complete!", "Free · ends in 12d 3h",
+       "0 / 2"},
+      {"int64 extremes",
+       [](LobbyProgresso& p) {
+         p.ajustarMissoes = [](json& r) {
+           constexpr auto maior = std::numeric_limits<std::int64_t>::max();
+           constexpr auto menor = std::numeric_limits<std::int64_t>::min();
+           r["nivel"] = {{"nivel", maior}, {"xp", -1}, {"xpProximo", menor}};
+           r["passe"]["nivel"] = 2147483648LL;
+           r["passe"]["niveis"] = maior;
+           r["passe"]["xpNivel"] = menor;
+           r["passe"]["xpPorNivel"] = 2147483648LL;
+           r["missoes"][0]["progresso"] = menor;
+           r["missoes"][0]["meta"] = maior;
+           r["missoes"][0]["moeda"] = maior;
+           r["missoes"][0]["xp"] = menor;
+         };
+       },
+       "Level 10000", "0 / 0 XP to level 10001", "Tier 10000 / 10000 · complete!", "Free · ends in 12d 3h",
+       "0 / 999999999999", "+1.0T coins · +0 XP"},
+      {"doubles at the limits",
+       [](LobbyProgresso& p) {
+         p.ajustarMissoes = [](json& r) {
+           r["nivel"] = {{"nivel", -1e308}, {"xp", 1e308}, {"xpProximo", 2147483648.0}};
+           r["passe"]["nivel"] = -1;
+           r["passe"]["xpNivel"] = 1e308;
+           r["passe"]["xpPorNivel"] = -1e308;
+           r["missoes"][0]["progresso"] = 1e308;
+           r["missoes"][0]["meta"] = -1e308;
+           r["missoes"][0]["moeda"] = -1e308;
+           r["missoes"][0]["xp"] = 1e308;
+         };
+       },
+       "Level 1", "999999999999 / 2147483648 XP to level 2",
+       "Tier 0 / 30 · 999999999999 / 0 XP to the next tier", "Free · ends in 12d 3h", "999999999999 / 0",
+       "+0 coins · +999999999999 XP"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -437,6 +474,15 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
     auto* progresso = cartao->findChild<skirmara::detalhe::TextoCortado*>(QStringLiteral("progressoMissao"));
     ASSERT_TRUE(progresso);
     EXPECT_EQ(progresso->texto(), QString::fromUtf8(c.progresso));
+    if (c.recompensa) {
+      auto* r = cartao->findChild<skirmara::detalhe::TextoCortado*>(QStringLiteral("recompensaMissao"));
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->texto(), QString::fromUtf8(c.recompensa));
+    }
+    // No count shows overflowed or in a float's exponent form.
+    for (auto* t : ecra->findChildren<skirmara::detalhe::TextoCortado*>())
+      for (const char* mau : {"e+", "e-", "-2147483648", "-9223372036854775808"})
+        EXPECT_FALSE(t->texto().contains(QLatin1String(mau))) << t->texto().toStdString();
     ecra.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -1,5 +1,6 @@
 // Server texts of any length stay inside their column on every lobby screen, and a huge coin amount shows
-// in the compact form: each case fills one screen's texts with a 200 000-character value.
+// in the compact form: each case fills one screen's texts with a 200 000-character value (one of them
+// made of line breaks and bidi overrides).
 #include <functional>
 #include <memory>
 
@@ -97,7 +98,19 @@ const Caso casos[] = {
        l.rota("GET", QStringLiteral("/api/eu"), Resposta::de(perfilLongo()));
        return std::shared_ptr<void>();
      },
-     nullptr, "/api/eu", "2.1B"},
+     nullptr, "/api/eu", "1.0T"},
+    {"menu, a name of line breaks and bidi overrides",
+     [](LobbyTeste& l) {
+       Json p = perfilLongo();
+       std::string nome;
+       for (int i = 0; i < 20000; ++i) nome += "W\n\u202E\u2029";
+       p["nome"] = nome;
+       p["liga"] = {{"nome", nome}};
+       p["cla"] = {{"tag", nome}};
+       l.rota("GET", QStringLiteral("/api/eu"), Resposta::de(p));
+       return std::shared_ptr<void>();
+     },
+     nullptr, "/api/eu", "1.0T"},
     {"notice", [](LobbyTeste&) { return std::shared_ptr<void>(); },
      [](Sessao&) -> QWidget* { return nullptr; }, "/api/eu", nullptr},
     {"market",
@@ -129,7 +142,7 @@ const Caso casos[] = {
        l.rota("GET", QStringLiteral("/api/missoes"), Resposta::de(r));
        return std::shared_ptr<void>();
      },
-     [](Sessao& s) -> QWidget* { return new EcraMissoes(s); }, "/api/missoes", "999.9T+"},
+     [](Sessao& s) -> QWidget* { return new EcraMissoes(s); }, "/api/missoes", "1.0T"},
     {"league",
      [](LobbyTeste& l) {
        l.rota("GET", QStringLiteral("/api/eu"),
@@ -141,7 +154,7 @@ const Caso casos[] = {
                         {{"posicao", 2}, {"nome", longo}, {"id", 7}, {"liga", longo}, {"rp", 2950}}});
        return guardar(p);
      },
-     [](Sessao& s) -> QWidget* { return new EcraLiga(s); }, "/api/liga", "999.9T+"},
+     [](Sessao& s) -> QWidget* { return new EcraLiga(s); }, "/api/liga", "1.0T"},
     {"clan",
      [](LobbyTeste& l) {
        auto* c = new LobbyCla(l, 7, longo);
