@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Refuses a lambda built inside a co_await operand.
+"""Refuses two shapes inside a co_await operand that GCC 12 compiles wrongly.
 
-GCC 12 destroys a closure object created in the operand of co_await twice (once when the full expression
-ends and once more when the coroutine frame is cleaned up), so captured values are freed twice: a heap
-corruption or a use after free. Build the lambda (or the std::function) in a named local first, or start
-the task and co_await the task.
+- A lambda: the closure object is destroyed twice (once when the full expression ends and once more when
+  the coroutine frame is cleaned up), so captured values are freed twice: a heap corruption or a use after
+  free. Build the lambda (or the std::function) in a named local first, or start the task and await it.
+- A conditional (?:, && or ||): the temporaries of both branches are built, the right operand of a false
+  && runs, and one branch's temporary is destroyed twice. Compute the value in a named local first.
 
 Usage: lint_co_await.py [FILE...]   (no files: every tracked .cpp/.h outside build/)
 Prints each finding as FILE:LINE: message and returns 1 when there is one.
@@ -15,6 +16,8 @@ import sys
 
 REGRA = ("a lambda is built inside a co_await operand (GCC 12 destroys it twice): "
          "name it in a local first, or start the task and co_await the task")
+REGRA_CONDICIONAL = ("a conditional (?:, && or ||) inside a co_await operand (GCC 12 builds both branches' "
+                     "temporaries and destroys one twice): compute it in a local first")
 
 # What may stand before a '[' that opens a lambda; after anything else ('x[', ')[', ']['), it subscripts.
 ANTES_DE_LAMBDA = set("(,={}?:!&|+-*/<%^~;") | {""}
@@ -105,11 +108,11 @@ def achados(caminho, texto):
     codigo = sem_comentarios_nem_textos(texto)
     for m in re.finditer(r"\bco_await\b", codigo):
         expr = operando(codigo, m.end())
-        for k, c in enumerate(expr):
-            if c == "[" and abre_lambda(expr, k):
-                linha = codigo.count("\n", 0, m.start()) + 1
-                yield f"{caminho}:{linha}: {REGRA}"
-                break
+        linha = codigo.count("\n", 0, m.start()) + 1
+        if any(c == "[" and abre_lambda(expr, k) for k, c in enumerate(expr)):
+            yield f"{caminho}:{linha}: {REGRA}"
+        elif re.search(r"\?|&&|\|\|", expr):
+            yield f"{caminho}:{linha}: {REGRA_CONDICIONAL}"
 
 
 def main(argv):
