@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/lobby_cla.h"
-#include "support/sessao_teste.h"
+#include "support/cla_ui.h"
 #include "ui/ecra_cla.h"
 #include "ui/kit_avisos.h"
 #include "ui/kit_carga.h"
@@ -27,35 +26,7 @@ using nlohmann::json;
 using teste::esperarAte;
 using teste::LobbyCla;
 
-// A started session on the clan lobby, and the screen on a page stack in a shown, active window. The
-// player is Falcon (7); Wolves (1) has Boss (9, its leader), Falcon and Raven (11, muted).
-struct Cena {
-  teste::AmbienteSessao amb;
-  LobbyCla* clas = new LobbyCla(amb.lobby);
-  std::unique_ptr<QWidget> janela = std::make_unique<QWidget>();
-  kit::PilhaPaginas* pilha = new kit::PilhaPaginas(janela.get());
-  EcraCla* ecra = nullptr;
-
-  Cena() {
-    LobbyCla::Cla lobos{1, "Wolves", "WLF", 30, true, "K7Q2", 9, {}, 0};
-    lobos.membros = {{9, "Boss", false, true, 40, 300},
-                     {7, "Falcon", false, true, 12, 80},
-                     {11, "Raven", true, false, 3, 9}};
-    clas->clas = {lobos};
-    janela->resize(900, 600);
-    pilha->resize(900, 600);
-    janela->show();
-    janela->activateWindow();
-  }
-  void arrancar() {
-    ASSERT_TRUE(amb.arrancarLigado());
-    ASSERT_TRUE(esperarAte([&] { return amb.sessao->perfil().has_value(); }));
-  }
-  void abrir() {
-    ecra = new EcraCla(*amb.sessao);
-    pilha->empurrar(ecra);
-    ASSERT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar() && ecra->carga()->temConteudo(); }));
-  }
+struct Cena : teste::CenaCla {
   QString aviso() {
     auto* a = ecra->findChild<kit::Avisos*>();
     return a && a->ativo() ? a->atual() : QString();

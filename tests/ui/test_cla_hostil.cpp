@@ -12,8 +12,7 @@
 #include <QTimer>
 
 #include "logic/texto.h"
-#include "support/lobby_cla.h"
-#include "support/sessao_teste.h"
+#include "support/cla_ui.h"
 #include "ui/ecra_cla.h"
 #include "ui/kit_carga.h"
 #include "ui/kit_paginas.h"
@@ -25,31 +24,13 @@ using nlohmann::json;
 using teste::esperarAte;
 using teste::LobbyCla;
 
-// Falcon (7) in Wolves with its leader Boss (9) and Raven (11, muted), on a shown 900 × 600 window.
-struct Cena {
-  teste::AmbienteSessao amb;
-  LobbyCla* clas = new LobbyCla(amb.lobby);
-  std::unique_ptr<QWidget> janela = std::make_unique<QWidget>();
-  kit::PilhaPaginas* pilha = new kit::PilhaPaginas(janela.get());
-  EcraCla* ecra = nullptr;
-
-  Cena() {
-    LobbyCla::Cla lobos{1, "Wolves", "WLF", 30, true, "K7Q2", 9, {}, 0};
-    lobos.membros = {{9, "Boss", false, true, 40, 300},
-                     {7, "Falcon", false, true, 12, 80},
-                     {11, "Raven", true, false, 3, 9}};
-    clas->clas = {lobos};
-    clas->meuCla = 1;
-    janela->resize(900, 600);
-    pilha->resize(900, 600);
-    janela->show();
-  }
+// Falcon in Wolves, the screen open on it.
+struct Cena : teste::CenaCla {
+  Cena() { clas->meuCla = 1; }
   void abrir() {
-    ASSERT_TRUE(amb.arrancarLigado());
-    ASSERT_TRUE(esperarAte([&] { return amb.sessao->perfil().has_value(); }));
-    ecra = new EcraCla(*amb.sessao);
-    pilha->empurrar(ecra);
-    ASSERT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar() && ecra->meuCla(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(arrancar());
+    ASSERT_NO_FATAL_FAILURE(CenaCla::abrir());
+    ASSERT_TRUE(ecra->meuCla());
   }
   detalhe::LinhaMembro* linha(std::int64_t id) const {
     for (auto* l : ecra->linhasMembros())
