@@ -19,9 +19,9 @@ using nlohmann::json;
 // One hour in milliseconds.
 inline constexpr std::int64_t horaMs = 3'600'000;
 
-// Game items read from one answer; the rest is skipped unread. Far more than a player holds, and still a
-// list a screen opens at once (its rows are built as it scrolls).
-inline constexpr std::size_t maxItens = 5000;
+// Game items read from one answer; the rest is skipped unread. Boxes give two a day at most, so this is
+// years of play, and its rows (built as the list scrolls) are some 160 000 pixels of scrolling.
+inline constexpr std::size_t maxItens = 2000;
 // Loadout sets read (the screen offers two).
 inline constexpr std::size_t maxConjuntos = 8;
 // Choices one slot chooser offers: the sheet builds a row for each.
@@ -104,9 +104,9 @@ const std::vector<Filtro>& filtros();
 // "/api/mercado", with "?lugar=<key>", "meus=1" joined by "&" when set. The key is query-encoded.
 std::string caminho(const std::optional<std::string>& lugar, bool meus);
 
-// Listings read from one answer; the rest is skipped unread. A market page far longer than anyone scrolls,
-// and still one the screen opens at once (its rows are built as it scrolls).
-inline constexpr std::size_t maxAnuncios = 5000;
+// Listings read from one answer; the rest is skipped unread. The answer is already narrowed by slot or to
+// the player's own, and its rows (built as the list scrolls) are some 160 000 pixels of scrolling.
+inline constexpr std::size_t maxAnuncios = 2000;
 
 // A price as a listing can carry it: whole coins, not negative (420.0 reads as 420). Anything else (a
 // fraction, a negative or absurd number, a text) is none, and such a listing can never be bought.

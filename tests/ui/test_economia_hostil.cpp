@@ -118,7 +118,8 @@ TEST(EconomiaHostil, HugeListsAreBoundedAndBuiltAsTheyScroll) {
       {"market",
        [](Hostil& t) {
          Json l = Json::array();
-         for (int i = 0; i < muitos; ++i) l.push_back(anuncioDado(i, "Item " + std::to_string(i), 5));
+         // Lean entries: the flood is in their number.
+         for (int i = 0; i < muitos; ++i) l.push_back({{"id", "a" + std::to_string(i)}, {"preco", 5}});
          t.eco.mercadoDado = Json{{"anuncios", std::move(l)}};
          return t.abrirMercado();
        },
@@ -130,7 +131,7 @@ TEST(EconomiaHostil, HugeListsAreBoundedAndBuiltAsTheyScroll) {
       {"inventory items",
        [](Hostil& t) {
          Json l = Json::array();
-         for (int i = 0; i < muitos; ++i) l.push_back(itemDado(i, "Item " + std::to_string(i)));
+         for (int i = 0; i < muitos; ++i) l.push_back({{"id", "i" + std::to_string(i)}});
          t.eco.inventarioDado = inventarioCom(std::move(l));
          return t.abrirItens();
        },
