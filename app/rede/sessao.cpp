@@ -155,6 +155,7 @@ QCoro::Task<void> Sessao::_novaConta() {
   QPointer<Sessao> self(this);
   const QString token = co_await _criarConta();
   if (!self) co_return;
+  _contaCriada = true;
   _pedidos->setToken(token);
   co_await _segredos.gravar(chaveToken, token);
 }
@@ -167,7 +168,7 @@ QCoro::Task<void> Sessao::_substituirConta() {
     QString token = co_await _criarConta();
     if (!self) co_return;
     _contaNova = std::move(token);
-    _contaSubstituida = true;
+    _contaCriada = true;
   }
   _pedidos->setToken(*_contaNova);
   co_await atualizarPerfil();
@@ -210,9 +211,9 @@ QCoro::Task<void> Sessao::iniciar() {
       try {
         co_await atualizarPerfil();
       } catch (const ErroApi& e) {
-        // One replacement account per run: a lobby that refuses every token must not make the client
-        // open account after account. A later refusal is a failure like any other, retried.
-        if (e.codigo != 401 || _contaSubstituida) throw;
+        // One new account per run: a lobby that refuses every token must not make the client open
+        // account after account. A refusal after that is a failure like any other, retried.
+        if (e.codigo != 401 || _contaCriada) throw;
         rejeitado = true;
       }
       if (!self) co_return;

@@ -123,7 +123,8 @@ class Sessao : public QObject {
  private:
   QCoro::Task<QString> _criarConta();  // a new account's token, not yet used or stored
   QCoro::Task<void> _novaConta();      // with no account on this device: the new one is stored at once
-  // The stored account was refused: a new one (at most one per run), stored once its profile has loaded.
+  // The stored account was refused: a new one (unless one was made this run), stored once its profile has
+  // loaded.
   QCoro::Task<void> _substituirConta();
   QCoro::Task<bool> _carregarToken();  // false: the store did not answer and no token is known
   void _aplicarMissoes(const nlohmann::json& resposta);
@@ -159,10 +160,11 @@ class Sessao : public QObject {
   quint64 _geracaoRecusada = 0;
   bool _aIniciar = false;
   int _falhas = 0;
-  // The replacement for a refused account: made at most once per run, kept here (the old token stays
-  // stored) until its profile has loaded.
+  // The replacement for a refused account, kept here (the old token stays stored) until its profile has
+  // loaded.
   std::optional<QString> _contaNova;
-  bool _contaSubstituida = false;
+  // An account was made this run: a refused one is then not replaced again (a deletion still makes one).
+  bool _contaCriada = false;
   bool _perfilEmCurso = false;  // a pushed profile read is on its way
   bool _perfilDeNovo = false;   // a push came meanwhile: read once more after it
 };

@@ -578,8 +578,8 @@ TEST(Sessao, OverlappingStartUpsAndChannelOpeningsRunOnce) {
   EXPECT_EQ(a.lobby.ligacoesWs(), 1);
 }
 
-// A refused account is replaced once per run; the old token stays stored until the new account's profile
-// has loaded, and neither a failed creation nor a refused replacement leads to more accounts.
+// A refused account is replaced, and a run makes one account at most; the old token stays stored until the
+// new account's profile has loaded, and neither a failed creation nor a refused new account leads to more.
 TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
   struct Caso {
     const char* nome;
@@ -590,6 +590,7 @@ TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
     int contasNoInicio;     // accounts made by the first start-up
     QString erroNoInicio;   // empty: the first start-up succeeds
     bool ligaNoFim;         // after the retries below
+    bool semConta = false;  // a first run: no account on the device
   } casos[] = {
       {"replacement loads", false, 0, false, false, 1, {}, true},
       {"replacement refused too", true, 0, false, false, 1, QStringLiteral("Not signed in."), false},
@@ -597,6 +598,8 @@ TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
        true},
       {"creation fails", false, 0, true, false, 0, QStringLiteral("Server busy."), true},
       {"creation redirected", false, 0, false, true, 0, textos::redirecao(301), true},
+      {"first account refused at once", true, 0, false, false, 1, QStringLiteral("Not signed in."), false,
+       true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -607,8 +610,10 @@ TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
     contas.perfisEmFalha = c.perfisEmFalha;
     contas.falharContaNova = c.contaFalha;
     contas.redirecionarContaNova = c.contaRedireciona;
-    a.segredos.valores[QStringLiteral("token")] = QStringLiteral("velho");
+    if (!c.semConta) a.segredos.valores[QStringLiteral("token")] = QStringLiteral("velho");
     a.criar();
+    // What the device holds until a new account has proved itself.
+    const QString guardado = c.semConta ? QStringLiteral("token-1") : QStringLiteral("velho");
 
     ASSERT_TRUE(acabar(correr(a.sessao->iniciar())));
     EXPECT_EQ(a.lobby.contasCriadas(), c.contasNoInicio);
@@ -616,7 +621,7 @@ TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
     if (!c.erroNoInicio.isEmpty()) {
       EXPECT_EQ(a.sessao->erro(), c.erroNoInicio);
       // Nothing proved the new account yet: the device still holds the old one.
-      EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], QStringLiteral("velho"));
+      EXPECT_EQ(a.segredos.valores[QStringLiteral("token")], guardado);
       ASSERT_TRUE(a.sessao->retryArmado());
     }
 
@@ -635,7 +640,7 @@ TEST(Sessao, RefusedAccountIsReplacedOnceAndStoredOnlyOnceItsProfileLoads) {
 
     EXPECT_EQ(a.lobby.contasCriadas(), 1);
     EXPECT_EQ(a.segredos.valores[QStringLiteral("token")],
-              c.ligaNoFim ? QStringLiteral("token-1") : QStringLiteral("velho"));
+              c.ligaNoFim ? QStringLiteral("token-1") : guardado);
     EXPECT_EQ(a.sessao->ligado(), c.ligaNoFim);
     if (!c.ligaNoFim) {
       EXPECT_EQ(a.sessao->erro(), c.erroNoInicio);
