@@ -12,6 +12,7 @@
 #include <QSslConfiguration>
 
 #include "logic/leitura_json.h"
+#include "logic/perfil.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
 #include "platform/segredos.h"
@@ -260,7 +261,8 @@ QCoro::Task<void> Sessao::iniciar() {
 
 QCoro::Task<void> Sessao::atualizarPerfil(bool forcar) {
   QPointer<Sessao> self(this);
-  Json r = co_await get(forcar ? QStringLiteral("/api/eu?atualizar=1") : QStringLiteral("/api/eu"));
+  const QString caminho = forcar ? QStringLiteral("/api/eu?atualizar=1") : QStringLiteral("/api/eu");
+  Json r = co_await get(caminho);
   if (!self) co_return;
   if (const Json* c = json::campo(r, "cos"))
     if (auto cos = Cosmetico::fromJson(*c)) _cos = *cos;
@@ -376,24 +378,22 @@ QCoro::Task<Json> Sessao::reclamarPasse(int nivel) {
 // ---------------------------------------------------------------- profile getters
 
 QString Sessao::nome() const {
-  if (_perfil)
-    if (auto n = json::texto(*_perfil, "nome")) return qtexto(*n);
-  return QStringLiteral("You");
+  return qtexto(perfil::nome(_perfil ? &*_perfil : nullptr));
 }
 
 int Sessao::nivel() const {
-  return _perfil ? paraInt(json::campo(*_perfil, "nivel"), 1) : 1;
+  return static_cast<int>(perfil::nivel(_perfil ? &*_perfil : nullptr));
 }
-int Sessao::moeda() const {
-  return _perfil ? paraInt(json::campo(*_perfil, "moeda"), 0) : 0;
+std::int64_t Sessao::moeda() const {
+  return perfil::moeda(_perfil ? &*_perfil : nullptr);
 }
 int Sessao::porReclamar() const {
-  return _perfil ? paraInt(json::campo(*_perfil, "porReclamar"), 0) : 0;
+  const std::int64_t n = perfil::porReclamar(_perfil ? &*_perfil : nullptr);
+  return static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 std::optional<QString> Sessao::carteira() const {
-  if (_perfil)
-    if (auto c = json::texto(*_perfil, "carteira"); c && !c->empty()) return qtexto(*c);
+  if (auto c = perfil::carteira(_perfil ? &*_perfil : nullptr)) return qtexto(*c);
   return std::nullopt;
 }
 

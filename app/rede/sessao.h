@@ -60,7 +60,7 @@ class Sessao : public QObject {
   // --- Profile getters, with the defaults of a missing key ---
   QString nome() const;
   int nivel() const;
-  int moeda() const;
+  std::int64_t moeda() const;
   int porReclamar() const;
   std::optional<QString> carteira() const;
   std::map<int, int> cartas() const;

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "logic/leitura_json.h"
 #include "rede/textos_lobby.h"
 #include "support/lobby_conta.h"
 #include "support/sessao_teste.h"
@@ -236,8 +237,8 @@ TEST(Sessao, ProfileGettersApplyDefaultsAndToleratWrongTypes) {
   const Sessao& s = *a.sessao;
   EXPECT_EQ(s.nome(), QStringLiteral("You"));
   EXPECT_EQ(s.nivel(), 1);
-  EXPECT_EQ(s.moeda(), std::numeric_limits<int>::max());
-  EXPECT_EQ(s.porReclamar(), -3);
+  EXPECT_EQ(s.moeda(), skirmara::json::maxQuantia);  // clamped into the coins' range, never an overflowed int
+  EXPECT_EQ(s.porReclamar(), 0);
   EXPECT_FALSE(s.cartasLivres());
   EXPECT_EQ(s.cartas(), (std::map<int, int>{{101001, 2}, {205003, 1}}));
   EXPECT_EQ(s.liga()["nome"], "Gold");
