@@ -336,15 +336,18 @@ void EcraMercado::_mostrarMoedas() {
 QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
-  const bool sim = co_await confirmar(
-      this, QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?"),
-      QString::fromUtf8("Price: ") + (anuncio.preco ? QString::number(*anuncio.preco) : QStringLiteral("—")) +
-          QString::fromUtf8(" coins (reference ") + ecra::textoMoedasExato(anuncio.referencia) +
-          QString::fromUtf8(")."),
-      QString::fromUtf8("Buy"));
+  // Built before the await: a temporary in an awaited call's operands is destroyed twice by GCC 12.
+  const QString titulo = QString::fromUtf8("Buy ") + q(anuncio.nome) + QString::fromUtf8("?");
+  const QString preco = anuncio.preco ? QString::number(*anuncio.preco) : QStringLiteral("—");
+  const QString texto = QString::fromUtf8("Price: ") + preco + QString::fromUtf8(" coins (reference ") +
+                        ecra::textoMoedasExato(anuncio.referencia) + QString::fromUtf8(").");
+  const QString rotulo = QString::fromUtf8("Buy");
+  const bool sim = co_await confirmar(this, titulo, texto, rotulo);
   if (!self || !sim || !mostrada()) co_return;
   try {
-    co_await s.post(QString::fromUtf8("/api/mercado/comprar"), json::umCampo("anuncio", anuncio.id));
+    const QString caminhoPedido = QString::fromUtf8("/api/mercado/comprar");
+    const Json corpo = json::umCampo("anuncio", anuncio.id);
+    co_await s.post(caminhoPedido, corpo);
     if (!self) co_return;
     aviso(this, QString::fromUtf8("Bought! It is in your Inventory."));
   } catch (const std::exception& e) {
@@ -359,7 +362,9 @@ QCoro::Task<void> EcraMercado::_cancelar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
   try {
-    co_await s.post(QString::fromUtf8("/api/mercado/cancelar"), json::umCampo("anuncio", anuncio.id));
+    const QString caminhoPedido = QString::fromUtf8("/api/mercado/cancelar");
+    const Json corpo = json::umCampo("anuncio", anuncio.id);
+    co_await s.post(caminhoPedido, corpo);
     if (!self) co_return;
   } catch (const std::exception& e) {
     if (!self) co_return;
