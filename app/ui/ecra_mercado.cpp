@@ -67,7 +67,7 @@ class FaixaChips : public QScrollArea {
 
 namespace detalhe {
 
-LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
+LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, std::int64_t moedas, QWidget* pai)
     : QWidget(pai), _anuncio(std::move(anuncio)) {
   const Carta* carta = _anuncio.carta();
   const auto [l, col] = montarLinhaCarta(this, QStringLiteral("linhaAnuncio"), carta, q(_anuncio.nome), 12);
@@ -101,7 +101,7 @@ LinhaAnuncio::LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai)
   l->addWidget(_botao, 0, Qt::AlignVCenter);
 }
 
-void LinhaAnuncio::setMoedas(int moedas) {
+void LinhaAnuncio::setMoedas(std::int64_t moedas) {
   if (_anuncio.meu) return;
   const bool pode = _anuncio.podeComprar(moedas);
   _botao->setEnabled(pode);

@@ -2,6 +2,7 @@
 // the way into the inventory to sell.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +40,10 @@ namespace detalhe {
 class LinhaAnuncio : public QWidget {
   Q_OBJECT
  public:
-  LinhaAnuncio(mercado::Anuncio anuncio, int moedas, QWidget* pai = nullptr);
+  LinhaAnuncio(mercado::Anuncio anuncio, std::int64_t moedas, QWidget* pai = nullptr);
   const mercado::Anuncio& anuncio() const { return _anuncio; }
   // The buy button follows the coins; the row is not rebuilt.
-  void setMoedas(int moedas);
+  void setMoedas(std::int64_t moedas);
   QLabel* subtitulo() const { return _sub; }
   // "Remove" for an own listing, the price otherwise.
   QPushButton* botao() const { return _botao; }
@@ -116,7 +117,7 @@ class EcraMercado : public kit::Pagina {
   std::vector<mercado::Anuncio> _anuncios;
   bool _aCarregar = true;
   std::optional<QString> _erroTexto;
-  int _moedasMostradas = -1;
+  std::int64_t _moedasMostradas = -1;
 
   kit::Carga* _carga = nullptr;
   kit::Chip* _chipMeus = nullptr;
