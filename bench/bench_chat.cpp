@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ecras_bench.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
 #include "platform/segredos.h"
@@ -28,14 +29,8 @@ namespace {
 
 using Json = nlohmann::json;
 using namespace skirmara;
-
-// No secret store: the benchmark never touches the user's credentials.
-class SemSegredos final : public Segredos {
- public:
-  QCoro::Task<Leitura> ler(QString) override { co_return Leitura::nenhuma(); }
-  QCoro::Task<bool> gravar(QString, QString) override { co_return false; }
-  QCoro::Task<bool> apagar(QString) override { co_return false; }
-};
+using bench::rssKb;
+using bench::SemSegredos;
 
 // Answers every request at once: the clan for "/api/cla", an empty history, an empty object otherwise.
 class LobbyMinimo : public QTcpServer {
@@ -63,14 +58,6 @@ class LobbyMinimo : public QTcpServer {
     listen(QHostAddress::LocalHost);
   }
 };
-
-long rssKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
 
 struct Palco {
   QTemporaryDir pasta;
@@ -141,10 +128,5 @@ BENCHMARK(BM_RajadaChat)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return skirmara::bench::correrEcras(argc, argv);
 }

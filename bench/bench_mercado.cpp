@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ecras_bench.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
 #include "platform/segredos.h"
@@ -28,13 +29,8 @@ namespace {
 
 using Json = nlohmann::json;
 using namespace skirmara;
-
-class SemSegredos final : public Segredos {
- public:
-  QCoro::Task<Leitura> ler(QString) override { co_return Leitura::nenhuma(); }
-  QCoro::Task<bool> gravar(QString, QString) override { co_return false; }
-  QCoro::Task<bool> apagar(QString) override { co_return false; }
-};
+using bench::rssKb;
+using bench::SemSegredos;
 
 QByteArray respostaMercado(int n) {
   Json l = Json::array();
@@ -71,14 +67,6 @@ class LobbyMercado : public QTcpServer {
  private:
   QByteArray _mercado;
 };
-
-long rssKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
 
 void BM_Mercado100000(benchmark::State& estado) {
   QTemporaryDir pasta;
@@ -129,10 +117,5 @@ BENCHMARK(BM_Mercado100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return skirmara::bench::correrEcras(argc, argv);
 }
