@@ -24,8 +24,8 @@
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_jogo.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/kit/paginas.h"
 
 namespace {
 

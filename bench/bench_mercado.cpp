@@ -21,9 +21,9 @@
 #include "platform/relogio.h"
 #include "platform/segredos.h"
 #include "rede/sessao.h"
-#include "ui/ecra_mercado.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_mercado.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/paginas.h"
 
 namespace {
 

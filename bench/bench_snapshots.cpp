@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/sala.h"
 #include "rede/cliente_sala.h"
 
@@ -170,7 +170,7 @@ void BM_EstadoEncode(benchmark::State& state) {
   const auto e = estadoMovimentado();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string t = skirmara::protocolo::texto(e.toJson());
+    const std::string t = skirmara::json::escrever(e.toJson());
     bytes = t.size();
     benchmark::DoNotOptimize(t.data());
   }
@@ -179,7 +179,7 @@ void BM_EstadoEncode(benchmark::State& state) {
 BENCHMARK(BM_EstadoEncode)->Unit(benchmark::kMicrosecond);
 
 void BM_EstadoDecode(benchmark::State& state) {
-  const std::string t = skirmara::protocolo::texto(estadoMovimentado().toJson());
+  const std::string t = skirmara::json::escrever(estadoMovimentado().toJson());
   for (auto _ : state) {
     auto m = skirmara::protocolo::sala::lerTextoDoServidor(t);
     benchmark::DoNotOptimize(&m);
@@ -210,7 +210,7 @@ std::string listaDeObjetos(std::size_t n) {
 void BM_RespostaListaAnalisar(benchmark::State& state) {
   const std::string t = listaDeObjetos(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    auto v = skirmara::protocolo::analisar(t, skirmara::protocolo::maxResposta);
+    auto v = skirmara::json::analisar(t, skirmara::json::maxResposta);
     benchmark::DoNotOptimize(&v);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
@@ -233,7 +233,7 @@ void BM_RespostaListaCallbackReferencia(benchmark::State& state) {
         [&fundo](int profundidade, Json::parse_event_t evento, Json&) {
           if (fundo) return false;
           if ((evento == Json::parse_event_t::object_start || evento == Json::parse_event_t::array_start) &&
-              profundidade >= skirmara::protocolo::maxProfundidade)
+              profundidade >= skirmara::json::maxProfundidade)
             fundo = true;
           return !fundo;
         },

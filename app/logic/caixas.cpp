@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/catalogo.h"
-#include "logic/leitura_json.h"
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
+#include "logic/json/leitura.h"
 #include "logic/texto.h"
 
 namespace skirmara::caixas {
@@ -142,7 +142,7 @@ Info lerInfo(const J& resposta) {
 
 Info info(std::string_view texto) {
   // The bounded parse first (size and depth), then one that keeps the keys in the order received.
-  const auto valido = protocolo::analisar(texto, protocolo::maxResposta);
+  const auto valido = json::analisar(texto, json::maxResposta);
   if (!valido || !valido->is_object()) throw json::ErroForma("Unexpected answer from the server (info).");
   if (maisChaves(*valido) > maxChavesOrdenadas) return lerInfo(*valido);
   const Ordenado resposta = Ordenado::parse(texto.begin(), texto.end(), nullptr, false);

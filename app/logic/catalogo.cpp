@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace skirmara {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/texto.h"
 
 namespace skirmara::cla {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace skirmara {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/texto.h"
 
 namespace skirmara {

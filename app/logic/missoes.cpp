@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/texto.h"
 
 namespace skirmara {

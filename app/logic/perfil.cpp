@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/texto.h"
 
 namespace skirmara {

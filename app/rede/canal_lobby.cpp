@@ -7,8 +7,8 @@
 
 #include <QWebSocket>
 
-#include "logic/leitura_json.h"
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
+#include "logic/json/leitura.h"
 #include "platform/relogio.h"
 #include "rede/cliente_pedidos.h"
 #include "rede/textos_lobby.h"
@@ -189,7 +189,7 @@ void CanalLobby::repor() {
 
 void CanalLobby::_enviar(const lobby::DoCliente& frame) {
   if (!_socket) return;
-  _socket->sendTextMessage(qtexto(protocolo::texto(lobby::toJson(frame))));
+  _socket->sendTextMessage(qtexto(json::escrever(lobby::toJson(frame))));
 }
 
 // ---------------------------------------------------------------- received frames

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "platform/opcoes.h"
 #include "platform/relogio.h"
 #include "rede/textos_lobby.h"
@@ -24,7 +24,7 @@ Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
   // Only a 2xx is an answer; a redirect's or an interim status's body is not read at all.
   if (codigo >= 300 && codigo < 400) throw ErroApi(codigo, textos::redirecao(codigo));
   if (codigo < 200) throw ErroApi(codigo, textos::estadoInesperado(codigo));
-  std::optional<Json> lido = protocolo::analisar(corpo, static_cast<std::size_t>(maximoRespostaBytes));
+  std::optional<Json> lido = json::analisar(corpo, static_cast<std::size_t>(maximoRespostaBytes));
   if (!lido || !lido->is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
   Json v = std::move(*lido);
   if (codigo < 300) return v;
@@ -70,7 +70,7 @@ QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QStrin
                                                           std::optional<Json> corpo) {
   QByteArray texto;
   if (metodo != QLatin1String("GET"))
-    texto = QByteArray::fromStdString(protocolo::texto(corpo ? *corpo : Json::object()));
+    texto = QByteArray::fromStdString(json::escrever(corpo ? *corpo : Json::object()));
   return _pedir(std::move(metodo), std::move(caminho), autenticar, std::move(texto));
 }
 

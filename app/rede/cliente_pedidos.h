@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "rede/erro_api.h"
 
 class QNetworkAccessManager;
@@ -26,7 +26,7 @@ class ClientePedidos : public QObject {
   Q_OBJECT
  public:
   static constexpr qint64 prazoMs = 12'000;  // the whole request: connect, send, receive
-  static constexpr qint64 maximoRespostaBytes = protocolo::maxResposta;
+  static constexpr qint64 maximoRespostaBytes = json::maxResposta;
 
   // `caFile`: an extra trusted CA (PEM), added to the system ones; verification always stays on.
   ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent = nullptr);
@@ -56,7 +56,7 @@ class ClientePedidos : public QObject {
   QCoro::Task<QByteArray> getTexto(QString caminho);
 
   // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails; the body is
-  // parsed bounded (maximoRespostaBytes, protocolo::maxProfundidade). Public for tests and fuzzing.
+  // parsed bounded (maximoRespostaBytes, json::maxProfundidade). Public for tests and fuzzing.
   static nlohmann::json lerResposta(int codigo, std::string_view corpo);
 
   const QUrl& base() const { return _base; }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 
 namespace skirmara {
 
@@ -151,11 +151,11 @@ void FonteOnline::fechar() {
 void FonteOnline::_enviar(const Json& m) {
   QWebSocket* ws = _canal.data();
   if (!ws || ws->state() != QAbstractSocket::ConnectedState) return;
-  ws->sendTextMessage(QString::fromStdString(protocolo::texto(m)));
+  ws->sendTextMessage(QString::fromStdString(json::escrever(m)));
 }
 
 void FonteOnline::mensagem(std::string_view texto) {
-  auto valor = protocolo::analisar(texto);
+  auto valor = json::analisar(texto);
   if (!valor) return;
   ps::DoServidor frame = ps::lerDoServidor(*valor);
   try {

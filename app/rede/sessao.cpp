@@ -11,7 +11,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/perfil.h"
 #include "platform/preferencias.h"
 #include "platform/relogio.h"
@@ -195,7 +195,7 @@ QCoro::Task<void> Sessao::iniciar() {
     }
     if (auto c = _preferencias.texto(chaveCos)) {
       const std::string texto = c->toStdString();
-      const auto v = protocolo::analisar(texto);
+      const auto v = json::analisar(texto);
       const auto lido = v ? Cosmetico::fromJson(*v) : std::nullopt;
       _cos = lido ? *lido : Cosmetico::padrao;
     }
@@ -329,7 +329,7 @@ QCoro::Task<Json> Sessao::carregarInventario() {
   QPointer<Sessao> self(this);
   Json r = co_await get(QStringLiteral("/api/inventario"));
   if (!self) co_return r;
-  _inventario = r;  // bounded: every received value is at most protocolo::maxProfundidade deep
+  _inventario = r;  // bounded: every received value is at most json::maxProfundidade deep
   emit mudou();
   co_return r;
 }

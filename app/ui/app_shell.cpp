@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "rede/sessao.h"
-#include "ui/ecra_menu.h"
-#include "ui/kit_paginas.h"
-#include "ui/kit_recursos.h"
-#include "ui/kit_tema.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/kit/paginas.h"
+#include "ui/kit/recursos.h"
+#include "ui/kit/tema.h"
 
 namespace skirmara {
 

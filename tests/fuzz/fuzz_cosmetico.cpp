@@ -8,7 +8,7 @@
 
 #include "logic/catalogo.h"
 #include "logic/cosmeticos.h"
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_protocolo_comum.h"
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/lobby.h"
 #include "logic/texto.h"
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   using namespace skirmara::protocolo;
   using namespace skirmara::protocolo::lobby;
   const std::string_view texto(reinterpret_cast<const char*>(dados), tamanho);
-  const auto v = analisar(texto);
+  const auto v = skirmara::json::analisar(texto);
   if (!v) return 0;
   const DoServidor m = lerDoServidor(*v);
   if (const auto* s = std::get_if<Sala>(&m)) skirmara::fuzz::exigir(!s->sala.empty());

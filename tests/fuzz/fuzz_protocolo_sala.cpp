@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "fuzz_protocolo_comum.h"
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/sala.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using namespace skirmara;
   using namespace skirmara::protocolo::sala;
   using fuzz::exigir;
-  const auto v = protocolo::analisar(std::string_view(reinterpret_cast<const char*>(dados), tamanho));
+  const auto v = json::analisar(std::string_view(reinterpret_cast<const char*>(dados), tamanho));
   if (!v) return 0;
   const DoServidor m = lerDoServidor(*v);
   if (const auto* ini = std::get_if<Ini>(&m)) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_protocolo_comum.h"
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "rede/cliente_pedidos.h"
 
 namespace {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     try {
       const nlohmann::json r = skirmara::ClientePedidos::lerResposta(codigo, corpo);
       exigir(codigo >= 200 && codigo < 300 && r.is_object());
-      exigir(profundidade(r) <= skirmara::protocolo::maxProfundidade);
+      exigir(profundidade(r) <= skirmara::json::maxProfundidade);
       // One whole value: nothing but whitespace after it (nlohmann stops at a NUL).
       exigir(corpo.find('\0') == std::string_view::npos);
     } catch (const skirmara::ErroApi& e) {

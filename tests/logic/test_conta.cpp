@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/conta.h"
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 using namespace skirmara;
 using Json = nlohmann::json;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "logic/cosmeticos.h"
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace skirmara {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "logic/catalogo.h"
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace skirmara {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/liga.h"
 #include "logic/missoes.h"
 #include "logic/perfil.h"

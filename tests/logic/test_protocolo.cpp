@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 
-namespace skirmara::protocolo {
+namespace skirmara::json {
 namespace {
 
 std::string aninhado(int niveis) {
@@ -44,8 +44,8 @@ TEST(Protocolo, TextIsBoundedAndMalformedTextRefused) {
 }
 
 TEST(Protocolo, SentTextReplacesInvalidUtf8) {
-  EXPECT_EQ(texto(nlohmann::json{{"nome", std::string("a\xff")}}), "{\"nome\":\"a\xEF\xBF\xBD\"}");
+  EXPECT_EQ(escrever(nlohmann::json{{"nome", std::string("a\xff")}}), "{\"nome\":\"a\xEF\xBF\xBD\"}");
 }
 
 }  // namespace
-}  // namespace skirmara::protocolo
+}  // namespace skirmara::json

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/lobby.h"
 #include "logic/texto.h"
 
@@ -35,18 +35,18 @@ TEST(ProtocoloLobby, EveryFrameSurvivesEncodeThenDecode) {
                                               Erro{"Queue is full."},
                                               Desconhecido{"novo"}};
   for (const DoServidor& m : doServidor) {
-    const std::string t = texto(toJson(m));
+    const std::string t = skirmara::json::escrever(toJson(m));
     EXPECT_EQ(lerTextoDoServidor(t), std::optional<DoServidor>(m)) << t;
   }
   const std::vector<DoCliente> doCliente = {Ping{}, EntrarFila{"casual"}, SairFila{},
                                             EnviarChat{"ol\xC3\xA1"}, Desconhecido{"x"}};
   for (const DoCliente& m : doCliente) {
-    const std::string t = texto(toJson(m));
+    const std::string t = skirmara::json::escrever(toJson(m));
     EXPECT_EQ(lerTextoDoCliente(t), std::optional<DoCliente>(m)) << t;
   }
-  EXPECT_EQ(texto(Ping{}.toJson()), R"({"c":0,"t":"ping"})");
-  EXPECT_EQ(texto(EntrarFila{"casual"}.toJson()), R"({"modo":"casual","t":"fila"})");
-  EXPECT_EQ(texto(SairFila{}.toJson()), R"({"t":"sair_fila"})");
+  EXPECT_EQ(skirmara::json::escrever(Ping{}.toJson()), R"({"c":0,"t":"ping"})");
+  EXPECT_EQ(skirmara::json::escrever(EntrarFila{"casual"}.toJson()), R"({"modo":"casual","t":"fila"})");
+  EXPECT_EQ(skirmara::json::escrever(SairFila{}.toJson()), R"({"t":"sair_fila"})");
 }
 
 TEST(ProtocoloLobby, ReceivedFramesDecodeAsTheSessionReadsThem) {
@@ -93,7 +93,7 @@ TEST(ProtocoloLobby, ReceivedFramesDecodeAsTheSessionReadsThem) {
   for (const Caso& c : casos) {
     const auto lido = lerTextoDoServidor(c.texto);
     ASSERT_TRUE(lido) << c.texto;
-    EXPECT_EQ(*lido, c.esperado) << c.texto << "\n  read: " << texto(toJson(*lido));
+    EXPECT_EQ(*lido, c.esperado) << c.texto << "\n  read: " << skirmara::json::escrever(toJson(*lido));
   }
   // Only a JSON object text is a frame at all; the session does not even notify for the rest.
   for (const char* nada : {"", "nada", "[1]", "\"ola\"", "{\"t\":\"ola\""})

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/sala.h"
 
 namespace skirmara::protocolo::sala {
@@ -63,24 +63,24 @@ TEST(ProtocoloSala, EveryFrameSurvivesEncodeThenDecode) {
       iniCompleto(), minimo, Contagem{3.2}, Comeca{},   estadoCompleto(),        Estado{},
       fim,           empate, Pong{1.7e12},  Pong{12.5}, Desconhecido{"novidade"}};
   for (const DoServidor& m : doServidor) {
-    const std::string t = texto(toJson(m));
+    const std::string t = skirmara::json::escrever(toJson(m));
     EXPECT_EQ(lerTextoDoServidor(t), m) << t;
   }
 
   Amostras lote{{{7, {0.6, -0.8}, {1, 0}, true}, {8, {0, 0}, {-0.125, 0.992}, false}}};
   const std::vector<DoCliente> doCliente = {Ping{1.7e12}, lote, Amostras{}, Desconhecido{"x"}};
   for (const DoCliente& m : doCliente) {
-    const std::string t = texto(toJson(m));
+    const std::string t = skirmara::json::escrever(toJson(m));
     EXPECT_EQ(lerTextoDoCliente(t), m) << t;
   }
 }
 
 TEST(ProtocoloSala, FramesGoOutAsThePeerReadsThem) {
-  EXPECT_EQ(texto(Ping{1700000000123}.toJson()), R"({"c":1700000000123,"t":"ping"})");
+  EXPECT_EQ(skirmara::json::escrever(Ping{1700000000123}.toJson()), R"({"c":1700000000123,"t":"ping"})");
   const Amostra a{5, {0.12345, -0.5}, {0.6, 0.8}, true};
-  EXPECT_EQ(texto(Amostras{{a}}.toJson()),
+  EXPECT_EQ(skirmara::json::escrever(Amostras{{a}}.toJson()),
             R"({"e":[{"ax":0.6,"ay":0.8,"f":true,"mx":0.123,"my":-0.5,"s":5}],"t":"in"})");
-  EXPECT_EQ(texto(toJson(Evento{EventoDisparo{9, {1, 2}, {3, 4}, Equipa::azul, 5, 1}})),
+  EXPECT_EQ(skirmara::json::escrever(toJson(Evento{EventoDisparo{9, {1, 2}, {3, 4}, Equipa::azul, 5, 1}})),
             R"(["b",9,1.0,2.0,3.0,4.0,1,5.0,1])");
   EXPECT_EQ(LinhaSoldado({1, {10, 20}, {0.71, -0.71}, 55, true, 0, 2, 3}).toJson(),
             Json::parse("[1,10,20,71,-71,55,1,0,2,3]"));
@@ -165,8 +165,8 @@ TEST(ProtocoloSala, ReceivedFramesDecodeWithTheClientsTolerance) {
   };
   for (const Caso& c : casos) {
     const DoServidor lido = lerTextoDoServidor(c.texto);
-    EXPECT_EQ(lido, c.esperado) << c.texto << "\n  read: " << texto(toJson(lido))
-                                << "\n  want: " << texto(toJson(c.esperado));
+    EXPECT_EQ(lido, c.esperado) << c.texto << "\n  read: " << skirmara::json::escrever(toJson(lido))
+                                << "\n  want: " << skirmara::json::escrever(toJson(c.esperado));
   }
 }
 

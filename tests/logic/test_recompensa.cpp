@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "logic/recompensa.h"
 
 namespace skirmara {

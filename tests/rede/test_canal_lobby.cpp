@@ -561,11 +561,11 @@ TEST(CanalLobby, DeeplyNestedFramesAreRefusedWithoutCrashing) {
   const std::string sala = R"({"t":"sala","sala":"r","bilhete":"b","modo":"casual","x":)";
   a.lobby.enviar(QString::fromStdString(sala + aninhado(20'000) + "}"));  // ~40 KB
   // 64 levels in all are still fine; the frame after the deep one is the sync point.
-  a.lobby.enviar(QString::fromStdString(sala + aninhado(protocolo::maxProfundidade - 1) + "}"));
+  a.lobby.enviar(QString::fromStdString(sala + aninhado(json::maxProfundidade - 1) + "}"));
   ASSERT_TRUE(esperarAte([&] { return salas.count() >= 1; }));
   EXPECT_EQ(salas.count(), 1);
   EXPECT_TRUE(a.sessao->ligado());
-  a.sessao->tratarMensagem(QString::fromStdString(sala + aninhado(protocolo::maxProfundidade) + "}"));
+  a.sessao->tratarMensagem(QString::fromStdString(sala + aninhado(json::maxProfundidade) + "}"));
   EXPECT_EQ(salas.count(), 1);
 }
 

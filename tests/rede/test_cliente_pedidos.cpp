@@ -232,7 +232,7 @@ TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
   struct Caso {
     int niveis;  // containers in all, the answer object included
     bool aceite;
-  } casos[] = {{50'000, false}, {protocolo::maxProfundidade + 1, false}, {protocolo::maxProfundidade, true}};
+  } casos[] = {{50'000, false}, {json::maxProfundidade + 1, false}, {json::maxProfundidade, true}};
   AmbienteSessao a;
   a.criar();
   for (const auto& c : casos) {
@@ -261,7 +261,7 @@ TEST(ClientePedidos, LongListsOfObjectsParse) {
   t += "{}]}";
   const Json r = ClientePedidos::lerResposta(200, t);
   EXPECT_GT(r.at("l").size(), 1'000'000u);
-  EXPECT_FALSE(protocolo::analisar(t));  // as a frame it is too long
+  EXPECT_FALSE(json::analisar(t));  // as a frame it is too long
 }
 
 TEST(ClientePedidos, OnlyTwoHundredsAreAnswers) {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "rede/cliente_sala.h"
 #include "support/relogio_falso.h"
 #include "support/sala_teste.h"
@@ -491,7 +491,7 @@ TEST_F(ClienteSala, DeeplyNestedFramesOverTheSocketAreIgnored) {
   // A snapshot with a value nested far past the bound (~200 KB), then one just past it.
   sala.enviar(R"({"t":"e","tj":5,"x":)" + aninhado(100'000) + "}");
   sala.enviar(R"({"t":"fim","vencedor":"azul","x":)" +
-              aninhado(static_cast<std::size_t>(protocolo::maxProfundidade)) + "}");
+              aninhado(static_cast<std::size_t>(json::maxProfundidade)) + "}");
   // Sync point: a later frame on the same stream.
   enviar(estado(1), [&] { return !fonte->espelho().instantaneos().empty(); });
   EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);

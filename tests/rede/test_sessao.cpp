@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 #include "rede/textos_lobby.h"
 #include "support/lobby_conta.h"
 #include "support/sessao_teste.h"

@@ -9,9 +9,9 @@
 
 #include "support/lobby_cla.h"
 #include "support/sessao_teste.h"
-#include "ui/ecra_cla.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_cla.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara::teste {
 

@@ -12,10 +12,10 @@
 #include "support/lobby_economia.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_folha.h"
-#include "ui/kit_paginas.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/folha.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara::teste {
 

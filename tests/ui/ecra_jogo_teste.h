@@ -14,9 +14,9 @@
 #include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_jogo.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara::teste {
 

@@ -13,13 +13,13 @@
 #include "support/lobby_caixas.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/cartas_ui.h"
-#include "ui/ecra_caixas.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_paginas.h"
-#include "ui/kit_recursos.h"
+#include "ui/ecras/ecra_caixas.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/cartas.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/paginas.h"
+#include "ui/kit/recursos.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -17,10 +17,10 @@
 #include <QWheelEvent>
 
 #include "support/lobby_teste.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_espera.h"
-#include "ui/kit_paginas.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/espera.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 namespace {

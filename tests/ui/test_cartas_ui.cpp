@@ -14,11 +14,11 @@
 #include "rede/erro_api.h"
 #include "support/lobby_teste.h"
 #include "support/sessao_teste.h"
-#include "ui/cartas_ui.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
-#include "ui/kit_recursos.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/cartas.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
+#include "ui/kit/recursos.h"
 
 namespace skirmara {
 namespace {

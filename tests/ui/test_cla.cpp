@@ -11,13 +11,13 @@
 #include <QTest>
 
 #include "support/cla_ui.h"
-#include "ui/ecra_cla.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_folha.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_cla.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/folha.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 namespace {

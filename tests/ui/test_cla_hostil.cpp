@@ -13,9 +13,9 @@
 
 #include "logic/texto.h"
 #include "support/cla_ui.h"
-#include "ui/ecra_cla.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_cla.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 namespace {

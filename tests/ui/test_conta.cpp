@@ -14,13 +14,13 @@
 #include "support/lobby_conta.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_conta.h"
-#include "ui/ecra_inventario.h"
-#include "ui/ecra_menu.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_conta.h"
+#include "ui/ecras/ecra_inventario.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

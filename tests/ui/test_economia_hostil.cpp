@@ -18,10 +18,10 @@
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "support/economia_ui.h"
-#include "ui/ecra_comum.h"
-#include "ui/ecra_inventario.h"
-#include "ui/ecra_mercado.h"
-#include "ui/kit_carga.h"
+#include "ui/ecras/ecra_inventario.h"
+#include "ui/ecras/ecra_mercado.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/ecra_comum.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

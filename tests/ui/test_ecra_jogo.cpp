@@ -11,11 +11,11 @@
 #include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_jogo.h"
 #include "ui/ecra_jogo_teste.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
-#include "ui/moderacao_ui.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/ecras/moderacao.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -14,12 +14,12 @@
 #include "platform/tarefas.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_editor.h"
-#include "ui/ecra_jogo.h"
-#include "ui/ecra_menu.h"
-#include "ui/ecra_preparacao.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_editor.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/ecras/ecra_preparacao.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -9,10 +9,10 @@
 
 #include "logic/catalogo.h"
 #include "support/economia_ui.h"
-#include "ui/cartas_ui.h"
-#include "ui/ecra_inventario.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
+#include "ui/ecras/ecra_inventario.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/cartas.h"
+#include "ui/kit/controles.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

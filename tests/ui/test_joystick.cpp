@@ -5,7 +5,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
-#include "ui/joystick.h"
+#include "ui/partida/joystick.h"
 
 using namespace skirmara;
 

@@ -14,11 +14,11 @@
 #include "logic/texto.h"
 #include "support/lobby_teste.h"
 #include "support/sessao_teste.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_folha.h"
-#include "ui/kit_paginas.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/folha.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 namespace {

@@ -12,15 +12,15 @@
 
 #include "support/lobby_progresso.h"
 #include "support/sessao_teste.h"
-#include "ui/barras_ui.h"
-#include "ui/ecra_liga.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
+#include "ui/ecras/ecra_liga.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/barras.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/controles.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -36,7 +36,7 @@ struct LigaEcra : ::testing::Test {
             {{"id", 7}, {"nome", "Falcon"}, {"temporadaAnterior", {{"liga", "Gold"}, {"premio", 400}}}}));
     peer = std::make_unique<LobbyProgresso>(a.lobby);
     peer->ranking =
-        json::array({{{"posicao", 1}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 3100}},
+        Json::array({{{"posicao", 1}, {"nome", "Ace"}, {"id", 3}, {"liga", "Legend"}, {"rp", 3100}},
                      {{"posicao", 2}, {"nome", "Falcon"}, {"id", 7}, {"liga", "Legend"}, {"rp", 2950}}});
     a.criar();
     correr(a.sessao->iniciar());
@@ -120,7 +120,7 @@ TEST_F(LigaEcra, ExplanationAndRankingReadAsTheTableSays) {
   ASSERT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar(); }));
   EXPECT_TRUE(ecra->explicacao()->aberto());
 
-  peer->ranking = json::array();
+  peer->ranking = Json::array();
   ecra->carga()->recarregar();
   ASSERT_TRUE(esperarAte([&] { return viva(QStringLiteral("rankingVazio")) != nullptr; }));
   EXPECT_EQ(viva<QLabel>(QStringLiteral("rankingVazio"))->text(), QStringLiteral("No ranked players yet."));
@@ -227,8 +227,8 @@ TEST_F(LigaEcra, EveryActionReachesTheLobbyOrNotAndShowsItsResult) {
 TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
   struct Caso {
     const char* nome;
-    json liga;
-    json linha;  // the first ranking row
+    Json liga;
+    Json linha;  // the first ranking row
     const char* rp;
     const char* proxima;  // null: neither bar nor line
     const char* direita;  // the ranking row's right side
@@ -289,7 +289,7 @@ TEST_F(LigaEcra, PanelAndRankingReadCountsWrittenEitherWay) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     peer->liga = c.liga;
-    peer->ranking = json::array({c.linha});
+    peer->ranking = Json::array({c.linha});
     abrir();
     EXPECT_EQ(texto(QStringLiteral("rpLiga")), QString::fromUtf8(c.rp));
     if (c.proxima) {

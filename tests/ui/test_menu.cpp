@@ -7,12 +7,12 @@
 
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_menu.h"
-#include "ui/ecra_preparacao.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/ecras/ecra_preparacao.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

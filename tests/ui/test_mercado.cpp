@@ -11,10 +11,10 @@
 #include <QWheelEvent>
 
 #include "support/economia_ui.h"
-#include "ui/ecra_inventario.h"
-#include "ui/ecra_mercado.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
+#include "ui/ecras/ecra_inventario.h"
+#include "ui/ecras/ecra_mercado.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/controles.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -13,17 +13,17 @@
 #include <QApplication>
 #include "support/lobby_progresso.h"
 #include "support/sessao_teste.h"
-#include "ui/barras_ui.h"
-#include "ui/ecra_caixas.h"
-#include "ui/ecra_missoes.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_caixas.h"
+#include "ui/ecras/ecra_missoes.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/barras.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(Missoes, TwoQuickClaimsSendOneRequestAndTellTheReward) {
   ASSERT_TRUE(esperarAte([&] { return !ecra->ocupado().has_value(); }));
   const auto pedidos = a.lobby.pedidosPara(QStringLiteral("/api/missoes/reclamar"));
   ASSERT_EQ(pedidos.size(), 1u);
-  EXPECT_EQ(pedidos[0].json(), json({{"missao", 1}}));
+  EXPECT_EQ(pedidos[0].json(), Json({{"missao", 1}}));
   EXPECT_EQ(pedidos[0].cabecalho("authorization").value_or(""), QByteArray("Bearer token-1"));
   auto* avisos = kit::Avisos::de(ecra.get());
   ASSERT_TRUE(avisos);
@@ -169,7 +169,7 @@ TEST_F(Missoes, RerollAsksWithTheQuotedNameThenReplacesTheMission) {
   sim->click();
   ASSERT_TRUE(esperarAte(
       [&] { return a.lobby.contar(QStringLiteral("/api/missoes/trocar")) == 1 && !ecra->ocupado(); }));
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/missoes/trocar"))[0].json(), json({{"missao", 3}}));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/missoes/trocar"))[0].json(), Json({{"missao", 3}}));
   EXPECT_TRUE(viva(QStringLiteral("missao_100")));
   EXPECT_FALSE(viva(QStringLiteral("trocar_100")));  // the reroll of the day is spent
 }
@@ -211,7 +211,7 @@ TEST_F(Missoes, ClaimingABoxTierOffersToOpenBoxesAndReloads) {
   ASSERT_TRUE(
       esperarAte([&] { return !ecra->ocupado() && a.lobby.contar(QStringLiteral("/api/missoes")) == 1; }));
   ASSERT_EQ(a.lobby.contar(QStringLiteral("/api/passe/reclamar")), 1);
-  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/passe/reclamar"))[0].json(), json({{"nivel", 3}}));
+  EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/passe/reclamar"))[0].json(), Json({{"nivel", 3}}));
   ASSERT_TRUE(ecra->avisoAcaoVisivel());
   EXPECT_EQ(ecra->textoAvisoAcao(), QStringLiteral("Tier 3: you got a free box!"));
   EXPECT_EQ(ecra->botaoAvisoAcao()->text(), QStringLiteral("Open"));
@@ -247,7 +247,7 @@ TEST_F(Missoes, EveryActionReachesTheLobbyAndShowsItsResultWithoutMovingThePage)
     const char* alvo;  // the part scrolled into view and pressed first; null: none
     std::function<void()> fazer;
     const char* caminho;  // the request the lobby must receive
-    json corpo;           // its body; null for a GET
+    Json corpo;           // its body; null for a GET
     std::function<void()> depois;
     bool manterRolagem;
   };
@@ -399,11 +399,11 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
        },
        "Level 4", "120 / 200 XP to level 5", "Tier 30 / 30 · complete!", "Free · ends in 12d 3h", "2 / 2"},
       {"no end of season",
-       [](LobbyProgresso& p) { p.ajustarMissoes = [](json& r) { r["passe"].erase("acabaEm"); }; }, "Level 4",
+       [](LobbyProgresso& p) { p.ajustarMissoes = [](Json& r) { r["passe"].erase("acabaEm"); }; }, "Level 4",
        "120 / 200 XP to level 5", "Tier 5 / 30 · 140 / 300 XP to the next tier", "Free", "2 / 2"},
       {"counts written with .0",
        [](LobbyProgresso& p) {
-         p.ajustarMissoes = [](json& r) {
+         p.ajustarMissoes = [](Json& r) {
            r["nivel"] = {{"nivel", 7.0}, {"xp", 420.0}, {"xpProximo", 500.0}};
            r["passe"]["nivel"] = 30.0;
            r["passe"]["niveis"] = 30.0;
@@ -414,7 +414,7 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
        "Level 7", "420 / 500 XP to level 8", "Tier 30 / 30 · complete!", "Free · ends in 12d 3h", "1 / 2"},
       {"fractions take the defaults, huge numbers their range's end",
        [](LobbyProgresso& p) {
-         p.ajustarMissoes = [](json& r) {
+         p.ajustarMissoes = [](Json& r) {
            r["nivel"] = {{"nivel", 3.5}, {"xp", 420.5}, {"xpProximo", 1e300}};
            r["passe"]["xpNivel"] = 0.5;
            r["passe"]["niveis"] = -1e19;
@@ -425,7 +425,7 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
        "0 / 2"},
       {"int64 extremes",
        [](LobbyProgresso& p) {
-         p.ajustarMissoes = [](json& r) {
+         p.ajustarMissoes = [](Json& r) {
            constexpr auto maior = std::numeric_limits<std::int64_t>::max();
            constexpr auto menor = std::numeric_limits<std::int64_t>::min();
            r["nivel"] = {{"nivel", maior}, {"xp", -1}, {"xpProximo", menor}};
@@ -443,7 +443,7 @@ TEST_F(Missoes, LevelBoxAndPassLinesReadTheirExactTexts) {
        "0 / 999999999999", "+1.0T coins · +0 XP"},
       {"doubles at the limits",
        [](LobbyProgresso& p) {
-         p.ajustarMissoes = [](json& r) {
+         p.ajustarMissoes = [](Json& r) {
            r["nivel"] = {{"nivel", -1e308}, {"xp", 1e308}, {"xpProximo", 2147483648.0}};
            r["passe"]["nivel"] = -1;
            r["passe"]["xpNivel"] = 1e308;

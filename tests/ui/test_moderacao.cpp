@@ -10,10 +10,10 @@
 
 #include "support/lobby_teste.h"
 #include "support/sessao_teste.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
-#include "ui/moderacao_ui.h"
+#include "ui/ecras/moderacao.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 namespace {

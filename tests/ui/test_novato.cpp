@@ -15,14 +15,14 @@
 #include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_comum.h"
-#include "ui/ecra_jogo.h"
 #include "ui/ecra_jogo_teste.h"
-#include "ui/ecra_menu.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
-#include "ui/kit_tema.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/ecra_comum.h"
+#include "ui/kit/paginas.h"
+#include "ui/kit/tema.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -9,13 +9,13 @@
 #include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
-#include "ui/cartas_ui.h"
-#include "ui/ecra_jogo.h"
-#include "ui/ecra_menu.h"
-#include "ui/ecra_preparacao.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_jogo.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/ecras/ecra_preparacao.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/cartas.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;

@@ -20,10 +20,10 @@
 #include "support/lobby_caixas.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_caixas.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_caixas.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using nlohmann::json;

@@ -19,11 +19,11 @@
 #include "support/lobby_cla.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_cla.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_folha.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_cla.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/folha.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using nlohmann::json;

@@ -20,10 +20,10 @@
 #include "support/lobby_teste.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_conta.h"
-#include "ui/kit_avisos.h"
-#include "ui/kit_dialogos.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_conta.h"
+#include "ui/kit/avisos.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
 
 namespace skirmara {
 

@@ -16,11 +16,11 @@
 #include "support/lobby_progresso.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
-#include "ui/ecra_liga.h"
-#include "ui/ecra_missoes.h"
-#include "ui/kit_carga.h"
-#include "ui/kit_controles.h"
-#include "ui/kit_paginas.h"
+#include "ui/ecras/ecra_liga.h"
+#include "ui/ecras/ecra_missoes.h"
+#include "ui/kit/carga.h"
+#include "ui/kit/controles.h"
+#include "ui/kit/paginas.h"
 
 using namespace skirmara;
 using nlohmann::json;

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "logic/leitura_json.h"
+#include "logic/json/leitura.h"
 
 namespace skirmara::protocolo::detalhe {
 

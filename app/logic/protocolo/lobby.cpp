@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/leitura.h"
 #include "logic/texto.h"
 
@@ -236,13 +236,13 @@ DoCliente lerDoCliente(const Json& m) {
 }
 
 std::optional<DoServidor> lerTextoDoServidor(std::string_view texto) {
-  const auto v = analisar(texto);
+  const auto v = json::analisar(texto);
   if (!v || !v->is_object()) return std::nullopt;
   return lerDoServidor(*v);
 }
 
 std::optional<DoCliente> lerTextoDoCliente(std::string_view texto) {
-  const auto v = analisar(texto);
+  const auto v = json::analisar(texto);
   if (!v || !v->is_object()) return std::nullopt;
   return lerDoCliente(*v);
 }

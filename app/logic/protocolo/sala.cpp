@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/protocolo/json.h"
+#include "logic/json/analisar.h"
 #include "logic/protocolo/leitura.h"
 
 namespace skirmara::protocolo::sala {
@@ -367,12 +367,12 @@ DoCliente lerDoCliente(const Json& m) {
 }
 
 DoServidor lerTextoDoServidor(std::string_view texto) {
-  const auto v = analisar(texto);
+  const auto v = json::analisar(texto);
   return v ? lerDoServidor(*v) : DoServidor{Malformado{}};
 }
 
 DoCliente lerTextoDoCliente(std::string_view texto) {
-  const auto v = analisar(texto);
+  const auto v = json::analisar(texto);
   return v ? lerDoCliente(*v) : DoCliente{Malformado{}};
 }
 

@@ -1,0 +1,86 @@
+// The account screen: name, wallet link, stats, blocked players, the legal pages and deleting the account.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "ui/kit/paginas.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace skirmara {
+
+class Sessao;
+
+namespace detalhe {
+struct EstadoConta;
+}
+
+class EcraConta : public kit::Pagina {
+  Q_OBJECT
+ public:
+  explicit EcraConta(QWidget* pai = nullptr);  // on Sessao::eu()
+  explicit EcraConta(Sessao& sessao, QWidget* pai = nullptr);
+  ~EcraConta() override;
+
+  bool ocupado() const;
+  const std::optional<QString>& codigoLigacao() const;
+  // Names of the blocked rows as shown, in order.
+  QStringList nomesBloqueados() const;
+  bool aCarregarBloqueados() const;  // a blocked-list load is on its way
+
+  QLabel* linhaEstado() const;  // the session's error or "Connecting…" while there is no profile
+  QLineEdit* campoNome() const;
+  QPushButton* botaoGuardar() const;
+  QLabel* textoLigar() const;
+  QPushButton* botaoLigar() const;
+  QLabel* linhaCodigo() const;
+  QPushButton* botaoVerificar() const;
+  QWidget* textoCarteira() const;
+  QLabel* linhaCartas() const;
+  QPushButton* botaoAtualizarCartas() const;
+  QPushButton* botaoDesligar() const;
+  QLabel* linhaStats() const;
+  QLabel* linhaNinguem() const;
+  std::vector<QPushButton*> botoesDesbloquear() const;
+  QPushButton* botaoTermos() const;
+  QPushButton* botaoPrivacidade() const;
+  QLabel* linhaId() const;
+  QPushButton* botaoApagar() const;
+
+  // The screen's actions, as its buttons run them.
+  QCoro::Task<void> _ligar();
+  QCoro::Task<void> _atualizar();
+  QCoro::Task<void> _apagar();
+  QCoro::Task<void> _carregarBloqueados();
+
+ private:
+  void _construir();
+  void _mostrar();  // rebuilds from the session and the screen state
+  void _mostrarBloqueados();
+  void _estadoApp(Qt::ApplicationState estado);
+  // Runs one action: busy while it runs, its failure as a notice.
+  QCoro::Task<void> _fazer(QCoro::Task<void> acao);
+  void _abrir(const QUrl& endereco);
+
+  QCoro::Task<void> _passoLigar();
+  QCoro::Task<void> _passoAtualizar();
+  QCoro::Task<void> _passoDesligar();
+  QCoro::Task<void> _passoGuardarNome();
+  QCoro::Task<void> _passoDesbloquear(qint64 jogador);
+  QCoro::Task<void> _passoApagar();
+
+  Sessao& _sessao;
+  std::unique_ptr<detalhe::EstadoConta> _e;
+};
+
+}  // namespace skirmara

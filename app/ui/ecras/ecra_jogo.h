@@ -1,0 +1,112 @@
+// The game screen: the match view with its overlays (score, kill feed, tutorial, connection notices,
+// respawn countdown and the end screen with rewards and the player menus).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/skirmara_game.h"
+#include "logic/fonte.h"
+#include "logic/partida.h"
+#include "platform/anfitriao_jogo.h"
+#include "platform/relogio.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/paginas.h"
+#include "ui/partida/aviso_ligacao.h"
+#include "ui/partida/fim_partida.h"
+#include "ui/partida/pausa.h"
+#include "ui/partida/placar.h"
+#include "ui/partida/progresso_caixas.h"
+#include "ui/partida/tutorial.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace skirmara {
+
+class Sessao;
+class FonteOnline;
+class FonteTreino;
+
+class EcraJogo : public kit::Pagina {
+  Q_OBJECT
+ public:
+  // Takes the source; it is closed (fechar) when the screen goes away.
+  explicit EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio = Relogio::eu(),
+                    QWidget* pai = nullptr);
+  ~EcraJogo() override;
+
+  FonteJogo& fonte() const { return *_fonte; }
+  SkirmaraGame& jogo() const { return *_jogo; }
+  AnfitriaoJogo* vista() const { return _vista; }
+  bool toque() const { return _toque; }
+  bool fechado() const { return _fechado; }
+  bool tutorialAberto() const { return _tutorialAberto; }
+  bool pausaAberta() const { return _pausaAberta; }
+
+  detalhe::Placar* placar() const { return _placar; }
+  detalhe::Tutorial* tutorial() const { return _tutorial; }
+  detalhe::Pausa* pausa() const { return _pausa; }
+  QLabel* dica() const { return _dica; }
+  // The dialog open over the match ("Leave the match?"), if any.
+  kit::Dialogo* dialogo() const { return _dialogo; }
+  detalhe::Aviso* aviso() const { return _aviso; }
+  detalhe::FimPartida* fim() const { return _fim; }
+  QLabel* renascer() const { return _renascer; }
+  QLabel* modo() const { return _modo; }
+
+  // Rebuilds the overlays from the match (also run every 100 ms).
+  void atualizar();
+  // The exit action: asks first in an online match in play.
+  QCoro::Task<void> _sair();
+  // Escape: the pause card opens or closes (on the end screen, Escape is "Menu").
+  void _alternarPausa();
+  // Every way out: closes once with the result.
+  void _fecharUmaVez(std::optional<QString> resultado = std::nullopt);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void _outra();
+  void _dispor();
+  void _empilhar();
+  void _sairFundo();
+  void _fecharPausa();
+  void _focar();
+  // Holds the training match while a card is up, and lets the view stand still when nothing moves.
+  void _segurar();
+
+  std::unique_ptr<FonteJogo> _fonte;
+  std::unique_ptr<SkirmaraGame> _jogo;
+  FonteTreino* _treino = nullptr;
+  FonteOnline* _online = nullptr;
+  AnfitriaoJogo* _vista = nullptr;
+  bool _toque = false;
+  bool _fechado = false;
+  bool _tutorialAberto = false;
+  bool _pausaAberta = false;
+  Temporizador* _relogio;
+
+  detalhe::Placar* _placar = nullptr;
+  QLabel* _modo;
+  QLabel* _dica;
+  detalhe::Tutorial* _tutorial = nullptr;
+  detalhe::Pausa* _pausa = nullptr;
+  QPointer<kit::Dialogo> _dialogo;
+  detalhe::Aviso* _aviso = nullptr;
+  QLabel* _renascer;
+  detalhe::FimPartida* _fim = nullptr;
+  std::vector<QWidget*> _sticks;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,88 @@
+// The main menu: the player's standing, the way into every screen and the gate before online play.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include "ui/kit/paginas.h"
+
+class QLabel;
+class QPushButton;
+
+namespace skirmara {
+
+class Sessao;
+
+namespace kit {
+class Insignia;
+}
+
+// Opens a web page in the system browser. Replaceable, so tests never start a browser.
+using AbridorUrl = std::function<bool(const QUrl&)>;
+void setAbridorUrl(AbridorUrl abridor);
+// Opens the page; every failure is swallowed. False when no browser took it.
+bool abrirNoBrowser(const QUrl& url);
+
+// The web pages, under the web base address of the program options.
+QUrl paginaLoja();
+QUrl paginaTermos();
+QUrl paginaPrivacidade();
+
+// The web shop page in the browser; failures are silent.
+void launchShop();
+
+class EcraMenu : public kit::Pagina {
+  Q_OBJECT
+ public:
+  explicit EcraMenu(QWidget* pai = nullptr);  // on Sessao::eu()
+  explicit EcraMenu(Sessao& sessao, QWidget* pai = nullptr);
+
+  QLabel* linhaJogador() const { return _jogador; }
+  QLabel* linhaLigacao() const { return _ligacao; }
+  QPushButton* botaoOnline() const { return _online; }
+  QPushButton* botaoTreino() const { return _treino; }
+  QPushButton* botaoInventario() const { return _inventario; }
+  QPushButton* botaoMercado() const { return _mercado; }
+  QPushButton* botaoLiga() const { return _liga; }
+  QPushButton* botaoMissoes() const { return _missoes; }
+  QPushButton* botaoCaixas() const { return _caixas; }
+  QPushButton* botaoEditor() const { return _editor; }
+  QPushButton* botaoCla() const { return _cla; }
+  QPushButton* botaoConta() const { return _conta; }
+  QPushButton* botaoLoja() const { return _loja; }
+  kit::Insignia* insigniaMissoes() const { return _insMissoes; }
+  kit::Insignia* insigniaCaixas() const { return _insCaixas; }
+
+  // Pushes the screen and completes when it closes.
+  QCoro::Task<void> _ir(kit::Pagina* ecra);
+  // The rules gate in front of the online features, then _ir. The screen is made only when it opens.
+  QCoro::Task<void> _irOnline(std::function<kit::Pagina*()> ecra);
+
+ private:
+  void _construir();
+  void _atualizar();
+
+  Sessao& _sessao;
+  QLabel* _jogador = nullptr;
+  QLabel* _ligacao = nullptr;
+  QPushButton* _online = nullptr;
+  QPushButton* _treino = nullptr;
+  QPushButton* _inventario = nullptr;
+  QPushButton* _mercado = nullptr;
+  QPushButton* _liga = nullptr;
+  QPushButton* _missoes = nullptr;
+  QPushButton* _caixas = nullptr;
+  QPushButton* _editor = nullptr;
+  QPushButton* _cla = nullptr;
+  QPushButton* _conta = nullptr;
+  QPushButton* _loja = nullptr;
+  kit::Insignia* _insMissoes = nullptr;
+  kit::Insignia* _insCaixas = nullptr;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,106 @@
+// The missions and pass screen: account level, daily missions with claim and reroll, the season pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include "logic/missoes.h"
+#include "ui/kit/paginas.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace skirmara {
+
+class Sessao;
+
+namespace kit {
+class Carga;
+}
+
+namespace detalhe {
+class AvisoAcao;
+}
+
+// The page the box-tier notice opens; the one place to change when the boxes screen arrives.
+kit::Pagina* novoEcraCaixas(Sessao& sessao);
+
+class EcraMissoes : public kit::Pagina {
+  Q_OBJECT
+ public:
+  explicit EcraMissoes(QWidget* pai = nullptr);  // on Sessao::eu()
+  explicit EcraMissoes(Sessao& sessao, QWidget* pai = nullptr);
+  ~EcraMissoes() override;
+
+  // A notice's optional action button.
+  struct Acao {
+    QString rotulo;
+    std::function<void()> fazer;
+  };
+
+  // Time left until a moment, by the session's clock.
+  QString falta(std::optional<std::int64_t> momentoMs) const;
+
+  // --- State and parts, for tests and pictures ---
+  const std::optional<nlohmann::json>& dados() const { return _dados; }
+  const std::optional<QString>& erroCarga() const { return _erro; }
+  const std::optional<QString>& ocupado() const { return _ocupado; }
+  kit::Carga* carga() const { return _carga; }
+  QScrollArea* lista() const { return _lista; }
+  QScrollArea* faixa() const { return _faixa; }
+  QPushButton* botaoAtualizar() const { return _atualizar; }
+  // The notice with an action (the box tier's "Open").
+  bool avisoAcaoVisivel() const;
+  QString textoAvisoAcao() const;
+  QPushButton* botaoAvisoAcao() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QCoro::Task<void> _carregar();
+  QCoro::Task<void> _reclamarMissao(nlohmann::json slot);
+  QCoro::Task<void> _trocarMissao(Missao missao);
+  QCoro::Task<void> _reclamarPasse(std::int64_t nivel);
+  void _aviso(const QString& texto, std::optional<Acao> acao = std::nullopt);
+  void _centrarPasse();
+
+  void _reconstruir();
+  void _construirColuna();
+  QWidget* _caixaNivel(const RespostaMissoes& r);
+  QWidget* _cabecalhoMissoes(const RespostaMissoes& r);
+  QWidget* _cartaoMissao(const Missao& m, bool trocaDisponivel);
+  void _seccaoPasse(const RespostaMissoes& r);
+  void _definirOcupado(std::optional<QString> o);
+  // After a rebuild: the list's scroll position and the keyboard back where they were.
+  void _repor(int rolagem);
+
+  Sessao& _sessao;
+  std::optional<nlohmann::json> _dados;
+  std::optional<QString> _erro;
+  std::optional<QString> _ocupado;
+  bool _centrado = false;
+  QString _foco;  // the part that had the keyboard before a rebuild took it away
+
+  kit::Carga* _carga;
+  QPushButton* _atualizar;
+  QScrollArea* _lista;
+  QWidget* _corpo;
+  QVBoxLayout* _coluna;
+  // The tier strip outlives rebuilds, so its position (the screen's scroll controller) stays put.
+  QScrollArea* _faixa;
+  QWidget* _tiras;
+  QHBoxLayout* _linhaTiras;
+  detalhe::AvisoAcao* _avisoAcao;
+};
+
+}  // namespace skirmara

@@ -1,0 +1,55 @@
+// The pause card: a dimmed layer with a centred column of two buttons.
+#include "ui/partida/pausa.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/kit/tema.h"
+#include "ui/partida/sobreposicao_jogo.h"
+
+namespace skirmara::detalhe {
+
+Pausa::Pausa(QWidget* pai) : QWidget(pai) {
+  setObjectName(QStringLiteral("pausa"));
+  auto* cartao = colunaCentrada(this, 360);
+  auto* v = new QVBoxLayout(cartao);
+  v->setContentsMargins(8, 8, 8, 8);
+  v->setSpacing(14);
+  v->addStretch(1);
+  auto* titulo =
+      ecra::etiqueta(cartao, 30, QFont::Black, QColor::fromRgba(laranja), QStringLiteral("PAUSED"), 6);
+  titulo->setAlignment(Qt::AlignCenter);
+  v->addWidget(titulo);
+  _linha = etiqueta(cartao, 14, QFont::Normal, kit::branco(0.7));
+  _linha->setAlignment(Qt::AlignCenter);
+  _linha->setWordWrap(true);
+  v->addWidget(_linha);
+  v->addSpacing(6);
+  _retomar = kit::botao(QStringLiteral("Resume"), kit::EstiloBotao::cheio, cartao);
+  _retomar->setObjectName(QStringLiteral("retomar"));
+  _retomar->setIcon(kit::icone(kit::Icone::play, Qt::black, 20));
+  _retomar->setMinimumWidth(220);
+  v->addWidget(_retomar, 0, Qt::AlignHCenter);
+  _sair = kit::botao(QStringLiteral("Leave"), kit::EstiloBotao::contorno, cartao);
+  _sair->setObjectName(QStringLiteral("sairPausa"));
+  _sair->setMinimumWidth(220);
+  v->addWidget(_sair, 0, Qt::AlignHCenter);
+  v->addStretch(1);
+  setOnline(false);
+  connect(_retomar, &QPushButton::clicked, this, &Pausa::retomou);
+  connect(_sair, &QPushButton::clicked, this, &Pausa::saiu);
+}
+
+void Pausa::setOnline(bool online) {
+  _linha->setText(online ? QStringLiteral("The match goes on while this card is open.")
+                         : QStringLiteral("Esc to resume"));
+}
+
+void Pausa::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, 191));
+}
+
+}  // namespace skirmara::detalhe
