@@ -16,9 +16,12 @@
 
 #include "logic/aleatorio.h"
 #include "logic/cosmeticos.h"
+#include "logic/json/leitura.h"
+#include "logic/protocolo/api.h"
 #include "platform/opcoes.h"
 #include "rede/canal_lobby.h"
 #include "rede/erro_api.h"
+#include "rede/textos_lobby.h"
 
 namespace skirmara {
 
@@ -75,6 +78,11 @@ class Sessao : public QObject {
   QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
   // The answer's text as received (checked like get's), for an answer whose key order matters.
   QCoro::Task<QByteArray> getTexto(QString caminho);
+
+  // One endpoint of the lobby's API: its request sent, its answer read into its type. Fails with ErroApi, or
+  // json::ErroForma ("Unexpected answer from the server (key).") for an answer of the wrong shape.
+  template <protocolo::api::Pedido P>
+  QCoro::Task<typename P::Resposta> pedir(P pedido);
 
   // --- Account and profile ---
   QCoro::Task<void> iniciar();  // never fails
@@ -168,5 +176,27 @@ class Sessao : public QObject {
   bool _perfilEmCurso = false;  // a pushed profile read is on its way
   bool _perfilDeNovo = false;   // a push came meanwhile: read once more after it
 };
+
+template <protocolo::api::Pedido P>
+QCoro::Task<typename P::Resposta> Sessao::pedir(P pedido) {
+  using Resposta = typename P::Resposta;
+  const QString caminho = QString::fromStdString(pedido.caminho());
+  std::optional<protocolo::api::Lido<Resposta>> lido;
+  if constexpr (protocolo::api::LidaDoTexto<Resposta>) {
+    static_assert(P::metodo == protocolo::api::Metodo::get, "an answer read from its text is a GET's");
+    const QByteArray texto = co_await getTexto(caminho);
+    lido.emplace(
+        Resposta::deTexto(std::string_view(texto.constData(), static_cast<std::size_t>(texto.size()))));
+  } else if constexpr (P::metodo == protocolo::api::Metodo::get) {
+    const nlohmann::json r = co_await get(caminho);
+    lido.emplace(Resposta::de(r));
+  } else {
+    nlohmann::json corpo = pedido.toJson();
+    const nlohmann::json r = co_await post(caminho, std::move(corpo));
+    lido.emplace(Resposta::de(r));
+  }
+  if (!lido->valor) throw json::ErroForma(textos::respostaInesperada(lido->falha));
+  co_return std::move(*lido->valor);
+}
 
 }  // namespace skirmara

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
+#include "logic/protocolo/api_liga.h"
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/kit/barras.h"
@@ -88,18 +88,17 @@ EcraLiga::~EcraLiga() = default;
 
 QCoro::Task<void> EcraLiga::_carregar() {
   QPointer<EcraLiga> self(this);
-  nlohmann::json r;
+  std::optional<protocolo::api::TabelaLiga> r;
   try {
-    r = co_await _sessao.get(QStringLiteral("/api/liga"));
+    r = co_await _sessao.pedir(protocolo::api::LerLiga{});
   } catch (const std::exception& e) {
     // The table stays; the block shows the text alone only while nothing was loaded.
     if (self) _erroTexto = textoErro(e);
     throw;
   }
   if (!self || !mostrada()) co_return;
-  const nlohmann::json* l = json::campo(r, "liga");
-  _liga = l && l->is_object() ? *l : nlohmann::json::object();
-  _ranking = liga::ranking(r);
+  _liga = r->liga;
+  _ranking = std::move(r->ranking);
   _erroTexto.reset();
   _reconstruir();
 }
@@ -115,7 +114,7 @@ void EcraLiga::_reconstruir() {
     delete item;
   }
   if (!_liga) return;
-  _coluna->addWidget(_painel(ResumoLiga::de(*_liga)));
+  _coluna->addWidget(_painel(*_liga));
 
   // Last season, from the profile.
   const auto& perfil = _sessao.perfil();

@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include "logic/liga.h"
 #include "ui/kit/paginas.h"
@@ -31,7 +30,7 @@ class EcraLiga : public kit::Pagina {
   ~EcraLiga() override;
 
   // --- State and parts, for tests and pictures ---
-  const std::optional<nlohmann::json>& liga() const { return _liga; }
+  const std::optional<ResumoLiga>& liga() const { return _liga; }
   const std::vector<EntradaRanking>& ranking() const { return _ranking; }
   const std::optional<QString>& erroTexto() const { return _erroTexto; }
   kit::Carga* carga() const { return _carga; }
@@ -46,7 +45,7 @@ class EcraLiga : public kit::Pagina {
   void _top();
 
   Sessao& _sessao;
-  std::optional<nlohmann::json> _liga;
+  std::optional<ResumoLiga> _liga;
   std::vector<EntradaRanking> _ranking;
   std::optional<QString> _erroTexto;
   bool _explicacaoAberta = false;
