@@ -30,20 +30,6 @@ const QString chaveToken = QStringLiteral("token");
 const QString chaveCos = QStringLiteral("cos");
 
 // Any JSON number as an int, clamped; the default for anything else.
-int paraInt(const Json* v, int padrao) {
-  if (!v || !v->is_number()) return padrao;
-  if (v->is_number_unsigned())
-    return static_cast<int>(
-        std::min<std::uint64_t>(v->get<std::uint64_t>(), std::numeric_limits<int>::max()));
-  if (v->is_number_integer())
-    return static_cast<int>(std::clamp<std::int64_t>(v->get<std::int64_t>(), std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-  const double d = v->get<double>();
-  if (!std::isfinite(d)) return padrao;
-  return static_cast<int>(
-      std::clamp<double>(std::trunc(d), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -224,8 +210,7 @@ QCoro::Task<void> Sessao::iniciar() {
         if (!self) co_return;
       }
     }
-    const Json* cosServidor = _perfil ? json::campo(*_perfil, "cos") : nullptr;
-    if ((!cosServidor || cosServidor->is_null()) && aceitouTermos()) emFundo(guardarCos(_cos));
+    if (!(_perfil && _perfil->temCos) && aceitouTermos()) emFundo(guardarCos(_cos));
     _erro.reset();
     if (_bilheteRecusado && _pedidos->geracaoToken() == _geracaoRecusada) {
       // The profile takes this account but the ticket did not: try the channel again on the growing
@@ -261,25 +246,23 @@ QCoro::Task<void> Sessao::iniciar() {
 
 QCoro::Task<void> Sessao::atualizarPerfil(bool forcar) {
   QPointer<Sessao> self(this);
-  const QString caminho = forcar ? QStringLiteral("/api/eu?atualizar=1") : QStringLiteral("/api/eu");
-  Json r = co_await get(caminho);
+  protocolo::api::Perfil p = co_await pedir(protocolo::api::LerPerfil{forcar});
   if (!self) co_return;
-  if (const Json* c = json::campo(r, "cos"))
-    if (auto cos = Cosmetico::fromJson(*c)) _cos = *cos;
-  _perfil = std::move(r);
+  if (p.cos) _cos = *p.cos;
+  _perfil = std::move(p);
+  ++_versaoPerfil;
   emit mudou();
 }
 
 QCoro::Task<void> Sessao::aceitarTermos() {
   QPointer<Sessao> self(this);
-  const int versao = _perfil ? paraInt(json::campo(*_perfil, "versaoTermos"), 1) : 1;
+  const int versao = _perfil ? _perfil->versaoTermos : 1;
   Json corpo = Json{{"versao", versao}};
   co_await post(QStringLiteral("/api/termos"), std::move(corpo));
   if (!self) co_return;
   co_await atualizarPerfil();
   if (!self) co_return;
-  const Json* c = _perfil ? json::campo(*_perfil, "cos") : nullptr;
-  if (!c || c->is_null()) emFundo(guardarCos(_cos));
+  if (!(_perfil && _perfil->temCos)) emFundo(guardarCos(_cos));
 }
 
 QCoro::Task<void> Sessao::mudarNome(QString nome) {
@@ -298,6 +281,7 @@ QCoro::Task<void> Sessao::apagarConta() {
   _pedidos->setToken(std::nullopt);
   _contaNova.reset();
   _perfil.reset();
+  ++_versaoPerfil;
   _inventario.reset();  // it belonged to the deleted account
   _canal->repor();
   co_await _segredos.apagar(chaveToken);
@@ -343,11 +327,15 @@ QCoro::Task<Json> Sessao::carregarMissoes() {
 
 void Sessao::_aplicarMissoes(const Json& resposta) {
   if (!_perfil) return;
-  if (const Json* n = json::campo(resposta, "nivel"); n && n->is_object())
-    for (const char* chave : {"nivel", "xp", "xpProximo"})
-      if (const Json* v = json::campo(*n, chave)) (*_perfil)[chave] = *v;
+  if (const Json* n = json::campo(resposta, "nivel"); n && n->is_object()) {
+    if (json::campo(*n, "nivel")) _perfil->nivel = perfil::nivel(n);
+    if (json::campo(*n, "xp")) _perfil->xp = json::naFaixa(*n, "xp", json::faixas::quantia);
+    if (json::campo(*n, "xpProximo"))
+      _perfil->xpProximo = json::naFaixa(*n, "xpProximo", json::faixas::quantia);
+  }
   if (const Json* p = json::campo(resposta, "porReclamar"); p && !p->is_null())
-    (*_perfil)["porReclamar"] = *p;
+    _perfil->porReclamar = perfil::porReclamar(&resposta);
+  ++_versaoPerfil;
   emit mudou();
 }
 
@@ -378,66 +366,51 @@ QCoro::Task<Json> Sessao::reclamarPasse(int nivel) {
 // ---------------------------------------------------------------- profile getters
 
 QString Sessao::nome() const {
-  return qtexto(perfil::nome(_perfil ? &*_perfil : nullptr));
+  return qtexto(_perfil ? _perfil->nome : std::string("You"));
 }
 
 int Sessao::nivel() const {
-  return static_cast<int>(perfil::nivel(_perfil ? &*_perfil : nullptr));
+  return _perfil ? static_cast<int>(_perfil->nivel) : 1;
 }
+
 std::int64_t Sessao::moeda() const {
-  return perfil::moeda(_perfil ? &*_perfil : nullptr);
+  return _perfil ? _perfil->moeda : 0;
 }
+
 int Sessao::porReclamar() const {
-  const std::int64_t n = perfil::porReclamar(_perfil ? &*_perfil : nullptr);
+  const std::int64_t n = _perfil ? _perfil->porReclamar : 0;
   return static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 std::optional<QString> Sessao::carteira() const {
-  if (auto c = perfil::carteira(_perfil ? &*_perfil : nullptr)) return qtexto(*c);
+  if (_perfil && _perfil->carteira) return qtexto(*_perfil->carteira);
   return std::nullopt;
 }
 
 std::map<int, int> Sessao::cartas() const {
-  std::map<int, int> r;
-  const Json* c = _perfil ? json::campo(*_perfil, "cartas") : nullptr;
-  if (!c || !c->is_object()) return r;
-  for (auto it = c->begin(); it != c->end(); ++it) {
-    const std::string& k = it.key();
-    if (k.empty() || k.size() > 9 ||
-        !std::all_of(k.begin(), k.end(), [](char d) { return d >= '0' && d <= '9'; }))
-      continue;
-    const auto n = json::inteiro(it.value());
-    if (!n || *n < 0) continue;
-    r[std::stoi(k)] = static_cast<int>(std::min<std::int64_t>(*n, std::numeric_limits<int>::max()));
-  }
-  return r;
+  return _perfil ? _perfil->cartas : std::map<int, int>{};
 }
 
 bool Sessao::cartasLivres() const {
-  return _perfil && json::flag(*_perfil, "cartasLivres");
+  return _perfil && _perfil->cartasLivres;
 }
 
-Json Sessao::liga() const {
-  Json r = {{"nome", "Bronze"}, {"rp", 0}, {"multiplicador", 1}, {"vantagemPct", 100}};
-  const Json* l = _perfil ? json::campo(*_perfil, "liga") : nullptr;
-  if (l && l->is_object())
-    for (auto it = l->begin(); it != l->end(); ++it) r[it.key()] = it.value();
-  return r;
+const ResumoLiga& Sessao::liga() const {
+  static const ResumoLiga padrao;
+  return _perfil ? _perfil->liga : padrao;
 }
 
-Json Sessao::caixas() const {
-  const Json* c = _perfil ? json::campo(*_perfil, "caixas") : nullptr;
-  return c && c->is_object() ? *c : Json::object();
+const ResumoCaixas& Sessao::caixas() const {
+  static const ResumoCaixas padrao;
+  return _perfil ? _perfil->caixas : padrao;
 }
 
-std::optional<Json> Sessao::cla() const {
-  const Json* c = _perfil ? json::campo(*_perfil, "cla") : nullptr;
-  if (c && c->is_object()) return *c;
-  return std::nullopt;
+std::optional<ResumoCla> Sessao::cla() const {
+  return _perfil ? _perfil->cla : std::nullopt;
 }
 
 bool Sessao::aceitouTermos() const {
-  return _perfil && json::flag(*_perfil, "termos");
+  return _perfil && _perfil->termos;
 }
 
 // ---------------------------------------------------------------- retry and background work

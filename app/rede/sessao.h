@@ -18,6 +18,7 @@
 #include "logic/cosmeticos.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
+#include "logic/protocolo/api_conta.h"
 #include "platform/opcoes.h"
 #include "rede/canal_lobby.h"
 #include "rede/erro_api.h"
@@ -45,7 +46,9 @@ class Sessao : public QObject {
 
   // --- Fields (read only) ---
   bool temToken() const;  // the token itself never leaves the request client
-  const std::optional<nlohmann::json>& perfil() const { return _perfil; }
+  const std::optional<protocolo::api::Perfil>& perfil() const { return _perfil; }
+  // Changes whenever the profile is replaced, changed or dropped.
+  quint64 versaoPerfil() const { return _versaoPerfil; }
   const Cosmetico& cos() const { return _cos; }
   bool ligado() const { return _canal->ligado(); }
   bool banido() const { return _banido; }
@@ -68,9 +71,9 @@ class Sessao : public QObject {
   std::optional<QString> carteira() const;
   std::map<int, int> cartas() const;
   bool cartasLivres() const;
-  nlohmann::json liga() const;
-  nlohmann::json caixas() const;
-  std::optional<nlohmann::json> cla() const;
+  const ResumoLiga& liga() const;
+  const ResumoCaixas& caixas() const;
+  std::optional<ResumoCla> cla() const;
   bool aceitouTermos() const;
 
   // --- Requests: fail with ErroApi, or json::ErroForma for an answer of the wrong shape ---
@@ -156,7 +159,8 @@ class Sessao : public QObject {
   ClientePedidos* _pedidos;
   CanalLobby* _canal;
 
-  std::optional<nlohmann::json> _perfil;
+  std::optional<protocolo::api::Perfil> _perfil;
+  quint64 _versaoPerfil = 0;
   Cosmetico _cos;
   bool _banido = false;
   std::optional<QString> _erro;

@@ -241,18 +241,21 @@ TEST(Sessao, ProfileGettersApplyDefaultsAndToleratWrongTypes) {
   EXPECT_EQ(s.porReclamar(), 0);
   EXPECT_FALSE(s.cartasLivres());
   EXPECT_EQ(s.cartas(), (std::map<int, int>{{101001, 2}, {205003, 1}}));
-  EXPECT_EQ(s.liga()["nome"], "Gold");
-  EXPECT_EQ(s.liga()["multiplicador"], 1);
-  EXPECT_EQ(s.liga()["vantagemPct"], 100);
+  EXPECT_EQ(s.liga().nome, "Gold");
+  EXPECT_EQ(s.liga().multiplicador, 1);
+  EXPECT_EQ(s.liga().vantagemPct, 100);
   EXPECT_FALSE(s.cla());
   EXPECT_EQ(s.carteira(), QStringLiteral("0xabc"));
   EXPECT_FALSE(s.aceitouTermos());
-  EXPECT_TRUE(s.caixas().is_object());
+  EXPECT_EQ(s.caixas().partidasPorCaixa, 3);
 
   a.lobby.rota("GET", QStringLiteral("/api/eu"), Resposta::de(Json::object()));
   auto f = correr(a.sessao->atualizarPerfil());
   ASSERT_TRUE(acabar(f));
-  EXPECT_EQ(s.liga(), (Json{{"nome", "Bronze"}, {"rp", 0}, {"multiplicador", 1}, {"vantagemPct", 100}}));
+  EXPECT_EQ(s.liga().nome, "Bronze");
+  EXPECT_EQ(s.liga().rp, 0);
+  EXPECT_EQ(s.liga().multiplicador, 1);
+  EXPECT_EQ(s.liga().vantagemPct, 100);
   EXPECT_FALSE(s.carteira());
   EXPECT_TRUE(s.cartas().empty());
 }
@@ -396,7 +399,7 @@ TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
   EXPECT_EQ(trocar->json(), (Json{{"missao", "m1"}}));
   EXPECT_EQ(a.sessao->nivel(), 4);
   EXPECT_EQ(a.sessao->porReclamar(), 2);
-  EXPECT_EQ((*a.sessao->perfil())["xpProximo"], 99);
+  EXPECT_EQ(a.sessao->perfil()->xpProximo, 99);
 
   // A claim answers at once and reloads the profile behind it.
   a.lobby.rota("POST", QStringLiteral("/api/passe/reclamar"), Resposta::de({{"ok", true}}));

@@ -265,13 +265,13 @@ TEST(EcraConta, DeletingShowsTheNewAccountAsTheSessionReloads) {
   t.responder(QStringLiteral("Delete"));
   ASSERT_TRUE(esperarAte([&] {
     const auto& p = t.a.sessao->perfil();
-    return p && (*p)["id"] != idAntigo;
+    return p && p->id != idAntigo;
   }));
   t.parado();
   EXPECT_TRUE(estados.contains(QStringLiteral("Connecting…")));
   EXPECT_EQ(t.aviso(), QStringLiteral("Account deleted."));
   EXPECT_EQ(t.ecra->campoNome()->text(), QStringLiteral("Falcon"));  // the field keeps what it had
-  const auto idNovo = (*t.a.sessao->perfil())["id"].get<int>();
+  const auto idNovo = t.a.sessao->perfil()->id.value_or(-1);
   EXPECT_EQ(t.ecra->linhaId()->text(),
             QStringLiteral("Player ID %1 · your account is saved on this device.").arg(idNovo));
   EXPECT_FALSE(t.ecra->linhaEstado()->isVisibleTo(t.ecra));
@@ -395,13 +395,12 @@ TEST(EcraConta, EveryActionSendsItsRequestAndShowsItsOutcome) {
        },
        "/api/conta/apagar", Json::object(),
        [](Conta& t) {
-         ASSERT_TRUE(
-             esperarAte([&] { return t.a.sessao->perfil() && (*t.a.sessao->perfil())["id"] != 100; }));
+         ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil() && t.a.sessao->perfil()->id != 100; }));
          t.parado();
          EXPECT_EQ(t.aviso(), QStringLiteral("Account deleted."));
          EXPECT_EQ(t.ecra->linhaId()->text(),
                    QStringLiteral("Player ID %1 · your account is saved on this device.")
-                       .arg((*t.a.sessao->perfil())["id"].get<int>()));
+                       .arg(t.a.sessao->perfil()->id.value_or(-1)));
        }},
       {"terms of use", false, [](Conta& t) { QTest::mouseClick(t.ecra->botaoTermos(), Qt::LeftButton); },
        nullptr, Json(),

@@ -8,8 +8,8 @@ std::string codificar(std::string_view valor) {
   r.reserve(valor.size());
   for (const char ch : valor) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
+    const bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
     if (livre) {
       r += ch;
     } else {

@@ -295,8 +295,7 @@ void EcraCaixas::_mostrarErro() {
 }
 
 void EcraCaixas::_mostrarProgresso() {
-  const auto& dados = _sessao.perfil();
-  const ResumoCaixas c = perfil::caixas(dados ? &*dados : nullptr);
+  const ResumoCaixas& c = _sessao.caixas();
   _barra->setValor(caixas::fracaoProgresso(c));
   ecra::setTexto(_progresso, QStringLiteral("Next box: %1 / %2 · today %3 / %4")
                                  .arg(c.progresso)

@@ -905,7 +905,7 @@ void EcraCla::_marcarChat() {
 
 std::optional<std::int64_t> EcraCla::_meuId() const {
   const auto& perfil = _sessao.perfil();
-  return perfil ? json::inteiro(*perfil, "id") : std::nullopt;
+  return perfil ? perfil->id : std::nullopt;
 }
 
 QCoro::Task<void> EcraCla::_sair() {
@@ -1015,9 +1015,8 @@ void EcraCla::_enviar() {
 // ------------------------------------------------------------------------------------------ following
 
 void EcraCla::_mudou() {
-  const auto& perfil = _sessao.perfil();
-  if (perfil != _perfilVisto) {
-    _perfilVisto = perfil;
+  if (_sessao.versaoPerfil() != _versaoPerfilVista) {
+    _versaoPerfilVista = _sessao.versaoPerfil();
     ++_geracaoPerfil;
   }
   if (!_carga->aCarregar() && _sessao.cla().has_value() != _meuCla.has_value() &&

@@ -276,7 +276,7 @@ class EcraCla : public kit::Pagina {
   std::vector<ResumoCla> _clas;
   // Each profile the session hands out counts as a new one, even when it reads like an earlier one: the
   // reload it triggers is keyed by this count, not by its value.
-  std::optional<nlohmann::json> _perfilVisto;
+  quint64 _versaoPerfilVista = 0;
   int _geracaoPerfil = 0;
   int _geracaoRecarga = -1;  // the profile that last triggered a reload
   std::size_t _ultimoTamanhoChat = 0;

@@ -218,8 +218,7 @@ struct EstadoConta {
 namespace {
 
 std::optional<std::int64_t> idPerfil(const Sessao& s) {
-  if (!s.perfil()) return std::nullopt;
-  return json::inteiro(*s.perfil(), "id");
+  return s.perfil() ? s.perfil()->id : std::nullopt;
 }
 
 }  // namespace
@@ -402,9 +401,8 @@ void EcraConta::_construir() {
 }
 
 void EcraConta::_mostrar() {
-  const auto& dados = _sessao.perfil();
-  const nlohmann::json* p = dados ? &*dados : nullptr;
-  const bool temPerfil = p != nullptr;
+  const auto& p = _sessao.perfil();
+  const bool temPerfil = p.has_value();
   const bool livre = _e->ocupado == 0;
 
   _e->estado->setVisible(!temPerfil);
@@ -433,7 +431,7 @@ void EcraConta::_mostrar() {
   _e->atualizarCartas->setEnabled(livre);
   _e->desligar->setEnabled(livre);
 
-  const auto st = conta::Estatisticas::de(p);
+  const auto st = p ? p->stats : conta::Estatisticas{};
   ecra::setTexto(_e->stats, QStringLiteral("Matches %1 · Wins %2 · Kills %3 · Deaths %4")
                                 .arg(st.partidas)
                                 .arg(st.vitorias)
@@ -443,9 +441,7 @@ void EcraConta::_mostrar() {
   for (auto* b : _e->desbloquear) b->setEnabled(livre);
 
   QString id = QStringLiteral("—");
-  if (p)
-    if (const auto* c = json::campo(*p, "id"); c && !c->is_null())
-      id = textoServidor(json::textoComoDado(*c), 32);
+  if (p && p->id) id = QString::number(*p->id);
   ecra::setTexto(
       _e->id, QStringLiteral("Player ID ") + id + QStringLiteral(" · your account is saved on this device."));
 

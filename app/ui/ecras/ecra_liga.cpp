@@ -118,7 +118,7 @@ void EcraLiga::_reconstruir() {
 
   // Last season, from the profile.
   const auto& perfil = _sessao.perfil();
-  if (const auto ant = TemporadaAnterior::de(perfil ? &*perfil : nullptr)) {
+  if (const auto& ant = perfil ? perfil->temporadaAnterior : std::nullopt) {
     auto* t = new detalhe::TextoCortado(
         QStringLiteral("Last season: ") + texto(ant->liga) + QStringLiteral(" · prize ") +
             ecra::textoMoedas(static_cast<double>(ant->premio)) + QStringLiteral(" coins"),
@@ -206,8 +206,7 @@ void EcraLiga::_top() {
   }
   const auto& perfil = _sessao.perfil();
   std::optional<std::int64_t> eu;
-  if (perfil)
-    if (const nlohmann::json* id = json::campo(*perfil, "id")) eu = json::inteiro(*id);
+  if (perfil) eu = perfil->id;
   auto* tabela = new kit::Superficie(_corpo);
   tabela->setObjectName(QStringLiteral("tabelaRanking"));
   auto* v = new QVBoxLayout(tabela);

@@ -244,22 +244,21 @@ void EcraMenu::_construir() {
 }
 
 void EcraMenu::_atualizar() {
-  const auto& dados = _sessao.perfil();
-  const nlohmann::json* p = dados ? &*dados : nullptr;
-  const bool temPerfil = p != nullptr;
+  const auto& p = _sessao.perfil();
+  const bool temPerfil = p.has_value();
   auto* linha = static_cast<LinhaJogador*>(_jogador);
   const auto qs = [](const std::string& t) { return QString::fromStdString(t); };
   if (temPerfil) {
     // Every server text here is cleaned once where it is read (logic/perfil), and numbers come within
     // their ranges, so the line holds no control, no line break and no overflowed count.
     QString antes;
-    if (const auto cla = perfil::cla(p); cla && !cla->tag.empty())
+    if (const auto& cla = p->cla; cla && !cla->tag.empty())
       antes = QStringLiteral("[") + ecra::abreviar(qs(cla->tag), 8) + QStringLiteral("] ");
-    QString depois = QStringLiteral(" · Lv ") + QString::number(perfil::nivel(p)) + QStringLiteral(" · ") +
-                     ecra::abreviar(qs(perfil::liga(p).nome), 24) + QStringLiteral(" · ") +
-                     ecra::textoMoedas(static_cast<double>(perfil::moeda(p))) + QStringLiteral(" coins");
-    if (perfil::carteira(p)) depois += QStringLiteral(" · wallet linked");
-    linha->definir(antes, ecra::abreviar(qs(perfil::nome(p)), 32), depois);
+    QString depois = QStringLiteral(" · Lv ") + QString::number(p->nivel) + QStringLiteral(" · ") +
+                     ecra::abreviar(qs(p->liga.nome), 24) + QStringLiteral(" · ") +
+                     ecra::textoMoedas(static_cast<double>(p->moeda)) + QStringLiteral(" coins");
+    if (p->carteira) depois += QStringLiteral(" · wallet linked");
+    linha->definir(antes, ecra::abreviar(qs(p->nome), 32), depois);
     ecra::setCor(_jogador, kit::branco(0.6));
   } else {
     const auto erro = _sessao.erro();
@@ -271,11 +270,10 @@ void EcraMenu::_atualizar() {
   }
 
   for (auto* b : {_online, _inventario, _mercado, _liga, _missoes, _caixas, _cla}) b->setEnabled(temPerfil);
-  _missoes->setText(ecra::rotuloBotao(temPerfil
-                                          ? QStringLiteral("Missions & Pass · Level %1").arg(perfil::nivel(p))
-                                          : QStringLiteral("Missions & Pass")));
-  _insMissoes->setValor(temPerfil && perfil::porReclamar(p) > 0 ? std::nullopt : std::optional<int>(0));
-  const int fechadas = temPerfil ? std::max(0, perfil::caixas(p).fechadas) : 0;
+  _missoes->setText(ecra::rotuloBotao(temPerfil ? QStringLiteral("Missions & Pass · Level %1").arg(p->nivel)
+                                                : QStringLiteral("Missions & Pass")));
+  _insMissoes->setValor(temPerfil && p->porReclamar > 0 ? std::nullopt : std::optional<int>(0));
+  const int fechadas = temPerfil ? std::max(0, p->caixas.fechadas) : 0;
   _insCaixas->setValor(fechadas);
 
   if (_sessao.ligado()) {

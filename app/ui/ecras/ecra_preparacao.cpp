@@ -129,8 +129,7 @@ bool EcraPreparacao::_naFilaAgora() const {
 }
 
 double EcraPreparacao::_fator() const {
-  const auto& p = _sessao.perfil();
-  return perfil::fatorVantagem(_modo, perfil::liga(p ? &*p : nullptr));
+  return perfil::fatorVantagem(_modo, _sessao.liga());
 }
 
 Equipamento EcraPreparacao::equipamento() const {
@@ -286,8 +285,7 @@ void EcraPreparacao::_atualizar() {
   setTexto(_resumo1, QString::fromStdString(eq.tipoArma().nome) + QStringLiteral(" · Health ") +
                          QString::number(lo.vidaMax, 'f', 1) + QStringLiteral(" · Speed ") +
                          QString::number(lo.velocidade, 'f', 0));
-  const auto& dados = _sessao.perfil();
-  const ResumoLiga liga = perfil::liga(dados ? &*dados : nullptr);
+  const ResumoLiga& liga = _sessao.liga();
   if (_modo == Modo::competitivo) {
     setTexto(_resumo2, QString::fromStdString(liga.nome) + QStringLiteral(" league · ") +
                            QString::number(liga.rp) + QStringLiteral(" RP · card advantages count ") +
