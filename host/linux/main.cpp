@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) textos.push_back(paraUtf8(argv[i], conversor));
   if (conversor != reinterpret_cast<iconv_t>(-1)) iconv_close(conversor);
   std::vector<const char*> argumentos;
+  argumentos.reserve(textos.size() + 1);
   for (const auto& t : textos) argumentos.push_back(t.c_str());
   argumentos.push_back(nullptr);
 

@@ -62,7 +62,7 @@ class LobbyEconomia {
   void anunciar(const std::string& item, double preco);
 
   // Answers the next request to this path (POST or GET) with an error instead.
-  void falharUmaVez(const QString& caminho, int estado, const std::string& erro);
+  void falharUmaVez(const QString& caminho, int estado, const std::string& texto);
 
   nlohmann::json respostaInventario() const;
   nlohmann::json respostaMercado(const QString& consulta) const;

@@ -26,7 +26,7 @@
 #include "ui/kit/paginas.h"
 
 using namespace skirmara;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -63,7 +63,7 @@ void capturarCaixas(const QString& pasta) {
                    {"liga", {{"nome", "Silver"}, {"rp", 340}}},
                    {"caixas", {{"progresso", 2}, {"partidasPorCaixa", 3}, {"hoje", 1}, {"porDia", 2}}}};
   estado.info = teste::LobbyCaixas::infoCompleta();
-  const json inicial = json::array(
+  const Json inicial = Json::array(
       {teste::LobbyCaixas::caixa(11, diasAtras(0)), teste::LobbyCaixas::caixa(10, diasAtras(1)),
        teste::LobbyCaixas::caixa(9, diasAtras(3), 103007), teste::LobbyCaixas::caixa(8, diasAtras(9), 204003),
        teste::LobbyCaixas::caixa(7, diasAtras(30), 305213)});
@@ -130,8 +130,8 @@ void capturarCaixas(const QString& pasta) {
     esperarMs(100);
 
     // No boxes yet, and a profile without box progress.
-    estado.caixas = json::array();
-    json semCaixas = estado.perfil;
+    estado.caixas = Json::array();
+    Json semCaixas = estado.perfil;
     semCaixas.erase("caixas");
     std::swap(semCaixas, estado.perfil);
     auto* vazio = new EcraCaixas(sessao);

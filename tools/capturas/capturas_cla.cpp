@@ -26,7 +26,7 @@
 #include "ui/kit/paginas.h"
 
 using namespace skirmara;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -62,7 +62,7 @@ void capturarCla(const QString& pasta) {
                            {11, "Sparrow", true, false, 12, 70},
                            {12, "Kestrel_with_a_really_long_player_name_here", false, false, 4, 19},
                            {13, "Heron", false, true, 61, 300}};
-  clas->historico = json::array(
+  clas->historico = Json::array(
       {{{"id", 1}, {"jogador", 0}, {"nome", nullptr}, {"texto", "Raven joined the clan."}, {"ts", 1}},
        {{"id", 2},
         {"jogador", 9},

@@ -27,7 +27,7 @@
 
 namespace skirmara {
 
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -82,7 +82,7 @@ void capturarConta(const QString& pasta) {
 
   const qreal dpr = qApp->devicePixelRatio();
   const QString sufixo = dpr > 1 ? QStringLiteral("@%1x").arg(dpr) : QString();
-  const json bloqueados = {{{"id", 31}, {"nome", "Raven"}},
+  const Json bloqueados = {{{"id", 31}, {"nome", "Raven"}},
                            {{"id", 32}, {"nome", nullptr}},
                            {{"id", 33}, {"nome", "xX_Sniper_Xx"}}};
 
@@ -92,7 +92,7 @@ void capturarConta(const QString& pasta) {
     auto guardar = [&](EcraConta* e, const char* nome) {
       guardarComo(e, pasta, QStringLiteral("conta_") + QString::fromLatin1(nome) + t);
     };
-    contas.conta().bloqueados = json::array();
+    contas.conta().bloqueados = Json::array();
     auto* e = new EcraConta(sessao);
     app.pilha()->empurrar(e);
     parado(e);

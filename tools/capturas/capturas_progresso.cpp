@@ -23,7 +23,7 @@
 #include "ui/kit/paginas.h"
 
 using namespace skirmara;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -71,7 +71,7 @@ void capturarProgresso(const QString& pasta) {
   SkirmaraApp app(sessao);
   app.show();
 
-  json ranking = json::array();
+  Json ranking = Json::array();
   const char* nomes[] = {
       "Ace",    "Nightjar", "Kestrel", "Falcon", "Wren",  "Osprey_the_unbelievably_long_named_one",
       "Merlin", "Harrier",  "Swift",   "Lark",   "Finch", "Shrike"};

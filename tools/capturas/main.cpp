@@ -42,7 +42,7 @@
 using namespace skirmara;
 
 void capturarCla(const QString& pasta);
-using nlohmann::json;
+using Json = nlohmann::json;
 
 void capturarProgresso(const QString& pasta);
 namespace skirmara {
@@ -84,7 +84,7 @@ struct Servicos {
   }
 };
 
-json perfil() {
+Json perfilExemplo() {
   return {{"id", 7},
           {"nome", "Falcon"},
           {"nivel", 7},
@@ -136,7 +136,7 @@ void fim(EcraJogo* ecra, std::optional<Equipa> vencedor, const QString& nome) {
 
 // The editor in each zone, a painted flag and its preview, then a training match with the saved look.
 // At a device scale above 1 the files get an "@2x" style suffix.
-void capturarEditor(const json& perfilServidor) {
+void capturarEditor(const Json& perfilServidor) {
   teste::LobbyTeste lobby;
   lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfilServidor));
   Servicos s(lobby.url());
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
   Som::setRaizAssets(QStringLiteral(SKIRMARA_DATA_DIR));
   if (argc > 1 && QByteArray(argv[1]) == "--lobby") {
     teste::LobbyTeste lobby;
-    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfil()));
+    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfilExemplo()));
     std::printf("%s\n", qPrintable(lobby.url().toString()));
     std::fflush(stdout);
     return QApplication::exec();
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 && QByteArray(argv[2]) == "--editor") {
-    capturarEditor(perfil());
+    capturarEditor(perfilExemplo());
     return 0;
   }
   if (argc > 2 && QByteArray(argv[2]) == "--novato") return capturarNovato(), 0;
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
   // With a profile from the test lobby.
   {
     teste::LobbyTeste lobby;
-    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfil()));
+    lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(perfilExemplo()));
     Servicos s(lobby.url());
     auto app = janela(*s.sessao);
     [](Sessao& x) -> QCoro::Task<void> { co_await x.iniciar(); }(*s.sessao);
@@ -337,13 +337,13 @@ int main(int argc, char** argv) {
     prep->seletorModo()->setSelecionado(0);
     emit prep->seletorModo()->escolhido(0);
     prep->_procurar();
-    lobby.enviar(json{{"t", "fila"}, {"estado", "dentro"}});
+    lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
     esperar(2300);
     guardar(app.get(), QStringLiteral("preparacao_fila"));
 
     // An online room with its notices and the end screen with rewards.
     teste::SalaTeste sala;
-    json jogadores = json::array();
+    Json jogadores = Json::array();
     for (int i = 0; i < 6; ++i)
       jogadores.push_back({{"id", i},
                            {"equipa", i < 3 ? "laranja" : "azul"},
@@ -351,18 +351,18 @@ int main(int argc, char** argv) {
                            {"vidaMax", 100},
                            {"velocidade", 230},
                            {"poder", 4.5},
-                           {"jid", i < 2 || i == 4 ? json(100 + i) : json(nullptr)},
-                           {"cla", i == 1 ? json("XYZ") : json(nullptr)}});
+                           {"jid", i < 2 || i == 4 ? Json(100 + i) : Json(nullptr)},
+                           {"cla", i == 1 ? Json("XYZ") : Json(nullptr)}});
     sala.roteiro = {
-        json{{"t", "ini"}, {"eu", 0}, {"mapa", 1}, {"jogadores", jogadores}, {"fase", "espera"}}.dump()};
+        Json{{"t", "ini"}, {"eu", 0}, {"mapa", 1}, {"jogadores", jogadores}, {"fase", "espera"}}.dump()};
     auto* online = new EcraJogo(std::make_unique<FonteOnline>(sala.url(), QStringLiteral("casual")));
     app->pilha()->empurrar(online);
     esperar(400);
     guardar(online, QStringLiteral("online_espera"));
-    sala.enviar(json{{"t", "contagem"}, {"s", 3.2}});
+    sala.enviar(Json{{"t", "contagem"}, {"s", 3.2}});
     esperar(300);
     guardar(online, QStringLiteral("online_contagem"));
-    sala.enviar(json{{"t", "fim"},
+    sala.enviar(Json{{"t", "fim"},
                      {"vencedor", "laranja"},
                      {"pontos", {20, 12}},
                      {"tabela", {{0, 8, 3}, {1, 6, 2}, {2, 3, 5}, {3, 6, 4}, {4, 4, 6}, {5, 2, 7}}},
@@ -385,7 +385,7 @@ int main(int argc, char** argv) {
   // A player who has not yet accepted the rules, and a screen still to come.
   {
     teste::LobbyTeste lobby;
-    json p = perfil();
+    Json p = perfilExemplo();
     p["termos"] = false;
     lobby.rota("GET", QStringLiteral("/api/eu"), teste::Resposta::de(p));
     Servicos s(lobby.url());

@@ -61,7 +61,7 @@ inline Cosmetico cosmetico(int k) {
       // Three bands with a diagonal stripe: a flag, not noise.
       const int banda = i < 3 ? (k + 1) % 16 : i < 5 ? (k * 3 + 8) % 16 : (k * 7 + 5) % 16;
       const int cor = (j - i + 12) % 12 < 2 ? 15 : banda;
-      b[static_cast<std::size_t>(12 * i + j)] = hex[cor];
+      b[(static_cast<std::size_t>(i) * 12) + static_cast<std::size_t>(j)] = hex[cor];
     }
   c.bandeira = b;
   return c;
