@@ -273,6 +273,13 @@ TEST(CanalLobby, QueueFramesTrackStateAndSince) {
   a.lobby.enviar(Json{{"t", "fila"}, {"estado", "espera"}});
   ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::outro; }));
   EXPECT_FALSE(a.sessao->filaDesde());
+
+  // The server's own "fora" is not some other word.
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::dentro; }));
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "fora"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::fora; }));
+  EXPECT_FALSE(a.sessao->filaDesde());
 }
 
 TEST(CanalLobby, RoomAssignmentClearsQueueAndReachesSubscribers) {
@@ -484,6 +491,36 @@ TEST(CanalLobby, MalformedFramesLeaveStateSound) {
   EXPECT_EQ(salas.count(), 0);
   EXPECT_EQ(avisos.count(), 0);
   EXPECT_TRUE(a.sessao->chat().empty());
+}
+
+namespace {
+QStringList* linhasRegisto = nullptr;
+void guardarLinha(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (linhasRegisto) linhasRegisto->push_back(m);
+}
+}  // namespace
+
+// Under ctest every case runs in a process of its own, so the log's rate limit starts empty here.
+TEST(CanalLobby, ARefusedFrameIsLoggedWithItsReasonNeverItsText) {
+  QStringList linhas;
+  linhasRegisto = &linhas;
+  const auto anterior = qInstallMessageHandler(guardarLinha);
+  {
+    AmbienteCanal a;
+    // "ts" is no integer: a chat frame refused whole, its text unread.
+    a.canal.tratarFrame(QStringLiteral(
+        R"({"t":"chat","m":{"id":1,"jogador":2,"nome":"SEGREDO-nome","texto":"SEGREDO-chat","ts":"x"}})"));
+    a.canal.tratarFrame(QStringLiteral(R"({"t":"sala","sala":"r","bilhete":"SEGREDO-bilhete"})"));
+    a.canal.tratarFrame(QStringLiteral(R"({"t":"SEGREDO-tipo","texto":"SEGREDO-chat"})"));
+    a.canal.tratarFrame(QStringLiteral(R"(["SEGREDO-lista"])"));
+    EXPECT_TRUE(a.canal.chat().empty());
+  }
+  qInstallMessageHandler(anterior);
+  linhasRegisto = nullptr;
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("frame"))) << linhas[0].toStdString();
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("malformed chat"))) << linhas[0].toStdString();
+  for (const QString& l : linhas) EXPECT_FALSE(l.contains(QStringLiteral("SEGREDO"))) << l.toStdString();
 }
 
 TEST(CanalLobby, HandshakeThatNeverCompletesFailsAfterTenSeconds) {

@@ -67,6 +67,35 @@ class ClienteSala : public ::testing::Test {
   std::unique_ptr<FonteOnline> fonte;
 };
 
+QStringList* linhasRegisto = nullptr;
+void guardarLinha(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (linhasRegisto) linhasRegisto->push_back(m);
+}
+
+// Under ctest every case runs in a process of its own, so the log's rate limit starts empty here.
+TEST_F(ClienteSala, AMalformedFrameChangesNothingAndIsLoggedWithItsReason) {
+  QStringList linhas;
+  linhasRegisto = &linhas;
+  const auto anterior = qInstallMessageHandler(guardarLinha);
+  ligar();
+  // A list entry that is no object would shift every later soldier's id: the whole description is refused.
+  Json m = ini("jogo");
+  m["jogadores"][2] = "SEGREDO";
+  fonte->mensagem(m.dump());
+  fonte->mensagem(R"({"t":"SEGREDO-tipo"})");
+  fonte->mensagem("SEGREDO not json");
+  qInstallMessageHandler(anterior);
+  linhasRegisto = nullptr;
+  EXPECT_EQ(fonte->fase(), Fase::liga);
+  EXPECT_TRUE(fonte->partida().soldados.empty());
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("frame refused: malformed"))) << linhas[0].toStdString();
+  for (const QString& l : linhas) EXPECT_FALSE(l.contains(QStringLiteral("SEGREDO"))) << l.toStdString();
+  // The next sound description still applies.
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
+  EXPECT_EQ(fonte->partida().soldados.size(), 6u);
+}
+
 TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   fonte =
       std::make_unique<FonteOnline>(sala.url(QStringLiteral("r42"), QStringLiteral("tk")), "casual", relogio);
