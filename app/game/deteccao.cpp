@@ -53,9 +53,9 @@ void Deteccao::detetar(const Quadro& q, double dt) {
 }
 
 void Deteccao::_fase(const Quadro& q) {
-  const std::string fase = q.fonte.fase();
+  const Fase fase = q.fonte.fase();
   if (fase != _faseVista) {
-    if (fase == "jogo") {
+    if (fase == Fase::jogo) {
       q.som.tocar(_nome(sons::comeca), 0.8);
       q.som.musica(_nome(sons::musicaJogo));
     }

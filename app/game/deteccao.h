@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,7 +64,7 @@ class Deteccao {
   std::unordered_set<const Abate*> _idsAbatesVistos;
   double _ultimoAbate = -99;
   int _serie = 0;
-  std::string _faseVista;
+  std::optional<Fase> _faseVista;  // none before the first frame
   int _contagem = 0;
   bool _fimTratado = false;
   // Scratch sets reused every frame.

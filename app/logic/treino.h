@@ -48,7 +48,7 @@ class FonteTreino : public FonteJogo {
   const InfoPartida& info() const;
 
   Partida& partida() override;
-  std::string fase() const override { return "jogo"; }
+  Fase fase() const override { return Fase::jogo; }
   int contagem() const override { return 0; }
   std::string rotuloModo() const override;
   void update(double dt) override;

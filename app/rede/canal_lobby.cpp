@@ -9,6 +9,8 @@
 
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
+#include "logic/protocolo/sobrecarga.h"
+#include "platform/registo.h"
 #include "platform/relogio.h"
 #include "rede/cliente_pedidos.h"
 #include "rede/textos_lobby.h"
@@ -32,8 +34,10 @@ std::optional<int> lerOla(const lobby::Ola& f) {
 }
 
 // "fila": the queue state named by the server.
-QString lerFila(const lobby::Fila& f) {
-  return qtexto(f.estado);
+EstadoFila lerFila(const lobby::Fila& f) {
+  if (f.estado == "dentro") return EstadoFila::dentro;
+  if (f.estado == "fora") return EstadoFila::fora;
+  return EstadoFila::outro;
 }
 
 // "sala": usable only when the room URL can be built from it.
@@ -163,7 +167,7 @@ void CanalLobby::_fechou(QWebSocket* socket, bool comCodigo) {
   _ping->parar();
   _prazoAbertura->parar();
   _ligado = false;
-  _estado = QStringLiteral("fora");
+  _estado = EstadoFila::fora;
   _filaDesde.reset();
   emit fechado(fimPara(codigo));
 }
@@ -183,7 +187,7 @@ void CanalLobby::fechar() {
 
 void CanalLobby::repor() {
   _chat.clear();
-  _estado = QStringLiteral("fora");
+  _estado = EstadoFila::fora;
   _filaDesde.reset();
 }
 
@@ -198,56 +202,84 @@ void CanalLobby::tratarFrame(const QString& texto) {
   const QByteArray bytes = texto.toUtf8();
   const auto lido =
       lobby::lerTextoDoServidor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!lido) return;
-  QPointer<CanalLobby> self(this);
-
-  if (const auto* ola = std::get_if<lobby::Ola>(&*lido)) {
-    if (auto n = lerOla(*ola)) _online = *n;
-  } else if (const auto* fila = std::get_if<lobby::Fila>(&*lido)) {
-    _estado = lerFila(*fila);
-    if (_estado == QLatin1String("dentro")) {
-      if (!_filaDesde) _filaDesde = _relogio.paredeMs();
-    } else {
-      _filaDesde.reset();
-    }
-  } else if (const auto* salaLida = std::get_if<lobby::Sala>(&*lido)) {
-    // The server has taken the player out of the queue either way; an assignment the game cannot use is
-    // told to the player instead of leaving the queue shown as running.
-    _estado = QStringLiteral("fora");
-    _filaDesde.reset();
-    if (lerSala(urlSala(*salaLida)))
-      emit sala(*salaLida);
-    else
-      emit erro(textos::salaInutil);
-    if (!self) return;
-  } else if (const auto* mal = std::get_if<lobby::Malformado>(&*lido); mal && mal->t == lobby::Sala::tipo) {
-    // A "sala" frame with a missing or wrong-typed key: as unusable as one whose URL cannot be built.
-    _estado = QStringLiteral("fora");
-    _filaDesde.reset();
-    emit erro(textos::salaInutil);
-    if (!self) return;
-  } else if (const auto* chat = std::get_if<lobby::Chat>(&*lido)) {
-    _chat.push_back(lerChat(*chat));
-    if (_chat.size() > maximoChat)
-      _chat.erase(_chat.begin(), _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
-  } else if (std::holds_alternative<lobby::Perfil>(*lido)) {
-    emit perfilMudou();
-    if (!self) return;
-  } else if (const auto* venda = std::get_if<lobby::Vendido>(&*lido)) {
-    if (auto nota = lerVendido(*venda)) {
-      emit aviso(*nota);
-      if (!self) return;
-    }
-    emit perfilMudou();
-    if (!self) return;
-  } else if (std::holds_alternative<lobby::Cla>(*lido)) {
-    _chat.clear();
-    emit perfilMudou();
-    if (!self) return;
-  } else if (const auto* erroLido = std::get_if<lobby::Erro>(&*lido)) {
-    emit erro(lerErro(*erroLido));
-    if (!self) return;
+  if (!lido) {
+    registo::avisar(registoRede(), "frame",
+                    QStringLiteral("lobby frame refused: not a JSON object, too long or too deep"));
+    return;
   }
+  QPointer<CanalLobby> self(this);
+  // The server has taken the player out of the queue either way; an assignment the game cannot use is told
+  // to the player instead of leaving the queue shown as running.
+  auto salaInutil = [&](const char* motivo) {
+    _estado = EstadoFila::fora;
+    _filaDesde.reset();
+    registo::avisar(registoRede(), "frame", QStringLiteral("lobby room assignment refused: %1").arg(motivo));
+    emit erro(textos::salaInutil);
+  };
+
+  // Every kind is named: a new one does not compile until it is handled here. A handler that emits checks
+  // `self` before touching the channel again.
+  std::visit(protocolo::Sobrecarga{
+                 [&](const lobby::Malformado& m) {
+                   if (m.t == lobby::Sala::tipo) {
+                     // A missing or wrong-typed key: as unusable as a room whose URL cannot be built.
+                     salaInutil("malformed");
+                     return;
+                   }
+                   // `t` only ever names a known kind, never the server's own text.
+                   registo::avisar(registoRede(), "frame",
+                                   QStringLiteral("lobby frame refused: malformed %1")
+                                       .arg(m.t.empty() ? QStringLiteral("(no kind)") : qtexto(m.t)));
+                 },
+                 [](const lobby::Desconhecido&) {
+                   registo::avisar(registoRede(), "frame",
+                                   QStringLiteral("lobby frame of an unknown kind ignored"));
+                 },
+                 [&](const lobby::Ola& ola) {
+                   if (auto n = lerOla(ola)) _online = *n;
+                 },
+                 [&](const lobby::Fila& fila) {
+                   _estado = lerFila(fila);
+                   if (_estado == EstadoFila::dentro) {
+                     if (!_filaDesde) _filaDesde = _relogio.paredeMs();
+                   } else {
+                     _filaDesde.reset();
+                   }
+                 },
+                 [&](const lobby::Sala& salaLida) {
+                   if (!lerSala(urlSala(salaLida))) {
+                     salaInutil("no usable room address");
+                     return;
+                   }
+                   _estado = EstadoFila::fora;
+                   _filaDesde.reset();
+                   emit sala(salaLida);
+                 },
+                 [&](const lobby::Chat& chat) {
+                   _chat.push_back(lerChat(chat));
+                   if (_chat.size() > maximoChat)
+                     _chat.erase(_chat.begin(),
+                                 _chat.begin() + static_cast<std::ptrdiff_t>(_chat.size() - maximoChat));
+                 },
+                 [&](const lobby::Perfil&) { emit perfilMudou(); },
+                 [&](const lobby::Vendido& venda) {
+                   if (auto nota = lerVendido(venda)) {
+                     emit aviso(*nota);
+                     if (!self) return;
+                   } else {
+                     registo::avisar(registoRede(), "frame",
+                                     QStringLiteral("lobby sale notice without a readable amount"));
+                   }
+                   emit perfilMudou();
+                 },
+                 [&](const lobby::Cla&) {
+                   _chat.clear();
+                   emit perfilMudou();
+                 },
+                 [&](const lobby::Erro& erroLido) { emit erro(lerErro(erroLido)); },
+             },
+             *lido);
+  if (!self) return;
   emit mudou();
 }
 
@@ -263,7 +295,7 @@ bool CanalLobby::entrarFila(const QString& modo) {
 
 void CanalLobby::sairFila() {
   _enviar(lobby::SairFila{});
-  _estado = QStringLiteral("fora");
+  _estado = EstadoFila::fora;
   _filaDesde.reset();
   emit mudou();
 }

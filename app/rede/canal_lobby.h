@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
+#include <string_view>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -23,6 +25,27 @@ namespace skirmara {
 class ClientePedidos;
 class Relogio;
 class Temporizador;
+
+// The queue as the server last named it: "dentro" is queued, "fora" is not, and any other word the server
+// sends is kept as `outro`, which counts as not queued.
+enum class EstadoFila { fora, dentro, outro };
+
+// The state's name, for logs and tests.
+constexpr std::string_view nomeEstadoFila(EstadoFila e) {
+  switch (e) {
+    case EstadoFila::fora:
+      return "fora";
+    case EstadoFila::dentro:
+      return "dentro";
+    case EstadoFila::outro:
+      return "outro";
+  }
+  return "?";
+}
+
+inline std::ostream& operator<<(std::ostream& o, EstadoFila e) {
+  return o << nomeEstadoFila(e);
+}
 
 // One clan chat message.
 struct MensagemChat {
@@ -60,7 +83,7 @@ class CanalLobby : public QObject {
   bool existe() const { return !_socket.isNull(); }  // opening or open
   bool ligado() const { return _ligado; }            // the opening handshake completed
   int online() const { return _online; }
-  const QString& estado() const { return _estado; }
+  EstadoFila estado() const { return _estado; }
   std::optional<qint64> filaDesde() const { return _filaDesde; }  // wall-clock ms of the clock
   const std::vector<MensagemChat>& chat() const { return _chat; }
 
@@ -108,7 +131,7 @@ class CanalLobby : public QObject {
 
   bool _ligado = false;
   int _online = 0;
-  QString _estado = QStringLiteral("fora");
+  EstadoFila _estado = EstadoFila::fora;
   std::optional<qint64> _filaDesde;
   std::vector<MensagemChat> _chat;
 };

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "logic/json/analisar.h"
+#include "logic/protocolo/sobrecarga.h"
+#include "platform/registo.h"
 
 namespace skirmara {
 
@@ -77,9 +79,9 @@ bool FonteOnline::ligado() const {
   return _canal && _canal->state() == QAbstractSocket::ConnectedState;
 }
 
-void FonteOnline::_setFase(std::string fase) {
+void FonteOnline::_setFase(Fase fase) {
   if (fase == _fase) return;
-  _fase = std::move(fase);
+  _fase = fase;
   emit faseMudou();
 }
 
@@ -123,20 +125,20 @@ void FonteOnline::_ligar() {
 }
 
 void FonteOnline::_perdeu(QWebSocket* canal) {
-  if (!canal || canal != _canal.data() || _fechado || _fase == "fim") return;
+  if (!canal || canal != _canal.data() || _fechado || _fase == Fase::fim) return;
   const bool semRetorno = static_cast<int>(canal->closeCode()) == codigoSemRetorno;
   _soltarCanal();
   _ping->parar();
   _prazoAbertura->parar();
   if (!semRetorno && _tentativas < maxTentativas) {
-    if (_fase != "religa") _faseAntes = _fase;
-    _setFase("religa");
+    if (_fase != Fase::religa) _faseAntes = _fase;
+    _setFase(Fase::religa);
     _religar->iniciar(std::min<qint64>(500LL << _tentativas, 8000));
     ++_tentativas;
   } else {
     _religar->parar();
     _erro = QString::fromUtf8(textoPerdida);
-    _setFase("erro");
+    _setFase(Fase::erro);
   }
 }
 
@@ -155,43 +157,70 @@ void FonteOnline::_enviar(const Json& m) {
 }
 
 void FonteOnline::mensagem(std::string_view texto) {
-  auto valor = json::analisar(texto);
-  if (!valor) return;
+  const auto valor = json::analisar(texto);
+  if (!valor) {
+    registo::avisar(registoRede(), "frame",
+                    QStringLiteral("room frame refused: not JSON, too long or too deep"));
+    return;
+  }
   ps::DoServidor frame = ps::lerDoServidor(*valor);
+  // The match is over (or the connection given up): nothing but the ping time may change the end state.
+  const bool acabou = _fase == Fase::fim || _fase == Fase::erro;
   try {
-    if (const auto* pong = std::get_if<ps::Pong>(&frame)) {
-      const double ms = static_cast<double>(_relogio.paredeMs()) - pong->c;
-      if (ms >= 0 && ms <= 600000) _pingMs = static_cast<int>(std::llround(ms));
-      return;
-    }
-    // The match is over (or the connection given up): nothing may change the end state.
-    if (_fase == "fim" || _fase == "erro") return;
-    if (const auto* ini = std::get_if<ps::Ini>(&frame)) {
-      _tentativas = 0;
-      const bool reentrada = _espelho.aplicarIni(*ini);
-      _porEnviar.clear();
-      if (ini->fase == "contagem") {
-        _fimContagem = _relogio.agoraMs() + _ms(ini->contagem);
-        _setFase("contagem");
-      } else if (ini->fase == "jogo" || (reentrada && _faseAntes == "jogo")) {
-        _setFase("jogo");
-      } else {
-        _setFase("espera");
-      }
-    } else if (const auto* c = std::get_if<ps::Contagem>(&frame)) {
-      _fimContagem = _relogio.agoraMs() + _ms(c->s);
-      _setFase("contagem");
-    } else if (std::holds_alternative<ps::Comeca>(frame)) {
-      _fimContagem.reset();
-      _setFase("jogo");
-    } else if (const auto* e = std::get_if<ps::Estado>(&frame)) {
-      _setFase("jogo");
-      _espelho.aplicarEstado(*e);
-    } else if (auto* fim = std::get_if<ps::Fim>(&frame)) {
-      _fim(std::move(*fim));
-    }
-  } catch (const std::exception&) {
+    std::visit(protocolo::Sobrecarga{
+                   [](const ps::Malformado&) {
+                     registo::avisar(registoRede(), "frame", QStringLiteral("room frame refused: malformed"));
+                   },
+                   [](const ps::Desconhecido&) {
+                     registo::avisar(registoRede(), "frame",
+                                     QStringLiteral("room frame of an unknown kind ignored"));
+                   },
+                   [&](const ps::Pong& pong) {
+                     const double ms = static_cast<double>(_relogio.paredeMs()) - pong.c;
+                     if (ms >= 0 && ms <= 600000)
+                       _pingMs = static_cast<int>(std::llround(ms));
+                     else
+                       registo::avisar(registoRede(), "frame",
+                                       QStringLiteral("room pong refused: round trip out of range"));
+                   },
+                   [&](const ps::Ini& ini) {
+                     if (acabou) return;
+                     _tentativas = 0;
+                     const bool reentrada = _espelho.aplicarIni(ini);
+                     _porEnviar.clear();
+                     if (ini.fase == "contagem") {
+                       _fimContagem = _relogio.agoraMs() + _ms(ini.contagem);
+                       _setFase(Fase::contagem);
+                     } else if (ini.fase == "jogo" || (reentrada && _faseAntes == Fase::jogo)) {
+                       _setFase(Fase::jogo);
+                     } else {
+                       _setFase(Fase::espera);
+                     }
+                   },
+                   [&](const ps::Contagem& c) {
+                     if (acabou) return;
+                     _fimContagem = _relogio.agoraMs() + _ms(c.s);
+                     _setFase(Fase::contagem);
+                   },
+                   [&](const ps::Comeca&) {
+                     if (acabou) return;
+                     _fimContagem.reset();
+                     _setFase(Fase::jogo);
+                   },
+                   [&](const ps::Estado& e) {
+                     if (acabou) return;
+                     _setFase(Fase::jogo);
+                     _espelho.aplicarEstado(e);
+                   },
+                   [&](ps::Fim& fim) {
+                     if (acabou) return;
+                     _fim(std::move(fim));
+                   },
+               },
+               frame);
+  } catch (...) {
     // A frame of an unexpected shape changes nothing further.
+    registo::falha(registoRede(), "frame", std::current_exception());
   }
 }
 
@@ -211,11 +240,11 @@ void FonteOnline::_fim(ps::Fim&& fim) {
     s.mortes = r.mortes;
   }
   p.estado = EstadoPartida::terminada;
-  _setFase("fim");
+  _setFase(Fase::fim);
 }
 
 void FonteOnline::update(double dt) {
-  const auto feitas = _espelho.passo(dt, _fase == "jogo");
+  const auto feitas = _espelho.passo(dt, _fase == Fase::jogo);
   _porEnviar.insert(_porEnviar.end(), feitas.begin(), feitas.end());
   if (_porEnviar.size() >= 2) {
     ps::Amostras lote{std::move(_porEnviar)};

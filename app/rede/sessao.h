@@ -54,7 +54,7 @@ class Sessao : public QObject {
   bool banido() const { return _banido; }
   const std::optional<QString>& erro() const { return _erro; }
   int online() const { return _canal->online(); }
-  const QString& estado() const { return _canal->estado(); }
+  EstadoFila estado() const { return _canal->estado(); }
   // Wall-clock milliseconds (of relogio()) when the player entered the queue.
   std::optional<qint64> filaDesde() const { return _canal->filaDesde(); }
   const std::vector<MensagemChat>& chat() const { return _canal->chat(); }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       verificar(!m.texto.contains(QChar(0x202E)));
     }
     verificar(sessao->online() >= 0);
-    verificar(sessao->estado() == QLatin1String("dentro") || !sessao->filaDesde());
+    verificar(sessao->estado() == EstadoFila::dentro || !sessao->filaDesde());
     (void)sessao->nome();
     (void)sessao->cartas();
     (void)sessao->liga();

@@ -16,13 +16,13 @@ namespace skirmara::teste {
 class FonteFalsa final : public FonteJogo {
  public:
   Partida p = PartidaAcesso::vazia();
-  std::string faseAtual = "jogo";
+  Fase faseAtual = Fase::jogo;
   int contagemAtual = 0;
   std::function<void(Partida&, double)> passo;
   int fechos = 0;
 
   Partida& partida() override { return p; }
-  std::string fase() const override { return faseAtual; }
+  Fase fase() const override { return faseAtual; }
   int contagem() const override { return contagemAtual; }
   std::string rotuloModo() const override { return "test"; }
   void update(double dt) override {

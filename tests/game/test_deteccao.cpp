@@ -270,7 +270,7 @@ TEST(Deteccao, EndIsAnnouncedOnceUntilReset) {
 
 TEST(Deteccao, PhaseAndCountdownSounds) {
   JogoTeste t;
-  t.fonte.faseAtual = "contagem";
+  t.fonte.faseAtual = Fase::contagem;
   t.fonte.contagemAtual = 3;
   t.frame();
   EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("contagem")});
@@ -280,7 +280,7 @@ TEST(Deteccao, PhaseAndCountdownSounds) {
   t.frame();
   EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("contagem")});
   t.fonte.contagemAtual = 0;
-  t.fonte.faseAtual = "jogo";
+  t.fonte.faseAtual = Fase::jogo;
   t.frame();
   EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("comeca")});
   EXPECT_EQ(t.audio.faixa, QStringLiteral("musica_jogo.wav"));
@@ -362,7 +362,7 @@ TEST(Deteccao, ResetStartsTheNextMatchAfresh) {
 // The countdown value seen last is kept across a reset: only a change beeps.
 TEST(Deteccao, ResetKeepsTheCountdownSeen) {
   JogoTeste t;
-  t.fonte.faseAtual = "contagem";
+  t.fonte.faseAtual = Fase::contagem;
   t.fonte.contagemAtual = 2;
   t.frame();
   t.sons();
@@ -375,7 +375,7 @@ TEST(Deteccao, ResetKeepsTheCountdownSeen) {
     EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("contagem")});
   }
   t.fonte.contagemAtual = 0;
-  t.fonte.faseAtual = "jogo";
+  t.fonte.faseAtual = Fase::jogo;
   t.frame();
   EXPECT_EQ(t.sons(), std::vector<QString>{QStringLiteral("comeca")});
 }

@@ -159,7 +159,7 @@ TEST(Treino, CompetitiveFactorHalvesThePlayersBonusesAndShowsTheAdvantage) {
 TEST(FonteTreino, CasualLabelAndPhase) {
   FonteTreino fonte({}, Cosmetico::padrao);
   fonte.novaPartida();
-  EXPECT_EQ(fonte.fase(), "jogo");
+  EXPECT_EQ(fonte.fase(), Fase::jogo);
   EXPECT_EQ(fonte.contagem(), 0);
   EXPECT_EQ(fonte.rotuloModo(), "Training \u00b7 Casual \u00b7 power 0.0 vs 0.0");
   EXPECT_EQ(fonte.info().poderLaranja, 0);
@@ -181,7 +181,7 @@ TEST(FonteTreino, ReadingBeforeTheFirstMatchIsAnError) {
   EXPECT_THROW(fonte.partida(), std::logic_error);
   EXPECT_THROW(fonte.info(), std::logic_error);
   EXPECT_THROW(fonte.update(0.016), std::logic_error);
-  EXPECT_EQ(fonte.fase(), "jogo");
+  EXPECT_EQ(fonte.fase(), Fase::jogo);
 }
 
 TEST(FonteTreino, GivesThePlayerTheCosmeticAndReplacesTheMatch) {

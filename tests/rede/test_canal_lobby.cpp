@@ -70,7 +70,7 @@ TEST(CanalLobby, OnItsOwnReportsWhatEachCloseCodeMeans) {
     EXPECT_EQ(a.fins, std::vector<CanalLobby::Fim>{fim}) << codigo;
     EXPECT_FALSE(a.canal.ligado());
     EXPECT_FALSE(a.canal.existe());
-    EXPECT_EQ(a.canal.estado(), QStringLiteral("fora"));
+    EXPECT_EQ(a.canal.estado(), EstadoFila::fora);
     EXPECT_FALSE(a.canal.filaDesde());
   }
 
@@ -148,7 +148,7 @@ TEST(CanalLobby, CloseCodesDecideReconnection) {
     a.sessao->tratarMensagem(QStringLiteral(R"({"t":"fila","estado":"dentro"})"));
     a.lobby.fechar(c.codigo);
     ASSERT_TRUE(esperarAte([&] { return !a.sessao->ligado(); })) << c.codigo;
-    EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+    EXPECT_EQ(a.sessao->estado(), EstadoFila::fora);
     EXPECT_EQ(a.sessao->banido(), c.banido);
     if (c.banido) {
       EXPECT_EQ(a.sessao->erro(), textos::banido);
@@ -234,13 +234,13 @@ TEST(CanalLobby, QueueEntryNeedsOpenChannel) {
   ASSERT_TRUE(a.arrancarLigado());
   a.relogio.setParedeMs(5'000'000);
   EXPECT_TRUE(a.sessao->entrarFila(QStringLiteral("competitivo")));
-  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));  // the server's answer changes it
+  EXPECT_EQ(a.sessao->estado(), EstadoFila::fora);  // the server's answer changes it
   ASSERT_TRUE(a.sessao->filaDesde());
   ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("fila").size() == 1; }));
   EXPECT_EQ(a.lobby.framesDoTipo("fila")[0], (Json{{"t", "fila"}, {"modo", "competitivo"}}));
 
   a.sessao->sairFila();
-  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_EQ(a.sessao->estado(), EstadoFila::fora);
   EXPECT_FALSE(a.sessao->filaDesde());
   ASSERT_TRUE(esperarAte([&] { return a.lobby.framesDoTipo("sair_fila").size() == 1; }));
 }
@@ -261,7 +261,7 @@ TEST(CanalLobby, QueueFramesTrackStateAndSince) {
   ASSERT_TRUE(a.arrancarLigado());
   a.relogio.setParedeMs(1'000'000);
   a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
-  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("dentro"); }));
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::dentro; }));
   const auto desde = a.sessao->filaDesde();
   ASSERT_TRUE(desde);
   a.relogio.avancar(5000);
@@ -271,7 +271,14 @@ TEST(CanalLobby, QueueFramesTrackStateAndSince) {
   EXPECT_EQ(a.sessao->filaDesde(), desde);
 
   a.lobby.enviar(Json{{"t", "fila"}, {"estado", "espera"}});
-  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("espera"); }));
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::outro; }));
+  EXPECT_FALSE(a.sessao->filaDesde());
+
+  // The server's own "fora" is not some other word.
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::dentro; }));
+  a.lobby.enviar(Json{{"t", "fila"}, {"estado", "fora"}});
+  ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::fora; }));
   EXPECT_FALSE(a.sessao->filaDesde());
 }
 
@@ -285,7 +292,7 @@ TEST(CanalLobby, RoomAssignmentClearsQueueAndReachesSubscribers) {
   ASSERT_TRUE(esperarAte([&] { return um.count() == 1; }));
   EXPECT_EQ(dois.count(), 1);
   EXPECT_EQ(um[0][0].value<protocolo::lobby::Sala>(), protocolo::lobby::Sala::de(sala));
-  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_EQ(a.sessao->estado(), EstadoFila::fora);
   EXPECT_FALSE(a.sessao->filaDesde());
 
   const QUrl u = a.sessao->urlSala(*protocolo::lobby::Sala::de(sala));
@@ -480,10 +487,40 @@ TEST(CanalLobby, MalformedFramesLeaveStateSound) {
   };
   for (const char* f : frames) a.sessao->tratarMensagem(QString::fromUtf8(f));
   EXPECT_EQ(a.sessao->online(), 0);
-  EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora"));
+  EXPECT_EQ(a.sessao->estado(), EstadoFila::fora);
   EXPECT_EQ(salas.count(), 0);
   EXPECT_EQ(avisos.count(), 0);
   EXPECT_TRUE(a.sessao->chat().empty());
+}
+
+namespace {
+QStringList* linhasRegisto = nullptr;
+void guardarLinha(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (linhasRegisto) linhasRegisto->push_back(m);
+}
+}  // namespace
+
+// Under ctest every case runs in a process of its own, so the log's rate limit starts empty here.
+TEST(CanalLobby, ARefusedFrameIsLoggedWithItsReasonNeverItsText) {
+  QStringList linhas;
+  linhasRegisto = &linhas;
+  const auto anterior = qInstallMessageHandler(guardarLinha);
+  {
+    AmbienteCanal a;
+    // "ts" is no integer: a chat frame refused whole, its text unread.
+    a.canal.tratarFrame(QStringLiteral(
+        R"({"t":"chat","m":{"id":1,"jogador":2,"nome":"SEGREDO-nome","texto":"SEGREDO-chat","ts":"x"}})"));
+    a.canal.tratarFrame(QStringLiteral(R"({"t":"sala","sala":"r","bilhete":"SEGREDO-bilhete"})"));
+    a.canal.tratarFrame(QStringLiteral(R"({"t":"SEGREDO-tipo","texto":"SEGREDO-chat"})"));
+    a.canal.tratarFrame(QStringLiteral(R"(["SEGREDO-lista"])"));
+    EXPECT_TRUE(a.canal.chat().empty());
+  }
+  qInstallMessageHandler(anterior);
+  linhasRegisto = nullptr;
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("frame"))) << linhas[0].toStdString();
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("malformed chat"))) << linhas[0].toStdString();
+  for (const QString& l : linhas) EXPECT_FALSE(l.contains(QStringLiteral("SEGREDO"))) << l.toStdString();
 }
 
 TEST(CanalLobby, HandshakeThatNeverCompletesFailsAfterTenSeconds) {
@@ -584,11 +621,11 @@ TEST(CanalLobby, UnusableRoomAssignmentLeavesTheQueueAndTellsThePlayer) {
   int n = 0;
   for (const Json& f : frames) {
     a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
-    ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == QLatin1String("dentro"); }));
+    ASSERT_TRUE(esperarAte([&] { return a.sessao->estado() == EstadoFila::dentro; }));
     a.lobby.enviar(f);
     ASSERT_TRUE(esperarAte([&] { return erros.count() == n + 1; })) << f.dump();
     EXPECT_EQ(erros[n][0].toString(), textos::salaInutil);
-    EXPECT_EQ(a.sessao->estado(), QStringLiteral("fora")) << f.dump();
+    EXPECT_EQ(a.sessao->estado(), EstadoFila::fora) << f.dump();
     EXPECT_FALSE(a.sessao->filaDesde());
     ++n;
   }

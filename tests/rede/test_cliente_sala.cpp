@@ -67,20 +67,49 @@ class ClienteSala : public ::testing::Test {
   std::unique_ptr<FonteOnline> fonte;
 };
 
+QStringList* linhasRegisto = nullptr;
+void guardarLinha(QtMsgType, const QMessageLogContext&, const QString& m) {
+  if (linhasRegisto) linhasRegisto->push_back(m);
+}
+
+// Under ctest every case runs in a process of its own, so the log's rate limit starts empty here.
+TEST_F(ClienteSala, AMalformedFrameChangesNothingAndIsLoggedWithItsReason) {
+  QStringList linhas;
+  linhasRegisto = &linhas;
+  const auto anterior = qInstallMessageHandler(guardarLinha);
+  ligar();
+  // A list entry that is no object would shift every later soldier's id: the whole description is refused.
+  Json m = ini("jogo");
+  m["jogadores"][2] = "SEGREDO";
+  fonte->mensagem(m.dump());
+  fonte->mensagem(R"({"t":"SEGREDO-tipo"})");
+  fonte->mensagem("SEGREDO not json");
+  qInstallMessageHandler(anterior);
+  linhasRegisto = nullptr;
+  EXPECT_EQ(fonte->fase(), Fase::liga);
+  EXPECT_TRUE(fonte->partida().soldados.empty());
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_TRUE(linhas[0].contains(QStringLiteral("frame refused: malformed"))) << linhas[0].toStdString();
+  for (const QString& l : linhas) EXPECT_FALSE(l.contains(QStringLiteral("SEGREDO"))) << l.toStdString();
+  // The next sound description still applies.
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
+  EXPECT_EQ(fonte->partida().soldados.size(), 6u);
+}
+
 TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   fonte =
       std::make_unique<FonteOnline>(sala.url(QStringLiteral("r42"), QStringLiteral("tk")), "casual", relogio);
-  EXPECT_EQ(fonte->fase(), "liga");
+  EXPECT_EQ(fonte->fase(), Fase::liga);
   ASSERT_TRUE(esperar([&] { return sala.aberta(); }));
   EXPECT_EQ(sala.pedido(0), QStringLiteral("/sala/r42?b=tk"));
 
-  enviar(ini("espera"), [&] { return fonte->fase() == "espera"; });
+  enviar(ini("espera"), [&] { return fonte->fase() == Fase::espera; });
   EXPECT_EQ(fonte->euId(), std::optional<int>(0));
   EXPECT_EQ(fonte->partida().mapa(), 1);
   EXPECT_EQ(fonte->partida().soldados.size(), 6u);
   EXPECT_EQ(fonte->rotuloModo(), "Online · Casual · power 36.8 vs 30.0");
 
-  enviar({{"t", "contagem"}, {"s", 3.2}}, [&] { return fonte->fase() == "contagem"; });
+  enviar({{"t", "contagem"}, {"s", 3.2}}, [&] { return fonte->fase() == Fase::contagem; });
   EXPECT_EQ(fonte->contagem(), 4);
   for (int esperado : {3, 2, 1}) {
     relogio.avancar(1000);
@@ -95,7 +124,7 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   relogio.avancar(1'500);
   EXPECT_EQ(fonte->contagem(), 8);
 
-  enviar({{"t", "comeca"}}, [&] { return fonte->fase() == "jogo"; });
+  enviar({{"t", "comeca"}}, [&] { return fonte->fase() == Fase::jogo; });
   EXPECT_EQ(fonte->contagem(), 0);
   EXPECT_FALSE(fonte->fimContagem());
 
@@ -104,7 +133,7 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
            {"pontos", {5, 20}},
            {"tabela", {{1, 7, 2}, {9, 1, 1}, {"x", 1, 1}}},
            {"caixas", {{"ganhas", 1}}}};
-  enviar(fim, [&] { return fonte->fase() == "fim"; });
+  enviar(fim, [&] { return fonte->fase() == Fase::fim; });
   const Partida& p = fonte->partida();
   EXPECT_EQ(p.estado, EstadoPartida::terminada);
   EXPECT_EQ(p.vencedor, std::optional<Equipa>(Equipa::azul));
@@ -120,24 +149,24 @@ TEST_F(ClienteSala, PhasesFollowTheRoomFromConnectingToTheEnd) {
   ASSERT_TRUE(esperar([&] { return !sala.aberta() && !fonte->ligado(); }));
   relogio.avancar(60'000);
   QCoreApplication::processEvents();
-  EXPECT_EQ(fonte->fase(), "fim");
+  EXPECT_EQ(fonte->fase(), Fase::fim);
   EXPECT_EQ(sala.ligacoes(), 1);
 }
 
 TEST_F(ClienteSala, DescriptionStartsCountdownOrMatchAndWinnerMayBeNone) {
   ligar();
-  enviar(ini("contagem", {{"contagem", 2.5}}), [&] { return fonte->fase() == "contagem"; });
+  enviar(ini("contagem", {{"contagem", 2.5}}), [&] { return fonte->fase() == Fase::contagem; });
   EXPECT_EQ(fonte->contagem(), 3);
   EXPECT_EQ(*fonte->fimContagem(), relogio.agoraMs() + 2500);
   // A snapshot before "comeca" starts the match at once.
-  enviar(estado(1), [&] { return fonte->fase() == "jogo"; });
+  enviar(estado(1), [&] { return fonte->fase() == Fase::jogo; });
   EXPECT_EQ(fonte->partida().placar.at(Equipa::azul), 2);
-  enviar({{"t", "fim"}, {"vencedor", nullptr}}, [&] { return fonte->fase() == "fim"; });
+  enviar({{"t", "fim"}, {"vencedor", nullptr}}, [&] { return fonte->fase() == Fase::fim; });
   EXPECT_FALSE(fonte->partida().vencedor);
   // Nothing after the end changes it.
   fonte->mensagem(ini("jogo").dump());
   fonte->mensagem(estado(2).dump());
-  EXPECT_EQ(fonte->fase(), "fim");
+  EXPECT_EQ(fonte->fase(), Fase::fim);
 }
 
 TEST_F(ClienteSala, FailingConnectionIsRetriedEightTimesThenGivesUp) {
@@ -146,11 +175,11 @@ TEST_F(ClienteSala, FailingConnectionIsRetriedEightTimesThenGivesUp) {
   const qint64 atrasos[] = {500, 1000, 2000, 4000, 8000, 8000, 8000, 8000};
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(esperar([&] { return fonte->tentativas() == i + 1; })) << i;
-    EXPECT_EQ(fonte->fase(), "religa");
+    EXPECT_EQ(fonte->fase(), Fase::religa);
     EXPECT_EQ(proximoAtraso(), atrasos[i]) << i;
     relogio.avancar(atrasos[i]);
   }
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "erro"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::erro; }));
   EXPECT_EQ(fonte->erro(), std::optional<QString>(QStringLiteral("Connection to the match was lost.")));
   EXPECT_EQ(fonte->tentativas(), 8);
   EXPECT_EQ(relogio.proximoMs(), -1);  // no timer left
@@ -158,7 +187,7 @@ TEST_F(ClienteSala, FailingConnectionIsRetriedEightTimesThenGivesUp) {
 
 TEST_F(ClienteSala, DroppedMatchReconnectsAndSecondDescriptionKeepsTheMirror) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   Json e = estado(4);
   e["s"].push_back(Json::array({1, 900, 900, 100, 0, 100, 0, 0, 6, 3}));
   enviar(e, [&] { return fonte->partida().soldados[1].abates == 6; });
@@ -169,10 +198,10 @@ TEST_F(ClienteSala, DroppedMatchReconnectsAndSecondDescriptionKeepsTheMirror) {
   // The room resends the description without a phase; the match was running before the drop.
   sala.roteiro = {ini("espera", {{"jogadores", Json::array()}}).dump()};
   sala.largar();
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::religa; }));
   EXPECT_EQ(proximoAtraso(), 500);
   relogio.avancar(500);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::jogo; }));
   EXPECT_EQ(sala.ligacoes(), 2);
   EXPECT_EQ(fonte->tentativas(), 0);
   const Partida& p = fonte->partida();
@@ -186,13 +215,14 @@ TEST_F(ClienteSala, DroppedMatchReconnectsAndSecondDescriptionKeepsTheMirror) {
 
 TEST(ClienteSalaFecho, EachCloseCodeEndsOrReconnects) {
   struct Caso {
-    int codigo;  // -1: the TCP connection drops without a closing handshake
-    const char* faseAntes;
+    int codigo;      // -1: the TCP connection drops without a closing handshake
+    Fase faseAntes;  // announced by the room as the phase's own name
     bool religa;
   };
   const Caso casos[] = {
-      {4000, "jogo", false},    {4000, "espera", false}, {1000, "jogo", true},   {1001, "jogo", true},
-      {1011, "contagem", true}, {4001, "jogo", true},    {4999, "espera", true}, {-1, "jogo", true},
+      {4000, Fase::jogo, false},  {4000, Fase::espera, false},  {1000, Fase::jogo, true},
+      {1001, Fase::jogo, true},   {1011, Fase::contagem, true}, {4001, Fase::jogo, true},
+      {4999, Fase::espera, true}, {-1, Fase::jogo, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.codigo << " in " << c.faseAntes);
@@ -200,28 +230,28 @@ TEST(ClienteSalaFecho, EachCloseCodeEndsOrReconnects) {
     SalaTeste sala;
     FonteOnline fonte(sala.url(), "casual", relogio);
     ASSERT_TRUE(esperar([&] { return sala.aberta() && fonte.ligado(); }));
-    sala.enviar(ini(c.faseAntes, {{"contagem", 5}}));
+    sala.enviar(ini(std::string(nomeFase(c.faseAntes)).c_str(), {{"contagem", 5}}));
     ASSERT_TRUE(esperar([&] { return fonte.fase() == c.faseAntes; }));
     if (c.codigo < 0)
       sala.largar();
     else
       sala.fechar(c.codigo);
-    ASSERT_TRUE(esperar([&] { return fonte.fase() == "religa" || fonte.fase() == "erro"; }));
+    ASSERT_TRUE(esperar([&] { return fonte.fase() == Fase::religa || fonte.fase() == Fase::erro; }));
     if (!c.religa) {
-      EXPECT_EQ(fonte.fase(), "erro");
+      EXPECT_EQ(fonte.fase(), Fase::erro);
       EXPECT_EQ(fonte.erro(), std::optional<QString>(QStringLiteral("Connection to the match was lost.")));
       EXPECT_EQ(relogio.proximoMs(), -1);  // no timer left: nothing reconnects
       continue;
     }
-    EXPECT_EQ(fonte.fase(), "religa");
+    EXPECT_EQ(fonte.fase(), Fase::religa);
     EXPECT_EQ(fonte.tentativas(), 1);
     EXPECT_FALSE(fonte.erro());
     EXPECT_EQ(relogio.proximoMs() - relogio.agoraMs(), 500);
     // The room resends its description without a phase: back to the phase before the drop, or waiting.
     sala.roteiro = {ini("espera").dump()};
     relogio.avancar(500);
-    ASSERT_TRUE(esperar([&] { return sala.ligacoes() == 2 && fonte.fase() != "religa"; }));
-    EXPECT_EQ(fonte.fase(), std::string(c.faseAntes) == "jogo" ? "jogo" : "espera");
+    ASSERT_TRUE(esperar([&] { return sala.ligacoes() == 2 && fonte.fase() != Fase::religa; }));
+    EXPECT_EQ(fonte.fase(), c.faseAntes == Fase::jogo ? Fase::jogo : Fase::espera);
     EXPECT_EQ(fonte.tentativas(), 0);
   }
 }
@@ -247,7 +277,7 @@ TEST_F(ClienteSala, PingEveryTwoSecondsAndPongSetsTheRoundTrip) {
 
 TEST_F(ClienteSala, SixtyFramesSendFifteenBatchesOfTwoConsecutiveSamples) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   fonte->partida().movimento = {0.12345, -0.5};
   fonte->partida().mira = V2{3, 4};
   fonte->partida().aDisparar = true;
@@ -273,7 +303,7 @@ TEST_F(ClienteSala, SixtyFramesSendFifteenBatchesOfTwoConsecutiveSamples) {
 
 TEST_F(ClienteSala, LongFrameMakesFourSamplesAndDropsTheBacklog) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   fonte->update(0.5);
   EXPECT_EQ(fonte->espelho().seq(), 4);
   EXPECT_EQ(fonte->espelho().acumulador(), 0);
@@ -283,9 +313,9 @@ TEST_F(ClienteSala, LongFrameMakesFourSamplesAndDropsTheBacklog) {
 
 TEST_F(ClienteSala, NoInputOutsideTheMatchOrWhileDead) {
   ligar();
-  enviar(ini("espera"), [&] { return fonte->fase() == "espera"; });
+  enviar(ini("espera"), [&] { return fonte->fase() == Fase::espera; });
   for (int i = 0; i < 30; ++i) fonte->update(1.0 / 60);
-  enviar(estado(1, 0), [&] { return fonte->fase() == "jogo"; });
+  enviar(estado(1, 0), [&] { return fonte->fase() == Fase::jogo; });
   for (int i = 0; i < 30; ++i) fonte->update(1.0 / 60);
   EXPECT_EQ(fonte->espelho().seq(), 0);
   relogio.avancar(2000);
@@ -296,9 +326,9 @@ TEST_F(ClienteSala, NoInputOutsideTheMatchOrWhileDead) {
 TEST_F(ClienteSala, CloseDuringPendingReconnectionCancelsIt) {
   ligar();
   sala.largar();
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::religa; }));
   fonte->fechar();
-  EXPECT_EQ(fonte->fase(), "religa");
+  EXPECT_EQ(fonte->fase(), Fase::religa);
   // No timer left, so nothing can open a connection later; the hand-moved clock fires timers in place.
   EXPECT_EQ(relogio.proximoMs(), -1);
   relogio.avancar(60'000);
@@ -308,14 +338,14 @@ TEST_F(ClienteSala, CloseDuringPendingReconnectionCancelsIt) {
 
 TEST_F(ClienteSala, FramesAfterCloseChangeNothing) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   fonte->fechar();
   sala.enviar(Json{{"t", "fim"}, {"vencedor", "laranja"}});
   sala.enviar(estado(3));
   // Sync point: the old socket is gone, which happens only after the server's close reply was read, and the
   // two frames came before it on the same stream.
   ASSERT_TRUE(esperar([&] { return fonte->findChildren<QWebSocket*>().empty(); }));
-  EXPECT_EQ(fonte->fase(), "jogo");
+  EXPECT_EQ(fonte->fase(), Fase::jogo);
   EXPECT_EQ(fonte->partida().estado, EstadoPartida::aJogar);
   EXPECT_TRUE(fonte->espelho().instantaneos().empty());
   // The server sees the close; no timer is left to reconnect.
@@ -328,7 +358,7 @@ TEST_F(ClienteSala, FramesAfterCloseChangeNothing) {
 
 TEST_F(ClienteSala, DestroyingTheSourceWithAnOpenSocketIsSafe) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   sala.enviar(estado(1));
   fonte.reset();
   ASSERT_TRUE(esperar([&] { return !sala.aberta(); }));
@@ -424,27 +454,27 @@ TEST_F(ClienteSala, HandshakeThatNeverCompletesIsAFailedAttempt) {
   // Sync point: the upgrade request is at the peer; only the deadline can end the attempt now.
   ASSERT_TRUE(esperar([&] { return recebido.contains("\r\n\r\n"); }));
   relogio.avancar(FonteOnline::prazoAberturaMs - 1);
-  EXPECT_EQ(fonte->fase(), "liga");
+  EXPECT_EQ(fonte->fase(), Fase::liga);
   EXPECT_EQ(fonte->tentativas(), 0);
   relogio.avancar(1);
-  EXPECT_EQ(fonte->fase(), "religa");
+  EXPECT_EQ(fonte->fase(), Fase::religa);
   EXPECT_EQ(fonte->tentativas(), 1);
   EXPECT_EQ(proximoAtraso(), 500);
 }
 
 TEST_F(ClienteSala, FrameOverOneMebibyteEndsTheConnectionUnread) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   Json grande = estado(2);
   grande["x"] = std::string(2 * 1024 * 1024, 'x');
   sala.enviar(grande);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "religa"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::religa; }));
   EXPECT_TRUE(fonte->espelho().instantaneos().empty());
 }
 
 TEST_F(ClienteSala, TimesFromTheWireAreClamped) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   Json e = estado(1e308);
   e["tr"] = 1e308;
   enviar(e, [&] { return !fonte->espelho().instantaneos().empty(); });
@@ -460,14 +490,14 @@ TEST_F(ClienteSala, DescriptionWithANonObjectPlayerIsIgnoredWhole) {
   m["jogadores"][1] = 7;  // skipping it would give Caio id 1 and "eu" the wrong soldier further on
   sala.enviar(m);
   // Sync point: a later frame has taken effect.
-  enviar({{"t", "contagem"}, {"s", 3}}, [&] { return fonte->fase() == "contagem"; });
+  enviar({{"t", "contagem"}, {"s", 3}}, [&] { return fonte->fase() == Fase::contagem; });
   EXPECT_TRUE(fonte->partida().soldados.empty());
   EXPECT_FALSE(fonte->euId());
 }
 
 TEST_F(ClienteSala, PhaseBeforeTheDropSurvivesSeveralFailedAttempts) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   sala.parar();
   sala.largar();
   ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 1; }));
@@ -475,18 +505,18 @@ TEST_F(ClienteSala, PhaseBeforeTheDropSurvivesSeveralFailedAttempts) {
   ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 2; }));
   relogio.avancar(1000);
   ASSERT_TRUE(esperar([&] { return fonte->tentativas() == 3; }));
-  EXPECT_EQ(fonte->fase(), "religa");
+  EXPECT_EQ(fonte->fase(), Fase::religa);
   // The room is back and resends the description without a phase: the match was running.
   sala.roteiro = {ini("espera").dump()};
   ASSERT_TRUE(sala.retomar());
   relogio.avancar(2000);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo"; }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::jogo; }));
   EXPECT_EQ(fonte->tentativas(), 0);
 }
 
 TEST_F(ClienteSala, DeeplyNestedFramesOverTheSocketAreIgnored) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   auto aninhado = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
   // A snapshot with a value nested far past the bound (~200 KB), then one just past it.
   sala.enviar(R"({"t":"e","tj":5,"x":)" + aninhado(100'000) + "}");
@@ -496,7 +526,7 @@ TEST_F(ClienteSala, DeeplyNestedFramesOverTheSocketAreIgnored) {
   enviar(estado(1), [&] { return !fonte->espelho().instantaneos().empty(); });
   EXPECT_EQ(fonte->espelho().instantaneos().size(), 1u);
   EXPECT_EQ(fonte->espelho().instantaneos().back().t, 1);
-  EXPECT_EQ(fonte->fase(), "jogo");
+  EXPECT_EQ(fonte->fase(), Fase::jogo);
   EXPECT_TRUE(fonte->ligado());
 }
 
@@ -504,16 +534,16 @@ TEST_F(ClienteSala, DeeplyNestedFramesOverTheSocketAreIgnored) {
 // events count for nothing.
 TEST_F(ClienteSala, ALostChannelCountsOnceAndOnlyTheNewOneSpeaks) {
   ligar();
-  enviar(ini("jogo"), [&] { return fonte->fase() == "jogo"; });
+  enviar(ini("jogo"), [&] { return fonte->fase() == Fase::jogo; });
   sala.largar();
   // Sync point: the old socket is deleted, so everything it could emit has been emitted.
   ASSERT_TRUE(
-      esperar([&] { return fonte->fase() == "religa" && fonte->findChildren<QWebSocket*>().empty(); }));
+      esperar([&] { return fonte->fase() == Fase::religa && fonte->findChildren<QWebSocket*>().empty(); }));
   EXPECT_EQ(fonte->tentativas(), 1);
   EXPECT_EQ(proximoAtraso(), 500);
   sala.roteiro = {ini("espera").dump()};
   relogio.avancar(500);
-  ASSERT_TRUE(esperar([&] { return fonte->fase() == "jogo" && fonte->ligado(); }));
+  ASSERT_TRUE(esperar([&] { return fonte->fase() == Fase::jogo && fonte->ligado(); }));
   enviar(estado(7), [&] { return !fonte->espelho().instantaneos().empty(); });
   EXPECT_EQ(fonte->espelho().instantaneos().back().t, 7);
   EXPECT_EQ(sala.ligacoes(), 2);

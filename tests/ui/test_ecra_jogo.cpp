@@ -152,20 +152,20 @@ TEST(EcraJogo, OnlineNoticesFollowThePhaseAndOnlyPlayAsksBeforeLeaving) {
   e.atualizar();
   EXPECT_EQ(e.aviso()->titulo(), QStringLiteral("Connecting…"));
   EXPECT_EQ(e.aviso()->linha(), QStringLiteral("Joining the match"));
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "espera"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::espera; }));
   e.atualizar();
   EXPECT_EQ(e.aviso()->titulo(), QStringLiteral("Waiting for players…"));
   EXPECT_EQ(e.aviso()->linha(), QStringLiteral("Empty places are filled with bots"));
   EXPECT_FALSE(e.aviso()->voltar()->isVisibleTo(&e));
 
   t.sala.enviar(Json{{"t", "contagem"}, {"s", 3.2}});
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "contagem"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::contagem; }));
   e.atualizar();
   EXPECT_EQ(e.aviso()->titulo(), QStringLiteral("4"));
   EXPECT_EQ(e.aviso()->linha(), QStringLiteral("Get ready"));
 
   t.sala.enviar(Json{{"t", "comeca"}});
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "jogo"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::jogo; }));
   e.atualizar();
   EXPECT_FALSE(e.aviso()->isVisibleTo(&e));
 
@@ -193,9 +193,9 @@ TEST(EcraJogo, OnlineNoticesFollowThePhaseAndOnlyPlayAsksBeforeLeaving) {
 TEST(EcraJogo, LostRoomShowsReconnectingThenDisconnectedWithBack) {
   Jogo t;
   auto& e = t.online({ini("jogo")});
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "jogo"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::jogo; }));
   t.sala.largar();
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "religa"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::religa; }));
   e.atualizar();
   EXPECT_EQ(e.aviso()->titulo(), QStringLiteral("Reconnecting…"));
   EXPECT_EQ(e.aviso()->linha(), QStringLiteral("Your player keeps playing as a bot until you are back"));
@@ -203,7 +203,7 @@ TEST(EcraJogo, LostRoomShowsReconnectingThenDisconnectedWithBack) {
   t.a.relogio.avancar(500);
   ASSERT_TRUE(esperarAte([&] { return t.sala.ligacoes() == 2; }));
   t.sala.fechar(4000);
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "erro"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::erro; }));
   e.atualizar();
   EXPECT_EQ(e.aviso()->titulo(), QStringLiteral("Disconnected"));
   EXPECT_EQ(e.aviso()->linha(), QStringLiteral("Connection to the match was lost."));
@@ -344,14 +344,14 @@ TEST(EcraJogo, RewardPanelReadsTheBoxesObject) {
 TEST(EcraJogo, OnlineEndShowsRewardsAndMenusForOtherPlayersOnly) {
   Jogo t;
   auto& e = t.online({ini("jogo")});
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "jogo"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::jogo; }));
   t.sala.enviar(
       Json{{"t", "fim"},
            {"vencedor", "azul"},
            {"pontos", {12, 20}},
            {"tabela", {{0, 3, 4}, {1, 2, 2}, {2, 1, 1}, {3, 9, 1}, {4, 4, 6}, {5, 1, 0}}},
            {"caixas", {{"valida", true}, {"progresso", 1}, {"partidasPorCaixa", 3}, {"moeda", 20}}}});
-  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == "fim"; }));
+  ASSERT_TRUE(esperarAte([&] { return t.fo().fase() == Fase::fim; }));
   e.atualizar();
   ASSERT_NE(e.fim(), nullptr);
   EXPECT_FALSE(e.aviso()->isVisibleTo(&e));

@@ -113,7 +113,7 @@ TEST(Novato, LeaveDialogOpenAtTheEndIsClosedBeforeTheEndScreen) {
     t.sala.roteiro.push_back(m.dump());
   auto& e = t.abrir(std::make_unique<FonteOnline>(t.sala.url(), QStringLiteral("casual"), t.a.relogio));
   auto& fo = dynamic_cast<const FonteOnline&>(e.fonte());
-  ASSERT_TRUE(esperarAte([&] { return fo.fase() == "jogo"; }));
+  ASSERT_TRUE(esperarAte([&] { return fo.fase() == Fase::jogo; }));
   e.placar()->sair()->click();
   ASSERT_TRUE(esperarAte([&] { return e.dialogo() != nullptr; }));
   QPointer<kit::Dialogo> d = e.dialogo();

@@ -250,7 +250,7 @@ TEST(Preparacao, LeavingWhileQueuedLeavesTheQueue) {
   auto& e = t.abrir(true);
   e._procurar();
   t.a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
-  ASSERT_TRUE(esperarAte([&] { return t.a.sessao->estado() == QStringLiteral("dentro"); }));
+  ASSERT_TRUE(esperarAte([&] { return t.a.sessao->estado() == EstadoFila::dentro; }));
   e.fechar();
   ASSERT_TRUE(esperarAte([&] { return t.a.lobby.framesDoTipo("sair_fila").size() == 1; }));
 

@@ -164,16 +164,16 @@ void EcraJogo::atualizar() {
   setTexto(_modo, QString::fromStdString(_fonte->rotuloModo()));
   _tutorial->setVisible(_tutorialAberto);
 
-  const std::string fase = _fonte->fase();
+  const Fase fase = _fonte->fase();
   if (_aviso) {
-    const bool mostrar = fase != "jogo" && fase != "fim";
+    const bool mostrar = fase != Fase::jogo && fase != Fase::fim;
     if (mostrar) _aviso->atualizar(*_online);
     _aviso->setVisible(mostrar);
   }
 
   const Soldado* eu = p.jogador();
   const bool aRenascer =
-      eu && eu->vida <= 0 && p.estado == EstadoPartida::aJogar && (_treino || fase == "jogo");
+      eu && eu->vida <= 0 && p.estado == EstadoPartida::aJogar && (_treino || fase == Fase::jogo);
   if (aRenascer) {
     const int s = std::max(0, static_cast<int>(std::ceil(eu->renascerEm)));
     setTexto(_renascer, QStringLiteral("Respawning in %1…").arg(s));
@@ -314,7 +314,7 @@ void EcraJogo::_sairFundo() {
 
 QCoro::Task<void> EcraJogo::_sair() {
   QPointer<EcraJogo> self(this);
-  if (_online && _online->fase() == "jogo") {
+  if (_online && _online->fase() == Fase::jogo) {
     auto* d =
         new kit::Dialogo(this, QStringLiteral("Leave the match?"),
                          QStringLiteral("A bot takes your place and this match will not count for boxes."));

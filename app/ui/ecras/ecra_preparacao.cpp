@@ -117,7 +117,7 @@ void EcraPreparacao::_encerrar() {
   disconnect(&_sessao, nullptr, this, nullptr);
   if (_relogio) _relogio->parar();
   // Leaving the screen always leaves the queue.
-  if (_online && _sessao.estado() == QLatin1String("dentro")) _sessao.sairFila();
+  if (_online && _sessao.estado() == EstadoFila::dentro) _sessao.sairFila();
 }
 
 QString EcraPreparacao::titulo() const {
@@ -125,7 +125,7 @@ QString EcraPreparacao::titulo() const {
 }
 
 bool EcraPreparacao::_naFilaAgora() const {
-  return _online && _sessao.estado() == QLatin1String("dentro");
+  return _online && _sessao.estado() == EstadoFila::dentro;
 }
 
 double EcraPreparacao::_fator() const {

@@ -38,29 +38,37 @@ Aviso::Aviso(QWidget* pai) : QWidget(pai) {
 }
 
 void Aviso::atualizar(const FonteOnline& fonte) {
-  const std::string f = fonte.fase();
+  const Fase f = fonte.fase();
   QString titulo, linha;
-  if (f == "liga") {
-    titulo = QStringLiteral("Connecting…");
-    linha = QStringLiteral("Joining the match");
-  } else if (f == "espera") {
-    titulo = QStringLiteral("Waiting for players…");
-    linha = QStringLiteral("Empty places are filled with bots");
-  } else if (f == "contagem") {
-    titulo = QString::number(fonte.contagem());
-    linha = QStringLiteral("Get ready");
-  } else if (f == "religa") {
-    titulo = QStringLiteral("Reconnecting…");
-    linha = QStringLiteral("Your player keeps playing as a bot until you are back");
-  } else {
-    titulo = QStringLiteral("Disconnected");
-    linha = fonte.erro() ? *fonte.erro() : QStringLiteral("Connection lost.");
+  switch (f) {
+    case Fase::liga:
+      titulo = QStringLiteral("Connecting…");
+      linha = QStringLiteral("Joining the match");
+      break;
+    case Fase::espera:
+      titulo = QStringLiteral("Waiting for players…");
+      linha = QStringLiteral("Empty places are filled with bots");
+      break;
+    case Fase::contagem:
+      titulo = QString::number(fonte.contagem());
+      linha = QStringLiteral("Get ready");
+      break;
+    case Fase::religa:
+      titulo = QStringLiteral("Reconnecting…");
+      linha = QStringLiteral("Your player keeps playing as a bot until you are back");
+      break;
+    case Fase::erro:
+    case Fase::jogo:  // play and the end show no notice
+    case Fase::fim:
+      titulo = QStringLiteral("Disconnected");
+      linha = fonte.erro() ? *fonte.erro() : QStringLiteral("Connection lost.");
+      break;
   }
   setTexto(_titulo, titulo);
   setTexto(_linha, linha);
-  _voltar->setVisible(f == "erro");
+  _voltar->setVisible(f == Fase::erro);
   // While waiting, the exit under the notice stays reachable; once it is final, "Back" is the way out.
-  setAttribute(Qt::WA_TransparentForMouseEvents, f != "erro");
+  setAttribute(Qt::WA_TransparentForMouseEvents, f != Fase::erro);
 }
 
 QString Aviso::titulo() const {

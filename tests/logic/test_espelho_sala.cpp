@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "rede/cliente_sala.h"
+#include "logic/espelho_sala.h"
 
 namespace skirmara {
 namespace {

@@ -1,9 +1,12 @@
 // The mirror match of an online room: "ini" and "e" applied, others interpolated in the past,
 // the own soldier predicted from the unacknowledged samples.
+#include "logic/espelho_sala.h"
+
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
-#include "rede/cliente_sala.h"
+#include "logic/protocolo/sobrecarga.h"
 
 namespace skirmara {
 
@@ -102,44 +105,50 @@ bool EspelhoSala::aplicarIni(const protocolo::sala::Ini& m) {
 void EspelhoSala::_evento(const protocolo::sala::Evento& ev) {
   namespace ps = protocolo::sala;
   const std::size_t n = _partida.soldados.size();
-  if (const auto* d = std::get_if<ps::EventoDisparo>(&ev)) {
-    if (_partida.balas.size() >= maxBalas) return;
-    const auto dono = _indice(d->dono, n);
-    if (!dono) return;
-    auto b = std::make_shared<Bala>();
-    b->pos = d->pos;
-    b->vel = d->vel;
-    b->equipa = d->equipa;
-    b->dano = 0;
-    b->alcance = d->alcance;
-    b->dono = static_cast<int>(*dono);
-    _partida.balas.push_back(b);
-    _balasPorId[d->id] = std::move(b);
-  } else if (const auto* x = std::get_if<ps::EventoBalaFim>(&ev)) {
-    if (auto it = _balasPorId.find(x->id); it != _balasPorId.end()) {
-      it->second->morta = true;
-      _balasPorId.erase(it);
-    }
-  } else if (const auto* k = std::get_if<ps::EventoAbate>(&ev)) {
-    const auto autor = _indice(k->autor, n);
-    const auto vitima = _indice(k->vitima, n);
-    if (!autor || !vitima) return;
-    const Soldado& a = _partida.soldados[*autor];
-    auto abate = std::make_shared<Abate>();
-    abate->autor = a.nome;
-    abate->vitima = _partida.soldados[*vitima].nome;
-    abate->equipa = a.equipa;
-    abate->t = _partida.tempo;
-    abate->autorId = a.id;
-    auto& feed = _partida.ultimosAbates;
-    feed.push_back(std::move(abate));
-    if (feed.size() > maxAbates) feed.erase(feed.begin(), feed.end() - maxAbates);
-  } else if (const auto* r = std::get_if<ps::EventoRenascer>(&ev)) {
-    if (_euId && r->id == *_euId) {
-      _previsto.reset();
-      _pendentes.clear();
-    }
-  }
+  std::visit(protocolo::Sobrecarga{
+                 [&](const ps::EventoDisparo& d) {
+                   if (_partida.balas.size() >= maxBalas) return;
+                   const auto dono = _indice(d.dono, n);
+                   if (!dono) return;
+                   auto b = std::make_shared<Bala>();
+                   b->pos = d.pos;
+                   b->vel = d.vel;
+                   b->equipa = d.equipa;
+                   b->dano = 0;
+                   b->alcance = d.alcance;
+                   b->dono = static_cast<int>(*dono);
+                   _partida.balas.push_back(b);
+                   _balasPorId[d.id] = std::move(b);
+                 },
+                 [&](const ps::EventoBalaFim& x) {
+                   if (auto it = _balasPorId.find(x.id); it != _balasPorId.end()) {
+                     it->second->morta = true;
+                     _balasPorId.erase(it);
+                   }
+                 },
+                 [&](const ps::EventoAbate& k) {
+                   const auto autor = _indice(k.autor, n);
+                   const auto vitima = _indice(k.vitima, n);
+                   if (!autor || !vitima) return;
+                   const Soldado& a = _partida.soldados[*autor];
+                   auto abate = std::make_shared<Abate>();
+                   abate->autor = a.nome;
+                   abate->vitima = _partida.soldados[*vitima].nome;
+                   abate->equipa = a.equipa;
+                   abate->t = _partida.tempo;
+                   abate->autorId = a.id;
+                   auto& feed = _partida.ultimosAbates;
+                   feed.push_back(std::move(abate));
+                   if (feed.size() > maxAbates) feed.erase(feed.begin(), feed.end() - maxAbates);
+                 },
+                 [&](const ps::EventoRenascer& r) {
+                   if (_euId && r.id == *_euId) {
+                     _previsto.reset();
+                     _pendentes.clear();
+                   }
+                 },
+             },
+             ev);
 }
 
 void EspelhoSala::aplicarEstado(const protocolo::sala::Estado& m) {
