@@ -1,4 +1,4 @@
-// Clan answers and the clan screen's menus.
+// Clan members and the clan screen's menus.
 #include "logic/cla.h"
 
 #include <nlohmann/json.hpp>
@@ -8,29 +8,11 @@
 
 namespace skirmara::cla {
 
-namespace {
-
-std::string linha(const std::string& t, std::size_t max = texto::maxNome) {
-  return texto::limpar(t, max, texto::Forma::linha);
-}
-
-// A clan's texts go into a title and a card: one line each, bounded.
-std::optional<ResumoCla> claLimpo(const nlohmann::json& valor) {
-  auto c = ResumoCla::de(valor);
-  if (!c) return c;
-  c->nome = linha(c->nome);
-  c->tag = linha(c->tag);
-  if (c->codigo) c->codigo = linha(*c->codigo);
-  return c;
-}
-
-}  // namespace
-
 std::optional<Membro> Membro::de(const nlohmann::json& membro) {
   if (!membro.is_object()) return std::nullopt;
   Membro m;
   m.id = json::inteiroLeniente(membro, "id", 0);
-  m.nome = linha(json::textoLeniente(membro, "nome"));
+  m.nome = texto::limpar(json::textoLeniente(membro, "nome"), texto::maxNome, texto::Forma::linha);
   m.lider = json::textoLeniente(membro, "papel") == "lider";
   m.silenciado = json::flag(membro, "silenciado");
   m.online = json::flag(membro, "online");
@@ -39,54 +21,64 @@ std::optional<Membro> Membro::de(const nlohmann::json& membro) {
   return m;
 }
 
-Resposta Resposta::de(const nlohmann::json& resposta) {
-  Resposta r;
-  if (!resposta.is_object()) return r;
-  if (const auto* c = json::campo(resposta, "cla")) r.cla = claLimpo(*c);
-  if (const auto* l = json::campo(resposta, "membros"); l && l->is_array()) {
-    for (const auto& e : *l) {
-      if (r.membros.size() >= maximoMembros) break;
-      if (auto m = Membro::de(e)) r.membros.push_back(std::move(*m));
-    }
-  }
-  return r;
-}
-
-std::vector<ResumoCla> resultados(const nlohmann::json& resposta) {
-  std::vector<ResumoCla> r;
-  const auto* l = resposta.is_object() ? json::campo(resposta, "clas") : nullptr;
-  if (!l || !l->is_array()) return r;
-  for (const auto& e : *l) {
-    if (r.size() >= maximoResultados) break;
-    if (auto c = claLimpo(e)) r.push_back(std::move(*c));
-  }
-  return r;
+nlohmann::json Membro::toJson() const {
+  return {{"id", id},
+          {"nome", nome},
+          {"papel", lider ? "lider" : "membro"},
+          {"silenciado", silenciado},
+          {"online", online},
+          {"vitorias", vitorias},
+          {"abates", abates}};
 }
 
 bool podeEntrar(const ResumoCla& c) {
   return c.aberto && c.membros < c.max;
 }
 
-std::vector<AcaoMembro> acoesMembro(bool souLider, bool proprio) {
+std::vector<EntradaMembro> acoesMembro(bool souLider, bool proprio) {
   if (proprio) return {};
-  std::vector<AcaoMembro> r;
+  std::vector<EntradaMembro> r;
   if (souLider) {
-    r = {{"m10", "Mute 10 min"},
-         {"m60", "Mute 1 hour"},
-         {"m1440", "Mute 24 hours"},
-         {"m0", "Unmute"},
-         {"expulsar", "Remove from clan"}};
+    r = {{AcaoMembro::silenciar10, "Mute 10 min"},
+         {AcaoMembro::silenciar60, "Mute 1 hour"},
+         {AcaoMembro::silenciar1440, "Mute 24 hours"},
+         {AcaoMembro::tirarSilencio, "Unmute"},
+         {AcaoMembro::expulsar, "Remove from clan"}};
   }
-  r.push_back({"denunciar", "Report"});
-  r.push_back({"bloquear", "Block"});
+  r.push_back({AcaoMembro::denunciar, "Report"});
+  r.push_back({AcaoMembro::bloquear, "Block"});
   return r;
 }
 
-std::optional<int> minutosDe(const std::string& chave) {
-  for (const int m : {10, 60, 1440, 0})
-    if (chave.size() > 1 && chave[0] == 'm' && chave.compare(1, std::string::npos, std::to_string(m)) == 0)
-      return m;
+std::optional<int> minutosDe(AcaoMembro acao) {
+  switch (acao) {
+    case AcaoMembro::silenciar10:
+      return 10;
+    case AcaoMembro::silenciar60:
+      return 60;
+    case AcaoMembro::silenciar1440:
+      return 1440;
+    case AcaoMembro::tirarSilencio:
+      return 0;
+    case AcaoMembro::expulsar:
+    case AcaoMembro::denunciar:
+    case AcaoMembro::bloquear:
+      break;
+  }
   return std::nullopt;
+}
+
+std::vector<EntradaOpcao> opcoesCla(const ResumoCla& c) {
+  std::vector<EntradaOpcao> r;
+  if (c.souLider) {
+    if (c.aberto)
+      r.push_back({OpcaoCla::fechar, "Make invite-only"});
+    else
+      r.push_back({OpcaoCla::abrir, "Let anyone join"});
+    r.push_back({OpcaoCla::novoCodigo, "New invite code"});
+  }
+  r.push_back({OpcaoCla::sair, "Leave clan"});
+  return r;
 }
 
 std::string titulo(const ResumoCla& c) {

@@ -1,5 +1,5 @@
-// Typed views of the clan answers (the player's clan with its members, search results) and the choices
-// the clan screen offers, read leniently: a missing or malformed value takes its default.
+// A clan member as read (leniently: a missing or malformed value takes its default) and the choices the
+// clan screen offers.
 #pragma once
 
 #include <cstddef>
@@ -30,33 +30,44 @@ struct Membro {
 
   // None unless the value is an object.
   static std::optional<Membro> de(const nlohmann::json& membro);
+  nlohmann::json toJson() const;
+  bool operator==(const Membro&) const = default;
 };
-
-// The clan answer: the clan (none when in no clan) and its members in the order received. Names, tags and
-// the invite code come cleaned to one bounded line.
-struct Resposta {
-  std::optional<ResumoCla> cla;
-  std::vector<Membro> membros;
-
-  static Resposta de(const nlohmann::json& resposta);
-};
-
-// The "clas" of a search answer; elements that are not objects are skipped.
-std::vector<ResumoCla> resultados(const nlohmann::json& resposta);
 
 // "Join" is offered for a clan that is open and not full.
 bool podeEntrar(const ResumoCla& c);
 
-// One entry of a member row's menu: its key and its label.
-struct AcaoMembro {
-  std::string chave;  // "m10", "m60", "m1440", "m0", "expulsar", "denunciar", "bloquear"
+// What an entry of a member row's menu does.
+enum class AcaoMembro {
+  silenciar10,
+  silenciar60,
+  silenciar1440,
+  tirarSilencio,
+  expulsar,
+  denunciar,
+  bloquear
+};
+
+struct EntradaMembro {
+  AcaoMembro acao;
   std::string rotulo;
 };
 // The member row's menu: for the leader the mute and removal entries first, then "Report" and "Block"
 // for everyone; nothing on the player's own row.
-std::vector<AcaoMembro> acoesMembro(bool souLider, bool proprio);
-// The minutes of a mute key ("m1440" → 1440); none for any other key.
-std::optional<int> minutosDe(const std::string& chave);
+std::vector<EntradaMembro> acoesMembro(bool souLider, bool proprio);
+// The minutes a mute entry sends (0 lifts the mute); none for the other entries.
+std::optional<int> minutosDe(AcaoMembro acao);
+
+// What an entry of the clan's own menu (the title bar's) does.
+enum class OpcaoCla { fechar, abrir, novoCodigo, sair };
+
+struct EntradaOpcao {
+  OpcaoCla opcao;
+  std::string rotulo;
+};
+// For the leader first "Make invite-only" (an open clan) or "Let anyone join" (a closed one), then "New
+// invite code"; for everyone "Leave clan".
+std::vector<EntradaOpcao> opcoesCla(const ResumoCla& c);
 
 // "[" + tag + "] " + nome.
 std::string titulo(const ResumoCla& c);

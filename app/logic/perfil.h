@@ -53,6 +53,7 @@ struct ResumoCla {
 
   // None unless the value is an object.
   static std::optional<ResumoCla> de(const nlohmann::json& cla);
+  bool operator==(const ResumoCla&) const = default;
 };
 
 namespace perfil {

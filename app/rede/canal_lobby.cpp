@@ -9,6 +9,7 @@
 
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
+#include "logic/protocolo/api_cla.h"
 #include "logic/protocolo/sobrecarga.h"
 #include "platform/registo.h"
 #include "platform/relogio.h"
@@ -305,21 +306,16 @@ void CanalLobby::enviarChat(const QString& texto) {
 }
 
 QCoro::Task<void> CanalLobby::carregarChat() {
+  static_assert(protocolo::api::MensagensCla::maximo == maximoChat, "the history fills the feed, no more");
   QPointer<CanalLobby> self(this);
-  const Json r = co_await _pedidos.get(QStringLiteral("/api/cla/mensagens"));
+  const QString caminho = QString::fromStdString(protocolo::api::LerMensagensCla{}.caminho());
+  const Json r = co_await _pedidos.get(caminho);
   if (!self) co_return;
+  auto lido = protocolo::api::MensagensCla::de(r);
+  if (!lido.valor) throw json::ErroForma(textos::respostaInesperada(lido.falha));
   std::vector<MensagemChat> lista;
-  if (const Json* ms = json::campo(r, "mensagens"); ms && !ms->is_null()) {
-    if (!ms->is_array()) throw json::ErroForma(textos::respostaInesperada("mensagens"));
-    // Only the newest maximoChat are kept, as for the live feed; older ones are never read.
-    const std::size_t desde = ms->size() > maximoChat ? ms->size() - maximoChat : 0;
-    lista.reserve(ms->size() - desde);
-    for (auto it = ms->begin() + static_cast<std::ptrdiff_t>(desde); it != ms->end(); ++it) {
-      auto msg = lobby::MensagemChat::de(*it);
-      if (!msg) throw json::ErroForma(textos::respostaInesperada("mensagens"));
-      lista.push_back(MensagemChat::de(*msg));
-    }
-  }
+  lista.reserve(lido.valor->mensagens.size());
+  for (const auto& m : lido.valor->mensagens) lista.push_back(MensagemChat::de(m));
   _chat = std::move(lista);
   emit mudou();
 }

@@ -1,37 +1,10 @@
-// Clan answers read leniently, the Join rule and the member menu.
+// The Join rule and the clan screen's menus: what each entry says and what it does.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "logic/cla.h"
-#include "logic/texto.h"
 
 namespace skirmara {
 namespace {
-
-using nlohmann::json;
-
-TEST(Cla, AnswerReadsClanAndMembersLeniently) {
-  const auto r = cla::Resposta::de(json::parse(R"({"cla": {"nome": "Wolves", "tag": "WLF", "max": 30,
-      "aberto": 1, "souLider": true, "codigo": "AB12"},
-      "membros": [{"id": 7, "nome": "Falcon", "papel": "lider", "silenciado": true, "online": true,
-                   "vitorias": 420.0, "abates": 80},
-                  {"id": "x", "nome": 5, "online": "yes"}, 3]})"));
-  ASSERT_TRUE(r.cla);
-  EXPECT_EQ(r.cla->nome, "Wolves");
-  EXPECT_FALSE(r.cla->aberto);  // only true counts
-  EXPECT_EQ(r.cla->codigo, std::optional<std::string>("AB12"));
-  ASSERT_EQ(r.membros.size(), 2u);
-  EXPECT_TRUE(r.membros[0].lider && r.membros[0].silenciado && r.membros[0].online);
-  EXPECT_EQ(r.membros[0].abates, 80);
-  EXPECT_EQ(r.membros[0].vitorias, 420);  // a count written as 420.0
-  EXPECT_EQ(r.membros[1].id, 0);
-  EXPECT_EQ(r.membros[1].nome, "");
-  EXPECT_FALSE(r.membros[1].online);
-
-  EXPECT_FALSE(cla::Resposta::de(json::parse(R"({"cla": null, "membros": null})")).cla);
-  EXPECT_TRUE(cla::Resposta::de(json::parse(R"({"cla": null, "membros": null})")).membros.empty());
-  EXPECT_TRUE(cla::resultados(json::parse(R"({"clas": "no"})")).empty());
-}
 
 TEST(Cla, JoinOnlyForOpenClansWithRoom) {
   struct Caso {
@@ -47,38 +20,71 @@ TEST(Cla, JoinOnlyForOpenClansWithRoom) {
   }
 }
 
-TEST(Cla, MuteKeysGiveTheirMinutes) {
-  EXPECT_EQ(cla::minutosDe("m10"), 10);
-  EXPECT_EQ(cla::minutosDe("m60"), 60);
-  EXPECT_EQ(cla::minutosDe("m1440"), 1440);
-  EXPECT_EQ(cla::minutosDe("m0"), 0);
-  EXPECT_EQ(cla::minutosDe("expulsar"), std::nullopt);
+// The leader's entries first, then the ones for everyone; each mute entry sends its own minutes and the
+// other entries none.
+TEST(Cla, MemberMenuEntriesAndWhatTheySend) {
+  using A = cla::AcaoMembro;
+  struct Esperada {
+    A acao;
+    const char* rotulo;
+    std::optional<int> minutos;
+  };
+  const std::vector<Esperada> lider{{A::silenciar10, "Mute 10 min", 10},
+                                    {A::silenciar60, "Mute 1 hour", 60},
+                                    {A::silenciar1440, "Mute 24 hours", 1440},
+                                    {A::tirarSilencio, "Unmute", 0},
+                                    {A::expulsar, "Remove from clan", {}},
+                                    {A::denunciar, "Report", {}},
+                                    {A::bloquear, "Block", {}}};
+  const std::vector<Esperada> membro{{A::denunciar, "Report", {}}, {A::bloquear, "Block", {}}};
+  struct Caso {
+    bool souLider, proprio;
+    const std::vector<Esperada>* esperadas;
+  } casos[] = {{true, false, &lider}, {false, false, &membro}, {true, true, nullptr}, {false, true, nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "leader " << c.souLider << " own " << c.proprio);
+    const auto entradas = cla::acoesMembro(c.souLider, c.proprio);
+    if (!c.esperadas) {
+      EXPECT_TRUE(entradas.empty());
+      continue;
+    }
+    ASSERT_EQ(entradas.size(), c.esperadas->size());
+    for (std::size_t i = 0; i < entradas.size(); ++i) {
+      const auto& e = (*c.esperadas)[i];
+      EXPECT_EQ(entradas[i].acao, e.acao) << i;
+      EXPECT_EQ(entradas[i].rotulo, e.rotulo) << i;
+      EXPECT_EQ(cla::minutosDe(entradas[i].acao), e.minutos) << e.rotulo;
+    }
+  }
 }
 
-// Names, tags and codes from the server read as one bounded line; lists stop at what the screen shows.
-TEST(Cla, TextsAreOneBoundedLineAndListsStopAtTheirBound) {
-  const std::string rlo = "Eve\u202E\nmallory\n(detum)";
-  const std::string longo(1'000'000, 'W');
-  json membros = json::array();
-  for (std::size_t i = 0; i < 2 * cla::maximoMembros; ++i) membros.push_back({{"id", i}, {"nome", rlo}});
-  const auto r = cla::Resposta::de(
-      {{"cla", {{"nome", longo + "\n" + longo}, {"tag", rlo}, {"codigo", rlo}, {"souLider", true}}},
-       {"membros", membros}});
-  ASSERT_TRUE(r.cla);
-  EXPECT_EQ(r.cla->nome, std::string(texto::maxNome - 1, 'W') + "\u2026");
-  EXPECT_EQ(r.cla->tag, "Eve mallory (detum)");
-  EXPECT_EQ(r.cla->codigo, std::optional<std::string>("Eve mallory (detum)"));
-  EXPECT_EQ(cla::titulo(*r.cla), "[Eve mallory (detum)] " + r.cla->nome);
-  ASSERT_EQ(r.membros.size(), cla::maximoMembros);
-  EXPECT_EQ(r.membros.back().nome, "Eve mallory (detum)");
-
-  json clas = json::array();
-  for (std::size_t i = 0; i < 2 * cla::maximoResultados; ++i)
-    clas.push_back({{"id", i}, {"nome", longo}, {"tag", rlo}});
-  const auto l = cla::resultados({{"clas", clas}});
-  ASSERT_EQ(l.size(), cla::maximoResultados);
-  EXPECT_EQ(texto::caracteres(l[0].nome), texto::maxNome);
-  EXPECT_EQ(l[0].tag, "Eve mallory (detum)");
+TEST(Cla, ClanMenuFollowsTheLeaderAndTheClansState) {
+  using O = cla::OpcaoCla;
+  struct Caso {
+    bool souLider, aberto;
+    std::vector<std::pair<O, std::string>> esperadas;
+  } casos[] = {
+      {true,
+       true,
+       {{O::fechar, "Make invite-only"}, {O::novoCodigo, "New invite code"}, {O::sair, "Leave clan"}}},
+      {true,
+       false,
+       {{O::abrir, "Let anyone join"}, {O::novoCodigo, "New invite code"}, {O::sair, "Leave clan"}}},
+      {false, true, {{O::sair, "Leave clan"}}},
+      {false, false, {{O::sair, "Leave clan"}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "leader " << c.souLider << " open " << c.aberto);
+    ResumoCla r;
+    r.souLider = c.souLider;
+    r.aberto = c.aberto;
+    const auto entradas = cla::opcoesCla(r);
+    ASSERT_EQ(entradas.size(), c.esperadas.size());
+    for (std::size_t i = 0; i < entradas.size(); ++i) {
+      EXPECT_EQ(entradas[i].opcao, c.esperadas[i].first);
+      EXPECT_EQ(entradas[i].rotulo, c.esperadas[i].second);
+    }
+  }
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ json LobbyCla::_respostaCla() const {
 }
 
 std::optional<Resposta> LobbyCla::_tratar(const PedidoGravado& p) {
+  auto r = _responder(p);
+  if (r && reter.contains(p.caminho)) r->reter = true;
+  return r;
+}
+
+std::optional<Resposta> LobbyCla::_responder(const PedidoGravado& p) {
   const QString& c = p.caminho;
   const json corpo = p.metodo == "POST" ? p.json() : json();
   if (p.metodo == "GET" && c == QLatin1String("/api/eu")) return Resposta::de(perfil());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class LobbyCla : public QObject {
   std::optional<std::string> erroHistorico;            // "/api/cla/mensagens" fails with this text (500)
   bool ecoarChat = true;
   bool codigoParaTodos = false;  // the clan answer carries "codigo" for members too, not only the leader
+  // Requests to these paths are carried out at once, their answers held until LobbyTeste::libertar.
+  std::set<QString> reter;
 
   Cla* cla(std::int64_t id);
   // The leader removes the player: the clan forgets them and the channel says "cla".
@@ -61,6 +64,7 @@ class LobbyCla : public QObject {
 
  private:
   std::optional<Resposta> _tratar(const PedidoGravado& p);
+  std::optional<Resposta> _responder(const PedidoGravado& p);
   nlohmann::json _respostaCla() const;
   LobbyTeste& _lobby;
   std::int64_t _eu;

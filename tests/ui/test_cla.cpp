@@ -514,9 +514,6 @@ TEST_F(EcraClaTeste, JoinIsEnabledOnlyForOpenClansWithRoom) {
 }
 
 TEST_F(EcraClaTeste, SearchQueryIsOneEncodedComponent) {
-  EXPECT_EQ(EcraCla::caminhoProcura(QStringLiteral("  a b&c=d#e ")),
-            QStringLiteral("/api/clas?q=a%20b%26c%3Dd%23e"));
-  EXPECT_EQ(EcraCla::caminhoProcura(QStringLiteral("Lobos ñ")), QStringLiteral("/api/clas?q=Lobos%20%C3%B1"));
   arrancar();
   abrir();
   const QString texto = QStringLiteral("a b&q=x#y ñ");
@@ -524,7 +521,7 @@ TEST_F(EcraClaTeste, SearchQueryIsOneEncodedComponent) {
   amb.lobby.limparPedidos();
   QTest::keyClick(ecra->campoProcura(), Qt::Key_Return);
   ASSERT_TRUE(esperarAte([&] { return amb.lobby.contar(QStringLiteral("/api/clas")) == 1; }));
-  // The whole text arrives as the one value of q (nothing cut at "#", no extra "q" from "&").
+  // Trimmed, the whole text arrives as the one value of q (nothing cut at "#", no extra "q" from "&").
   EXPECT_EQ(amb.lobby.pedidosPara(QStringLiteral("/api/clas")).back().consulta, QStringLiteral("q=") + texto);
 }
 
@@ -572,8 +569,61 @@ TEST_F(EcraClaTeste, RemovedByTheLeaderSwitchesToTheNoClanView) {
   clas->expulsarEu();
   ASSERT_TRUE(esperarAte([&] { return !ecra->meuCla() && ecra->vistaSemCla()->isVisible(); }));
   EXPECT_EQ(ecra->titulo(), QStringLiteral("Clans"));
-  QTest::qWait(100);
+  ASSERT_TRUE(esperarAte([&] { return !ecra->carga()->aCarregar() && ecra->botoesEntrar().size() == 1; }));
+  // Another profile saying the same, read to its end: it starts no reload, and none came before it.
+  auto perfil = teste::correr(amb.sessao->atualizarPerfil());
+  ASSERT_TRUE(esperarAte([&] { return perfil->pronta; }));
+  EXPECT_FALSE(ecra->carga()->aCarregar());
   EXPECT_EQ(amb.lobby.contar(QStringLiteral("/api/cla")), antes + 1);  // one reload for the new profile
+}
+
+// One action at a time: while one waits for its answer, the buttons that would start another rest, and
+// when it ends they are back and its answer shows.
+TEST_F(EcraClaTeste, WhileAnActionRunsTheOthersRest) {
+  clas->clas[0].lider = 7;
+  entrarEmLobos();
+  clas->reter = {QStringLiteral("/api/cla/silenciar")};
+  auto* menuBoss = linha(9)->botaoMenu();
+  auto* menuRaven = linha(11)->botaoMenu();
+  ASSERT_TRUE(menuBoss->isEnabled() && ecra->botaoOpcoes()->isEnabled());
+  escolherNaLinha(9, QStringLiteral("Mute 1 hour"));
+  ASSERT_TRUE(amb.lobby.esperarPedido(QStringLiteral("/api/cla/silenciar")));
+  EXPECT_TRUE(ecra->acoes().aCorrer(QStringLiteral("membro:9")));
+  EXPECT_FALSE(menuBoss->isEnabled());
+  EXPECT_FALSE(menuRaven->isEnabled());
+  EXPECT_FALSE(ecra->botaoOpcoes()->isEnabled());
+  QTest::mouseClick(ecra->botaoOpcoes(), Qt::LeftButton);
+  for (auto* m : ecra->botaoOpcoes()->findChildren<QMenu*>()) EXPECT_FALSE(m->isVisible());
+
+  amb.lobby.libertar(QStringLiteral("/api/cla/silenciar"));
+  ASSERT_TRUE(esperarAte([&] { return !ecra->acoes().ocupado(); }));
+  ASSERT_TRUE(linha(9) && linha(9)->membro().silenciado);
+  EXPECT_TRUE(linha(9)->botaoMenu()->isEnabled());
+  EXPECT_TRUE(linha(11)->botaoMenu()->isEnabled());
+  EXPECT_TRUE(ecra->botaoOpcoes()->isEnabled());
+  EXPECT_EQ(amb.lobby.contar(QStringLiteral("/api/cla/silenciar")), 1);
+}
+
+// Removed from the clan while a leader's action waits: the reload shows the no-clan view, and the
+// action's late answer (the clan as it was) does not bring the clan back.
+TEST_F(EcraClaTeste, AnActionsAnswerForAClanLeftMeanwhileIsDropped) {
+  clas->clas[0].lider = 7;
+  entrarEmLobos();
+  clas->reter = {QStringLiteral("/api/cla/config")};
+  escolherNoMenu(ecra->botaoOpcoes(), QStringLiteral("Make invite-only"));
+  ASSERT_TRUE(amb.lobby.esperarPedido(QStringLiteral("/api/cla/config")));
+  clas->expulsarEu();
+  ASSERT_TRUE(esperarAte([&] { return !ecra->meuCla() && !ecra->carga()->aCarregar(); }));
+  ASSERT_TRUE(esperarAte([&] { return ecra->botoesEntrar().size() == 1; }));
+  EXPECT_FALSE(ecra->botaoCriar()->isEnabled());  // the action still runs
+
+  amb.lobby.libertar(QStringLiteral("/api/cla/config"));
+  ASSERT_TRUE(esperarAte([&] { return !ecra->acoes().ocupado(); }));
+  EXPECT_FALSE(ecra->meuCla());
+  EXPECT_TRUE(ecra->vistaSemCla()->isVisible());
+  EXPECT_EQ(ecra->titulo(), QStringLiteral("Clans"));
+  EXPECT_FALSE(ecra->botoesEntrar()[0]->isEnabled());  // Wolves is invite only now
+  EXPECT_TRUE(ecra->botaoCriar()->isEnabled());
 }
 
 // The history keeps its newest 200, like the live feed; the next live message moves the window on by one.

@@ -21,10 +21,10 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
+#include "logic/protocolo/api_cla.h"
+#include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
@@ -40,9 +40,12 @@
 
 namespace skirmara {
 
-using Json = nlohmann::json;
-
 namespace {
+
+namespace api = protocolo::api;
+
+// Whether a result card's "Join" may be pressed once no action runs.
+constexpr char podeEntrarPropriedade[] = "podeEntrar";
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
@@ -51,18 +54,6 @@ QString q(const std::string& s) {
 // "player" stands in for a sender without a name.
 QString remetente(const MensagemChat& m) {
   return m.nome && !m.nome->isEmpty() ? *m.nome : QStringLiteral("player");
-}
-
-// Request bodies, built outside the coroutines (braced JSON inside one trips this compiler).
-Json corpoCriar(const QString& nome, const QString& tag, bool aberto) {
-  return Json{{"nome", nome.toStdString()}, {"tag", tag.toStdString()}, {"aberto", aberto}};
-}
-
-Json corpoJogador(std::int64_t jogador, std::optional<int> minutos) {
-  Json c = Json::object();
-  c["jogador"] = jogador;
-  if (minutos) c["minutos"] = *minutos;
-  return c;
 }
 
 QStringList opcoesMensagem(const QString& nome) {
@@ -211,7 +202,7 @@ QCoro::Task<void> LinhaMembro::_abrir() {
   QPointer self(this);
   const auto i = co_await kit::menu(_menu, itens());
   if (!self || !i || *i < 0 || *i >= static_cast<int>(_acoes.size())) co_return;
-  emit acao(q(_acoes[static_cast<std::size_t>(*i)].chave));
+  emit acao(_acoes[static_cast<std::size_t>(*i)].acao);
 }
 
 // ------------------------------------------------------------------------------------------ chat message
@@ -585,8 +576,11 @@ void VistaCla::_dispor(bool lado) {
 
 EcraCla::EcraCla(QWidget* pai) : EcraCla(Sessao::eu(), pai) {}
 
-EcraCla::EcraCla(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
+EcraCla::EcraCla(Sessao& sessao, QWidget* pai)
+    : kit::Pagina(pai), _sessao(sessao), _acoes(new kit::Acoes(this)) {
   setObjectName(QStringLiteral("pagina"));
+  // Each action's start and end: the buttons rest while one runs, and the screen shows what it left.
+  connect(_acoes, &kit::Acoes::mudou, this, &EcraCla::_reconstruir);
   _construir();
   connect(&_sessao, qOverload<const QString&>(&Sessao::erro), this,
           [this](const QString& t) { kit::avisar(this, t); });
@@ -594,10 +588,6 @@ EcraCla::EcraCla(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessa
   _ultimoTamanhoChat = _sessao.chat().size();
   _reconstruir();
   _carga->recarregar();
-}
-
-QString EcraCla::caminhoProcura(const QString& texto) {
-  return QStringLiteral("/api/clas?q=") + QString::fromLatin1(QUrl::toPercentEncoding(texto.trimmed()));
 }
 
 QString EcraCla::titulo() const {
@@ -656,7 +646,8 @@ void EcraCla::_construir() {
   _rolarSemCla = rolagem(centro, nullptr);
   _semCla = _rolarSemCla;
   _semCla->setObjectName(QStringLiteral("semCla"));
-  connect(_procura, &QLineEdit::returnPressed, this, [this] { emFundo(_fazer(_procurar())); });
+  connect(_procura, &QLineEdit::returnPressed, this,
+          [this] { _acoes->iniciar(QStringLiteral("procurar"), [this] { return _procurar(); }); });
   connect(_botaoCodigo, &QPushButton::clicked, this, [this] { emFundo(_codigo()); });
   connect(_botaoCriar, &QPushButton::clicked, this, [this] { emFundo(_criar()); });
 
@@ -729,7 +720,9 @@ void EcraCla::_construir() {
 
 QCoro::Task<void> EcraCla::_carregar() {
   QPointer self(this);
-  const Json r = co_await _sessao.get(QStringLiteral("/api/cla"));
+  // What a running action answers is for the state this load replaces.
+  _acoes->novaGeracao();
+  const api::MeuCla r = co_await _sessao.pedir(api::LerCla{});
   if (!self) co_return;
   _aplicar(r);
   if (!_meuCla) {
@@ -742,6 +735,7 @@ QCoro::Task<void> EcraCla::_carregar() {
       _chatDesde.reset();
     } catch (const std::exception& e) {
       if (!self) co_return;
+      registo::falha(registoUi(), "clan chat history", std::current_exception());
       kit::avisar(this, textoErro(e));
     }
   }
@@ -750,40 +744,29 @@ QCoro::Task<void> EcraCla::_carregar() {
 
 QCoro::Task<void> EcraCla::_procurar() {
   QPointer self(this);
-  const Json r = co_await _sessao.get(caminhoProcura(_procura->text()));
-  if (!self) co_return;
-  _clas = cla::resultados(r);
+  const quint64 geracao = _acoes->geracao();
+  const api::ProcurarClas pedido{_procura->text().trimmed().toStdString()};
+  api::ResultadosClas r = co_await _sessao.pedir(pedido);
+  if (!self || !_acoes->atual(geracao)) co_return;
+  _clas = std::move(r.clas);
   ++_versao;
   _reconstruir();
 }
 
-void EcraCla::_aplicar(const Json& resposta) {
-  auto r = cla::Resposta::de(resposta);
-  if (!r.cla) _marcarChat();
-  _meuCla = std::move(r.cla);
-  _membros = std::move(r.membros);
+void EcraCla::_aplicar(const api::MeuCla& resposta) {
+  if (!resposta.cla) _marcarChat();
+  _meuCla = resposta.cla;
+  _membros = resposta.membros;
   ++_versao;
-}
-
-QCoro::Task<void> EcraCla::_fazer(QCoro::Task<void> acao) {
-  QPointer self(this);
-  try {
-    co_await std::move(acao);
-  } catch (const std::exception& e) {
-    if (self) kit::avisar(this, textoErro(e));
-  }
-  if (self) _reconstruir();
 }
 
 // ------------------------------------------------------------------------------------------ actions
 
-QCoro::Task<void> EcraCla::_entrar(std::optional<std::int64_t> id, std::optional<QString> codigo) {
+QCoro::Task<void> EcraCla::_entrar(api::EntrarCla pedido) {
   QPointer self(this);
-  Json corpo = Json::object();
-  if (id) corpo["id"] = *id;
-  if (codigo) corpo["codigo"] = codigo->toStdString();
-  const Json r = co_await _sessao.post(QStringLiteral("/api/cla/entrar"), corpo);
-  if (!self) co_return;
+  const quint64 geracao = _acoes->geracao();
+  const api::MeuCla r = co_await _sessao.pedir(pedido);
+  if (!self || !_acoes->atual(geracao)) co_return;
   co_await _dentro(r);
 }
 
@@ -808,8 +791,10 @@ QCoro::Task<void> EcraCla::_codigo() {
   campo->setFocus();
   const auto r = co_await d->mostrar();
   if (!self || r != 1) co_return;
-  const QString codigo = texto->trimmed().toUpper();
-  co_await _fazer(_entrar(std::nullopt, codigo));
+  const api::EntrarCla pedido{.codigo = texto->trimmed().toUpper().toStdString()};
+  const kit::Acoes::Fazer entrar = [this, pedido] { return _entrar(pedido); };
+  const QString chave = QStringLiteral("codigo");
+  co_await _acoes->correr(chave, entrar);
 }
 
 QCoro::Task<void> EcraCla::_criar() {
@@ -865,22 +850,23 @@ QCoro::Task<void> EcraCla::_criar() {
   nome->setFocus();
   const auto r = co_await d->mostrar();
   if (!self || r != 1) co_return;
-  const QString n = val->nome;
-  const QString t = val->tag.toUpper();
-  const bool a = val->aberto;
-  co_await _fazer(_fazerCriar(n, t, a));
+  const api::CriarCla pedido{val->nome.toStdString(), val->tag.toUpper().toStdString(), val->aberto};
+  const kit::Acoes::Fazer criar = [this, pedido] { return _criarCla(pedido); };
+  const QString chave = QStringLiteral("criar");
+  co_await _acoes->correr(chave, criar);
 }
 
-QCoro::Task<void> EcraCla::_fazerCriar(QString nome, QString tag, bool aberto) {
+QCoro::Task<void> EcraCla::_criarCla(api::CriarCla pedido) {
   QPointer self(this);
-  const Json r = co_await _sessao.post(QStringLiteral("/api/clas"), corpoCriar(nome, tag, aberto));
-  if (!self) co_return;
+  const quint64 geracao = _acoes->geracao();
+  const api::MeuCla r = co_await _sessao.pedir(pedido);
+  if (!self || !_acoes->atual(geracao)) co_return;
   co_await _dentro(r);
 }
 
 // In a clan now (joined or created): show it, then the profile and the clan's chat history. The answer
 // lives in the frame of the caller, which awaits this.
-QCoro::Task<void> EcraCla::_dentro(const Json& r) {
+QCoro::Task<void> EcraCla::_dentro(const api::MeuCla& r) {
   QPointer self(this);
   _aplicar(r);
   _reconstruir();
@@ -910,8 +896,9 @@ std::optional<std::int64_t> EcraCla::_meuId() const {
 
 QCoro::Task<void> EcraCla::_sair() {
   QPointer self(this);
-  co_await _sessao.post(QStringLiteral("/api/cla/sair"));
-  if (!self) co_return;
+  const quint64 geracao = _acoes->geracao();
+  co_await _sessao.pedir(api::SairCla{});
+  if (!self || !_acoes->atual(geracao)) co_return;
   // The feed still holds the clan left behind; it is not shown again.
   _meuCla.reset();
   _membros.clear();
@@ -923,69 +910,80 @@ QCoro::Task<void> EcraCla::_sair() {
   co_await _procurar();
 }
 
-QCoro::Task<void> EcraCla::_configurar(Json corpo) {
+// A request whose answer is the clan as it now is (settings, mutes, removals).
+template <class P>
+QCoro::Task<void> EcraCla::_mudarCla(P pedido) {
   QPointer self(this);
-  const Json r = co_await _sessao.post(QStringLiteral("/api/cla/config"), std::move(corpo));
-  if (self) _aplicar(r);
+  const quint64 geracao = _acoes->geracao();
+  const api::MeuCla r = co_await _sessao.pedir(pedido);
+  if (self && _acoes->atual(geracao)) _aplicar(r);
 }
 
 QStringList EcraCla::itensOpcoes() const {
   QStringList l;
   if (!_meuCla) return l;
-  if (_meuCla->souLider) {
-    l << (_meuCla->aberto ? QStringLiteral("Make invite-only") : QStringLiteral("Let anyone join"));
-    l << QStringLiteral("New invite code");
-  }
-  l << QStringLiteral("Leave clan");
+  for (const auto& e : cla::opcoesCla(*_meuCla)) l << q(e.rotulo);
   return l;
 }
 
 QCoro::Task<void> EcraCla::_menuOpcoes() {
   QPointer self(this);
-  const QStringList itens = itensOpcoes();
-  if (itens.isEmpty()) co_return;
+  if (!_meuCla) co_return;
+  const auto entradas = cla::opcoesCla(*_meuCla);
+  QStringList itens;
+  for (const auto& e : entradas) itens << q(e.rotulo);
   const auto i = co_await kit::menu(_opcoes, itens);
   if (!self || !i || *i < 0 || *i >= itens.size()) co_return;
-  const QString e = itens[*i];
-  if (e == QLatin1String("Leave clan")) {
-    co_await _fazer(_sair());
-  } else if (e == QLatin1String("New invite code")) {
-    Json corpo = Json::object({{"novoCodigo", true}});
-    co_await _fazer(_configurar(std::move(corpo)));
-  } else {
-    const bool abrir = e == QLatin1String("Let anyone join");
-    Json corpo{{"aberto", abrir}};
-    co_await _fazer(_configurar(std::move(corpo)));
+  const QString chave = QStringLiteral("opcoes");
+  switch (entradas[static_cast<std::size_t>(*i)].opcao) {
+    case cla::OpcaoCla::sair: {
+      const kit::Acoes::Fazer sair = [this] { return _sair(); };
+      co_await _acoes->correr(chave, sair);
+      break;
+    }
+    case cla::OpcaoCla::novoCodigo:
+    case cla::OpcaoCla::abrir:
+    case cla::OpcaoCla::fechar: {
+      api::ConfigurarCla pedido;
+      const cla::OpcaoCla o = entradas[static_cast<std::size_t>(*i)].opcao;
+      if (o == cla::OpcaoCla::novoCodigo)
+        pedido.novoCodigo = true;
+      else
+        pedido.aberto = o == cla::OpcaoCla::abrir;
+      const kit::Acoes::Fazer configurar = [this, pedido] { return _mudarCla(pedido); };
+      co_await _acoes->correr(chave, configurar);
+      break;
+    }
   }
 }
 
-QCoro::Task<void> EcraCla::_postarMembro(QString caminho, Json corpo) {
-  QPointer self(this);
-  const Json r = co_await _sessao.post(caminho, std::move(corpo));
-  if (self) _aplicar(r);
-}
-
+// Blocked: the player's lines go with the chat's reload, whose failure is told like any other.
 QCoro::Task<void> EcraCla::_bloquearMembro(std::int64_t id) {
   QPointer self(this);
   const bool bloqueado = co_await moderacao::bloquearMembro(this, id, _sessao);
   if (!self || !bloqueado) co_return;
-  // The blocked player's lines go with the reload; its failure is told like any other.
-  auto recarga = _recarregarChat();
-  co_await _fazer(std::move(recarga));
+  co_await _recarregarChat();
 }
 
-QCoro::Task<void> EcraCla::_acaoMembro(cla::Membro membro, QString chave) {
+QCoro::Task<void> EcraCla::_acaoMembro(cla::Membro membro, cla::AcaoMembro acao) {
   QPointer self(this);
-  if (const auto minutos = cla::minutosDe(chave.toStdString())) {
-    const Json corpo = corpoJogador(membro.id, minutos);
-    co_await _fazer(_postarMembro(QStringLiteral("/api/cla/silenciar"), corpo));
-  } else if (chave == QLatin1String("expulsar")) {
-    const Json corpo = corpoJogador(membro.id, std::nullopt);
-    co_await _fazer(_postarMembro(QStringLiteral("/api/cla/expulsar"), corpo));
-  } else if (chave == QLatin1String("denunciar")) {
+  const QString chave = QStringLiteral("membro:%1").arg(membro.id);
+  kit::Acoes::Fazer fazer;
+  if (const auto minutos = cla::minutosDe(acao)) {
+    const api::SilenciarMembro pedido{membro.id, *minutos};
+    fazer = [this, pedido] { return _mudarCla(pedido); };
+  } else if (acao == cla::AcaoMembro::expulsar) {
+    const api::ExpulsarMembro pedido{membro.id};
+    fazer = [this, pedido] { return _mudarCla(pedido); };
+  } else if (acao == cla::AcaoMembro::bloquear) {
+    const std::int64_t id = membro.id;
+    fazer = [this, id] { return _bloquearMembro(id); };
+  }
+  if (fazer) {
+    co_await _acoes->correr(chave, fazer);
+  } else if (acao == cla::AcaoMembro::denunciar) {
+    // Asks for a reason first and tells its own outcome.
     co_await moderacao::denunciarMembro(this, membro.id, q(membro.nome), _sessao);
-  } else if (chave == QLatin1String("bloquear")) {
-    co_await _bloquearMembro(membro.id);
   }
   if (self) _reconstruir();
 }
@@ -1063,6 +1061,18 @@ void EcraCla::_reconstruir() {
   } else {
     _mostrarResultados();
   }
+  _mostrarOcupado();
+}
+
+// While an action runs, nothing else that acts can start: its buttons rest until it ends.
+void EcraCla::_mostrarOcupado() {
+  const bool livre = !_acoes->ocupado();
+  _botaoCodigo->setEnabled(livre);
+  _botaoCriar->setEnabled(livre);
+  _opcoes->setEnabled(livre);
+  for (auto* b : botoesEntrar()) b->setEnabled(livre && b->property(podeEntrarPropriedade).toBool());
+  for (auto* l : linhasMembros())
+    if (l->botaoMenu()) l->botaoMenu()->setEnabled(livre);
 }
 
 void EcraCla::_mostrarResultados() {
@@ -1098,11 +1108,13 @@ void EcraCla::_mostrarResultados() {
     h->addLayout(col, 1);
     auto* entrar = kit::botao(QStringLiteral("Join"), kit::EstiloBotao::tonal, cartao);
     entrar->setObjectName(QStringLiteral("entrar"));
-    entrar->setEnabled(cla::podeEntrar(c));
+    entrar->setProperty(podeEntrarPropriedade, cla::podeEntrar(c));
     h->addWidget(entrar, 0, Qt::AlignVCenter);
     const std::optional<std::int64_t> id = c.id;
     connect(entrar, &QPushButton::clicked, this, [this, id] {
-      if (id) emFundo(_fazer(_entrar(id, std::nullopt)));
+      if (!id) return;
+      const api::EntrarCla pedido{.id = *id};
+      _acoes->iniciar(QStringLiteral("entrar:%1").arg(*id), [this, pedido] { return _entrar(pedido); });
     });
     _listaClas->addWidget(cartao);
   }
@@ -1127,7 +1139,7 @@ void EcraCla::_mostrarMembros() {
     auto* linha = new detalhe::LinhaMembro(m, _meuCla->souLider, eu && m.id == *eu);
     const cla::Membro copia = m;
     connect(linha, &detalhe::LinhaMembro::acao, this,
-            [this, copia](const QString& chave) { emFundo(_acaoMembro(copia, chave)); });
+            [this, copia](cla::AcaoMembro a) { emFundo(_acaoMembro(copia, a)); });
     _listaMembros->insertWidget(i++, linha);
   }
 }

@@ -14,10 +14,11 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
-#include <nlohmann/json.hpp>
 
 #include "logic/cla.h"
+#include "logic/protocolo/api_cla.h"
 #include "rede/canal_lobby.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/paginas.h"
 
 class QLabel;
@@ -81,12 +82,12 @@ class LinhaMembro : public QWidget {
   QString nomeMostrado() const;
 
  signals:
-  void acao(const QString& chave);
+  void acao(skirmara::cla::AcaoMembro acao);
 
  private:
   QCoro::Task<void> _abrir();
   cla::Membro _membro;
-  std::vector<cla::AcaoMembro> _acoes;
+  std::vector<cla::EntradaMembro> _acoes;
   TextoElidido* _nome;
   QPushButton* _menu = nullptr;
 };
@@ -211,9 +212,6 @@ class EcraCla : public kit::Pagina {
   explicit EcraCla(QWidget* pai = nullptr);  // on Sessao::eu()
   explicit EcraCla(Sessao& sessao, QWidget* pai = nullptr);
 
-  // The search request for a typed text: trimmed and encoded as a query component.
-  static QString caminhoProcura(const QString& texto);
-
   const std::optional<ResumoCla>& meuCla() const { return _meuCla; }
   const std::vector<cla::Membro>& membros() const { return _membros; }
   const std::vector<ResumoCla>& clas() const { return _clas; }
@@ -235,6 +233,8 @@ class EcraCla : public kit::Pagina {
   QString tituloMostrado() const;
   QLineEdit* campoMensagem() const { return _mensagem; }
   QStringList itensOpcoes() const;
+  // The one action runner: which action runs, if any.
+  const kit::Acoes& acoes() const { return *_acoes; }
 
   // Actions, reachable for tests and captures.
   QCoro::Task<void> _codigo();
@@ -250,15 +250,14 @@ class EcraCla : public kit::Pagina {
   void _construir();
   QCoro::Task<void> _carregar();
   QCoro::Task<void> _procurar();
-  QCoro::Task<void> _fazer(QCoro::Task<void> acao);
-  void _aplicar(const nlohmann::json& resposta);
-  QCoro::Task<void> _entrar(std::optional<std::int64_t> id, std::optional<QString> codigo);
-  QCoro::Task<void> _fazerCriar(QString nome, QString tag, bool aberto);
-  QCoro::Task<void> _dentro(const nlohmann::json& r);
+  void _aplicar(const protocolo::api::MeuCla& resposta);
+  QCoro::Task<void> _entrar(protocolo::api::EntrarCla pedido);
+  QCoro::Task<void> _criarCla(protocolo::api::CriarCla pedido);
+  QCoro::Task<void> _dentro(const protocolo::api::MeuCla& r);
   QCoro::Task<void> _sair();
-  QCoro::Task<void> _configurar(nlohmann::json corpo);
-  QCoro::Task<void> _acaoMembro(cla::Membro membro, QString chave);
-  QCoro::Task<void> _postarMembro(QString caminho, nlohmann::json corpo);
+  template <class P>
+  QCoro::Task<void> _mudarCla(P pedido);
+  QCoro::Task<void> _acaoMembro(cla::Membro membro, cla::AcaoMembro acao);
   QCoro::Task<void> _bloquearMembro(std::int64_t id);
   QCoro::Task<void> _recarregarChat();
   void _marcarChat();
@@ -269,8 +268,10 @@ class EcraCla : public kit::Pagina {
   void _mostrarMembros();
   void _mostrarChat();
   void _mostrarTitulo();
+  void _mostrarOcupado();
 
   Sessao& _sessao;
+  kit::Acoes* _acoes;
   std::optional<ResumoCla> _meuCla;
   std::vector<cla::Membro> _membros;
   std::vector<ResumoCla> _clas;
