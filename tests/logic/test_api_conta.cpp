@@ -79,8 +79,12 @@ TEST(ApiConta, TheServerReadsEachBodyStrictly) {
     Json corpo;
     std::optional<int> versao;
   } termos[] = {
-      {{{"versao", 3}}, 3},         {{{"versao", 3.0}}, std::nullopt},       {{{"versao", "3"}}, std::nullopt},
-      {{{"versao", 0}}, std::nullopt}, {{{"versao", 1LL << 40}}, std::nullopt}, {Json::object(), std::nullopt},
+      {{{"versao", 3}}, 3},
+      {{{"versao", 3.0}}, std::nullopt},
+      {{{"versao", "3"}}, std::nullopt},
+      {{{"versao", 0}}, std::nullopt},
+      {{{"versao", 1LL << 40}}, std::nullopt},
+      {Json::object(), std::nullopt},
   };
   for (const auto& c : termos) {
     SCOPED_TRACE(c.corpo.dump());
@@ -147,7 +151,8 @@ TEST(ApiConta, BlockedListKeepsOrderSkipsRowsWithoutAnIdCleansNamesAndIsBounded)
   EXPECT_EQ(l[3].nome, "Evil Name");  // one line, no direction override
   EXPECT_FALSE(l[4].nome);            // nothing left to show: "Player"
 
-  for (const Json& mau : {Json::object(), Json{{"bloqueados", nullptr}}, Json{{"bloqueados", "x"}}, Json(3)}) {
+  for (const Json& mau :
+       {Json::object(), Json{{"bloqueados", nullptr}}, Json{{"bloqueados", "x"}}, Json(3)}) {
     SCOPED_TRACE(mau.dump());
     const auto e = ListaBloqueados::de(mau);
     EXPECT_FALSE(e.valor);
@@ -210,24 +215,36 @@ TEST(ApiConta, ProfileFromOddJson) {
          EXPECT_FALSE(p.cla);
        }},
       {"id written as 5.0 is no id", {{"id", 5.0}}, [](const Perfil& p) { EXPECT_FALSE(p.id); }},
-      {"terms only for true", {{"termos", 1}, {"cartasLivres", "true"}},
+      {"terms only for true",
+       {{"termos", 1}, {"cartasLivres", "true"}},
        [](const Perfil& p) {
          EXPECT_FALSE(p.termos);
          EXPECT_FALSE(p.cartasLivres);
        }},
-      {"terms version cut to an int", {{"versaoTermos", 3.7}}, [](const Perfil& p) { EXPECT_EQ(p.versaoTermos, 3); }},
-      {"terms version past int", {{"versaoTermos", 1e30}},
+      {"terms version cut to an int",
+       {{"versaoTermos", 3.7}},
+       [](const Perfil& p) { EXPECT_EQ(p.versaoTermos, 3); }},
+      {"terms version past int",
+       {{"versaoTermos", 1e30}},
        [](const Perfil& p) { EXPECT_EQ(p.versaoTermos, std::numeric_limits<int>::max()); }},
-      {"terms version as text", {{"versaoTermos", "2"}}, [](const Perfil& p) { EXPECT_EQ(p.versaoTermos, 1); }},
-      {"an unreadable look is still held by the server", {{"cos", {{"c", "red"}}}},
+      {"terms version as text",
+       {{"versaoTermos", "2"}},
+       [](const Perfil& p) { EXPECT_EQ(p.versaoTermos, 1); }},
+      {"an unreadable look is still held by the server",
+       {{"cos", {{"c", "red"}}}},
        [](const Perfil& p) {
          EXPECT_TRUE(p.temCos);
          EXPECT_FALSE(p.cos);
        }},
       {"a null look is none", {{"cos", nullptr}}, [](const Perfil& p) { EXPECT_FALSE(p.temCos); }},
-      {"malformed cards left out", {{"cartas", {{"101001", 2}, {"-5", 1}, {"x", 1}, {"7", -1}, {"8", 2.5}}}},
-       [](const Perfil& p) { EXPECT_EQ(p.cartas, (std::map<int, int>{{101001, 2}})); }},
-      {"cards not an object", {{"cartas", Json::array({1, 2})}}, [](const Perfil& p) { EXPECT_TRUE(p.cartas.empty()); }},
+      {"malformed cards left out",
+       {{"cartas", {{"101001", 2}, {"-5", 1}, {"x", 1}, {"7", -1}, {"8", 2.5}}}},
+       [](const Perfil& p) {
+         EXPECT_EQ(p.cartas, (std::map<int, int>{{101001, 2}}));
+       }},
+      {"cards not an object",
+       {{"cartas", Json::array({1, 2})}},
+       [](const Perfil& p) { EXPECT_TRUE(p.cartas.empty()); }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -282,7 +299,8 @@ TEST(ApiConta, EveryAnswerSurvivesItsOwnJson) {
     EXPECT_EQ(lida.valor->codigo, l.codigo);
     EXPECT_EQ(lida.valor->url, l.url);
   }
-  for (const Bilhete& t : {Bilhete{"b-1"}, Bilhete{}}) EXPECT_EQ(Bilhete::de(t.toJson()).valor->bilhete, t.bilhete);
+  for (const Bilhete& t : {Bilhete{"b-1"}, Bilhete{}})
+    EXPECT_EQ(Bilhete::de(t.toJson()).valor->bilhete, t.bilhete);
   EXPECT_EQ(ContaCriada::de(ContaCriada{"token-9"}.toJson()).valor->token, "token-9");
 
   // And each request the server reads back is the one sent.

@@ -17,8 +17,8 @@ namespace skirmara::protocolo::api {
 // What a report is about; "alvo" is a player id for a player or a drawing, a message id for a message.
 inline constexpr std::array<std::string_view, 3> tiposDenuncia = {"jogador", "mensagem", "desenho"};
 // The reasons in the order the player sees them; the text itself is what the server receives.
-inline constexpr std::array<std::string_view, 5> motivosDenuncia = {
-    "Offensive or hateful", "Sexual content", "Scam or spam", "Cheating", "Other"};
+inline constexpr std::array<std::string_view, 5> motivosDenuncia = {"Offensive or hateful", "Sexual content",
+                                                                    "Scam or spam", "Cheating", "Other"};
 
 struct Denunciar {
   static constexpr Metodo metodo = Metodo::post;
