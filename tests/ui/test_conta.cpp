@@ -166,6 +166,26 @@ TEST(EcraConta, RefreshesOncePerReturnWhileACodeIsPendingAndNeverWithout) {
   EXPECT_EQ(t.lobby.refrescosForcados(), 2);
 }
 
+TEST(EcraConta, AReturnDuringAnotherActionRefreshesOnceThatActionEnds) {
+  Conta t;
+  t.abrir();
+  t.ecra->botaoLigar()->click();
+  t.parado();
+  ASSERT_TRUE(t.ecra->codigoLigacao().has_value());
+  t.lobby.conta().assinou = true;
+
+  t.ecra->campoNome()->setText(QStringLiteral("Night_Owl"));
+  t.ecra->botaoGuardar()->click();
+  ASSERT_TRUE(t.ecra->ocupado());
+  Conta::voltarAoJogo();  // while the rename runs
+  ASSERT_TRUE(esperarAte([&] { return t.lobby.refrescosForcados() >= 1; }));
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/nome")), 1);
+  EXPECT_FALSE(t.ecra->codigoLigacao().has_value());
+  EXPECT_TRUE(t.ecra->textoCarteira()->isVisible());
+}
+
 TEST(EcraConta, ShowsTheWalletsCardSumAndUnlinks) {
   Conta t;
   t.perfil()["carteira"] = "0x5a3F0e21b8C94d7E6f1A2b3C4d5E6f708192A3b4";

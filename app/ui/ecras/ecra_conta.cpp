@@ -187,6 +187,7 @@ struct EstadoConta {
   int bloqueadosEmCurso = 0;      // blocked-list loads not answered yet
   bool nomePorPreencher = false;  // opened before the profile arrived: the field takes the first name
   Qt::ApplicationState estadoApp = Qt::ApplicationActive;
+  bool refrescoPendente = false;  // a return came while an action ran: the refresh follows that action
 
   QLabel* estado = nullptr;
   QLineEdit* nome = nullptr;
@@ -500,7 +501,11 @@ void EcraConta::_estadoApp(Qt::ApplicationState estado) {
   const bool voltou = estado == Qt::ApplicationActive && _e->estadoApp != Qt::ApplicationActive;
   _e->estadoApp = estado;
   // Back from the wallet page: the server re-reads the wallet once per return.
-  if (voltou && _e->codigoLigacao) emFundo(_atualizar());
+  if (!voltou || !_e->codigoLigacao) return;
+  if (_e->acoes->ocupado())
+    _e->refrescoPendente = true;
+  else
+    emFundo(_atualizar());
 }
 
 QCoro::Task<void> EcraConta::_correr(QString chave, std::function<QCoro::Task<void>()> fazer) {
@@ -519,6 +524,10 @@ QCoro::Task<void> EcraConta::_correr(QString chave, std::function<QCoro::Task<vo
       antes->setFocus(Qt::OtherFocusReason);
     else
       deslocado->clearFocus();
+  }
+  if (_e->refrescoPendente && !_e->acoes->ocupado()) {
+    _e->refrescoPendente = false;
+    if (_e->codigoLigacao) emFundo(_atualizar());
   }
 }
 
