@@ -7,7 +7,7 @@
 
 namespace skirmara::conta {
 
-Ligacao Ligacao::de(const nlohmann::json& resposta) {
+protocolo::api::Lido<Ligacao> Ligacao::de(const nlohmann::json& resposta) {
   Ligacao l;
   if (const auto* c = json::campo(resposta, "codigo"); c && (c->is_string() || c->is_number()))
     l.codigo = json::textoComoDado(*c);
@@ -15,16 +15,10 @@ Ligacao Ligacao::de(const nlohmann::json& resposta) {
   return l;
 }
 
-std::vector<Bloqueado> lerBloqueados(const nlohmann::json& resposta) {
-  const auto* lista = json::campo(resposta, "bloqueados");
-  if (!lista || !lista->is_array()) throw json::ErroForma("Unexpected answer from the server (bloqueados).");
-  std::vector<Bloqueado> r;
-  for (const auto& e : *lista) {
-    if (r.size() >= maxBloqueados) break;
-    const auto id = json::inteiro(e, "id");
-    if (!id) continue;
-    r.push_back({*id, json::texto(e, "nome")});
-  }
+nlohmann::json Ligacao::toJson() const {
+  nlohmann::json r = nlohmann::json::object();
+  if (codigo) r["codigo"] = *codigo;
+  r["url"] = url;
   return r;
 }
 

@@ -10,14 +10,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "logic/protocolo/api.h"
+
 namespace skirmara::conta {
 
-// The answer of a link attempt: the code to show and the page where the player signs.
+// The answer of a link attempt: the code to show and the page where the player signs. Never the wrong
+// shape: a code given as a number reads as its digits, anything else as none.
 struct Ligacao {
   std::optional<std::string> codigo;
   std::string url;  // empty when missing or not a text; never trusted as it is
 
-  static Ligacao de(const nlohmann::json& resposta);
+  static protocolo::api::Lido<Ligacao> de(const nlohmann::json& resposta);
+  nlohmann::json toJson() const;
 };
 
 // One blocked player.
@@ -28,10 +32,6 @@ struct Bloqueado {
 
 // At most this many rows are kept, so a runaway list cannot freeze the screen.
 inline constexpr std::size_t maxBloqueados = 500;
-
-// The "bloqueados" of the answer in the order received. Entries without an integer id cannot be unblocked
-// and are left out. An answer without a list is a shape error (json::ErroForma).
-std::vector<Bloqueado> lerBloqueados(const nlohmann::json& resposta);
 
 // Lifetime stats from the profile's "stats"; each missing or malformed value is 0.
 struct Estatisticas {

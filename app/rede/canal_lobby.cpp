@@ -10,6 +10,7 @@
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api_cla.h"
+#include "logic/protocolo/api_conta.h"
 #include "logic/protocolo/sobrecarga.h"
 #include "platform/registo.h"
 #include "platform/relogio.h"
@@ -119,8 +120,12 @@ CanalLobby::Fim CanalLobby::fimPara(int codigoFecho) {
 // ---------------------------------------------------------------- opening and closing
 
 QCoro::Task<std::optional<QString>> CanalLobby::pedirBilhete() {
-  const Json r = co_await _pedidos.post(QStringLiteral("/api/ws"));
-  if (auto b = json::texto(r, "bilhete"); b && !b->empty()) co_return qtexto(*b);
+  const protocolo::api::PedirBilhete pedido;
+  const QString caminho = qtexto(pedido.caminho());
+  Json corpo = pedido.toJson();
+  const Json r = co_await _pedidos.post(caminho, std::move(corpo));
+  const auto lido = protocolo::api::Bilhete::de(r);
+  if (lido.valor && lido.valor->bilhete) co_return qtexto(*lido.valor->bilhete);
   co_return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "logic/json/leitura.h"
 #include "logic/perfil.h"
 #include "platform/preferencias.h"
+#include "platform/registo.h"
 #include "platform/relogio.h"
 #include "platform/segredos.h"
 #include "platform/tarefas.h"
@@ -29,7 +30,6 @@ namespace {
 const QString chaveToken = QStringLiteral("token");
 const QString chaveCos = QStringLiteral("cos");
 
-// Any JSON number as an int, clamped; the default for anything else.
 QString qtexto(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -97,6 +97,10 @@ QCoro::Task<QByteArray> Sessao::getTexto(QString caminho) {
   return _pedidos->getTexto(std::move(caminho));
 }
 
+QCoro::Task<Json> Sessao::_postTexto(QString caminho, QByteArray corpo) {
+  return _pedidos->postTexto(std::move(caminho), std::move(corpo));
+}
+
 bool Sessao::temToken() const {
   return _pedidos->temToken();
 }
@@ -130,10 +134,13 @@ QCoro::Task<bool> Sessao::_carregarToken() {
 }
 
 QCoro::Task<QString> Sessao::_criarConta() {
-  const Json r =
-      co_await _pedidos->pedido(QStringLiteral("POST"), QStringLiteral("/api/conta"), false, Json::object());
-  const auto t = json::texto(r, "token");
-  QString token = t ? qtexto(*t) : QString();
+  // The one request without the account's header: it is the one that makes the account.
+  const protocolo::api::CriarConta pedido;
+  const QString caminho = qtexto(pedido.caminho());
+  std::optional<Json> corpo = pedido.toJson();
+  const Json r = co_await _pedidos->pedido(QStringLiteral("POST"), caminho, false, std::move(corpo));
+  const auto lido = protocolo::api::ContaCriada::de(r);
+  QString token = lido.valor ? qtexto(lido.valor->token) : QString();
   if (!ClientePedidos::tokenAceite(token)) throw json::ErroForma(textos::respostaInesperada("token"));
   co_return token;
 }
@@ -210,7 +217,7 @@ QCoro::Task<void> Sessao::iniciar() {
         if (!self) co_return;
       }
     }
-    if (!(_perfil && _perfil->temCos) && aceitouTermos()) emFundo(guardarCos(_cos));
+    if (!(_perfil && _perfil->temCos) && aceitouTermos()) emFundo(_guardarCosEmFundo());
     _erro.reset();
     if (_bilheteRecusado && _pedidos->geracaoToken() == _geracaoRecusada) {
       // The profile takes this account but the ticket did not: try the channel again on the growing
@@ -226,6 +233,7 @@ QCoro::Task<void> Sessao::iniciar() {
     codigoFalha = e.codigo;
     mensagemFalha = e.codigo != 0 ? e.mensagem : QString();  // no answer at all: the offline text
   } catch (...) {
+    registo::falha(registoRede(), "start-up", std::current_exception());
     codigoFalha = 0;
     mensagemFalha.clear();
   }
@@ -256,26 +264,25 @@ QCoro::Task<void> Sessao::atualizarPerfil(bool forcar) {
 
 QCoro::Task<void> Sessao::aceitarTermos() {
   QPointer<Sessao> self(this);
-  const int versao = _perfil ? _perfil->versaoTermos : 1;
-  Json corpo = Json{{"versao", versao}};
-  co_await post(QStringLiteral("/api/termos"), std::move(corpo));
+  const protocolo::api::AceitarTermos pedido{_perfil ? _perfil->versaoTermos : 1};
+  co_await pedir(pedido);
   if (!self) co_return;
   co_await atualizarPerfil();
   if (!self) co_return;
-  if (!(_perfil && _perfil->temCos)) emFundo(guardarCos(_cos));
+  if (!(_perfil && _perfil->temCos)) emFundo(_guardarCosEmFundo());
 }
 
 QCoro::Task<void> Sessao::mudarNome(QString nome) {
   QPointer<Sessao> self(this);
-  Json corpo = Json{{"nome", nome.toStdString()}};
-  co_await post(QStringLiteral("/api/nome"), std::move(corpo));
+  protocolo::api::MudarNome pedido{nome.toStdString()};
+  co_await pedir(std::move(pedido));
   if (!self) co_return;
   co_await atualizarPerfil();
 }
 
 QCoro::Task<void> Sessao::apagarConta() {
   QPointer<Sessao> self(this);
-  co_await post(QStringLiteral("/api/conta/apagar"));
+  co_await pedir(protocolo::api::ApagarConta{});
   if (!self) co_return;
   _fecharLobby();
   _pedidos->setToken(std::nullopt);
@@ -296,15 +303,21 @@ QCoro::Task<void> Sessao::guardarCos(Cosmetico cos) {
   _cos = cos;
   emit mudou();
   if (!self) co_return;
-  // Key order c, r, t, f on the device and on the wire: an ordered value, written as text here, since a
-  // plain json value would sort the keys.
-  const nlohmann::ordered_json j = cos.toJson();
-  _preferencias.setTexto(chaveCos, qtexto(j.dump()));
-  nlohmann::ordered_json corpo = nlohmann::ordered_json::object();
-  corpo["cos"] = j;
-  QByteArray texto = QByteArray::fromStdString(corpo.dump());
-  if (temToken() && aceitouTermos())
-    co_await _pedidos->postTexto(QStringLiteral("/api/cos"), std::move(texto));
+  // Key order c, r, t, f on the device and on the wire: an ordered value, written as text, since a plain
+  // json value would sort the keys.
+  _preferencias.setTexto(chaveCos, qtexto(cos.toJson().dump()));
+  if (temToken() && aceitouTermos()) {
+    protocolo::api::GuardarCos pedido{std::move(cos)};
+    co_await pedir(std::move(pedido));
+  }
+}
+
+QCoro::Task<void> Sessao::_guardarCosEmFundo() {
+  try {
+    co_await guardarCos(_cos);
+  } catch (...) {  // the look stays on this device; the next start-up or save sends it again
+    registo::falha(registoRede(), "background look upload", std::current_exception());
+  }
 }
 
 // ---------------------------------------------------------------- inventory and missions
@@ -453,6 +466,7 @@ QCoro::Task<void> Sessao::_lerPerfilEmFundo() {
     try {
       co_await atualizarPerfil();
     } catch (...) {  // a background reload: the next push or start-up tries again
+      registo::falha(registoRede(), "background profile read", std::current_exception());
     }
     if (!self) co_return;
   } while (_perfilDeNovo);
@@ -471,7 +485,9 @@ QCoro::Task<void> Sessao::_ligarLobby() {
     bilhete = co_await _canal->pedirBilhete();
   } catch (const ErroApi& e) {
     contaRejeitada = e.codigo == 401;
-  } catch (...) {
+    if (!contaRejeitada) registo::falha(registoRede(), "lobby ticket", std::current_exception());
+  } catch (...) {  // retried on the growing delays below
+    registo::falha(registoRede(), "lobby ticket", std::current_exception());
   }
   if (!self) co_return;
   // Banned, deleted or replaced meanwhile: this answer belongs to another account.

@@ -82,8 +82,9 @@ class Sessao : public QObject {
   // The answer's text as received (checked like get's), for an answer whose key order matters.
   QCoro::Task<QByteArray> getTexto(QString caminho);
 
-  // One endpoint of the lobby's API: its request sent, its answer read into its type. Fails with ErroApi, or
-  // json::ErroForma ("Unexpected answer from the server (key).") for an answer of the wrong shape.
+  // One endpoint of the lobby's API: its request sent (a body given as text byte for byte), its answer read
+  // into its type. Fails with ErroApi, or json::ErroForma ("Unexpected answer from the server (key).") for an
+  // answer of the wrong shape.
   template <protocolo::api::Pedido P>
   QCoro::Task<typename P::Resposta> pedir(P pedido);
 
@@ -132,12 +133,14 @@ class Sessao : public QObject {
   void aviso(const QString& texto);
 
  private:
+  QCoro::Task<nlohmann::json> _postTexto(QString caminho, QByteArray corpo);
   QCoro::Task<QString> _criarConta();  // a new account's token, not yet used or stored
   QCoro::Task<void> _novaConta();      // with no account on this device: the new one is stored at once
   // The stored account was refused: a new one (unless one was made this run), stored once its profile has
   // loaded.
   QCoro::Task<void> _substituirConta();
-  QCoro::Task<bool> _carregarToken();  // false: the store did not answer and no token is known
+  QCoro::Task<bool> _carregarToken();      // false: the store did not answer and no token is known
+  QCoro::Task<void> _guardarCosEmFundo();  // the look uploaded in the background, a failure logged
   void _aplicarMissoes(const nlohmann::json& resposta);
   qint64 _espera();
   void _armar(qint64 ms, bool ligarLobby);
@@ -193,6 +196,10 @@ QCoro::Task<typename P::Resposta> Sessao::pedir(P pedido) {
         Resposta::deTexto(std::string_view(texto.constData(), static_cast<std::size_t>(texto.size()))));
   } else if constexpr (P::metodo == protocolo::api::Metodo::get) {
     const nlohmann::json r = co_await get(caminho);
+    lido.emplace(Resposta::de(r));
+  } else if constexpr (protocolo::api::ComCorpoTexto<P>) {
+    QByteArray corpo = QByteArray::fromStdString(pedido.corpoTexto());
+    const nlohmann::json r = co_await _postTexto(caminho, std::move(corpo));
     lido.emplace(Resposta::de(r));
   } else {
     nlohmann::json corpo = pedido.toJson();

@@ -166,6 +166,26 @@ TEST(EcraConta, RefreshesOncePerReturnWhileACodeIsPendingAndNeverWithout) {
   EXPECT_EQ(t.lobby.refrescosForcados(), 2);
 }
 
+TEST(EcraConta, AReturnDuringAnotherActionRefreshesOnceThatActionEnds) {
+  Conta t;
+  t.abrir();
+  t.ecra->botaoLigar()->click();
+  t.parado();
+  ASSERT_TRUE(t.ecra->codigoLigacao().has_value());
+  t.lobby.conta().assinou = true;
+
+  t.ecra->campoNome()->setText(QStringLiteral("Night_Owl"));
+  t.ecra->botaoGuardar()->click();
+  ASSERT_TRUE(t.ecra->ocupado());
+  Conta::voltarAoJogo();  // while the rename runs
+  ASSERT_TRUE(esperarAte([&] { return t.lobby.refrescosForcados() >= 1; }));
+  t.parado();
+  EXPECT_EQ(t.lobby.refrescosForcados(), 1);
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/nome")), 1);
+  EXPECT_FALSE(t.ecra->codigoLigacao().has_value());
+  EXPECT_TRUE(t.ecra->textoCarteira()->isVisible());
+}
+
 TEST(EcraConta, ShowsTheWalletsCardSumAndUnlinks) {
   Conta t;
   t.perfil()["carteira"] = "0x5a3F0e21b8C94d7E6f1A2b3C4d5E6f708192A3b4";
@@ -441,6 +461,31 @@ TEST(EcraConta, EveryActionSendsItsRequestAndShowsItsOutcome) {
     }
     acao.depois(t);
   }
+}
+
+// One action at a time: while one runs every action button rests, and they come back when it ends.
+TEST(EcraConta, ARunningActionDisablesEveryActionButtonUntilItEnds) {
+  Conta t;
+  t.lobby.conta().bloqueados = {{{"id", 31}, {"nome", "Raven"}}};
+  t.abrir();
+  ASSERT_EQ(t.ecra->botoesDesbloquear().size(), 1u);
+  const auto botoes = [&] {
+    return std::vector<QPushButton*>{t.ecra->botaoGuardar(), t.ecra->botaoLigar(), t.ecra->botaoApagar(),
+                                     t.ecra->botoesDesbloquear()[0]};
+  };
+  for (auto* b : botoes()) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+
+  t.ecra->campoNome()->setText(QStringLiteral("Night_Owl"));
+  t.ecra->botaoGuardar()->click();
+  // The rename's request cannot have been answered yet: no event has run since the click.
+  EXPECT_TRUE(t.ecra->ocupado());
+  for (auto* b : botoes()) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  t.ecra->botaoLigar()->click();  // disabled: nothing starts
+  t.parado();
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/ligar")), 0);
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/nome")), 1);
+  EXPECT_FALSE(t.ecra->ocupado());
+  for (auto* b : botoes()) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
 // The stats line puts each number in its place, and a count written as 420.0 reads as 420.

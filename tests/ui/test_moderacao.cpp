@@ -119,7 +119,11 @@ TEST_F(Moderacao, CancellingTheReasonSendsNothingAndShowsNothing) {
   botao(dialogo(), QStringLiteral("Cancel"))->click();
   ASSERT_TRUE(esperarAte([&] { return r->pronta; }));
   EXPECT_EQ(r->valor, std::optional<bool>(false));
-  QTest::qWait(50);
+  // A marker request after the flow ended: once it has arrived, anything the flow sent would have too.
+  auto marca = correr(moderacao::bloquear(*sessao, 1, true));
+  ASSERT_TRUE(amb.lobby.esperarPedido(QStringLiteral("/api/bloquear")));
+  ASSERT_TRUE(esperarAte([&] { return marca->pronta; }));
+  ASSERT_EQ(amb.lobby.pedidos().size(), 1u);  // the marker alone
   EXPECT_EQ(amb.lobby.contar(QStringLiteral("/api/denunciar")), 0);
   EXPECT_TRUE(aviso().isEmpty());
 }

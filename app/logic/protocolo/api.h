@@ -59,6 +59,13 @@ concept LidaDoTexto = requires(std::string_view t) {
   { R::deTexto(t) } -> std::same_as<Lido<R>>;
 };
 
+// A POST whose body is sent as this text, byte for byte (a body whose key order matters); toJson() is then
+// the same content as a plain value.
+template <class P>
+concept ComCorpoTexto = requires(const P& p) {
+  { p.corpoTexto() } -> std::convertible_to<std::string>;
+};
+
 // A query value, percent-encoded (RFC 3986 unreserved characters kept).
 std::string codificar(std::string_view valor);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "logic/json/leitura.h"
+#include "logic/texto.h"
 
 namespace skirmara::protocolo::api {
 
@@ -119,6 +120,127 @@ Json Perfil::toJson() const {
   r["versaoTermos"] = versaoTermos;
   r["cos"] = cos ? Json(cos->toJson()) : Json();
   return r;
+}
+
+// ---------------------------------------------------------------- account creation
+
+Lido<ContaCriada> ContaCriada::de(const Json& r) {
+  auto t = json::texto(r, "token");
+  if (!t) return Lido<ContaCriada>::errado("token");
+  return ContaCriada{std::move(*t)};
+}
+
+Json ContaCriada::toJson() const {
+  return {{"token", token}};
+}
+
+std::optional<CriarConta> CriarConta::de(const Json& corpo) {
+  if (!corpo.is_object() || !corpo.empty()) return std::nullopt;
+  return CriarConta{};
+}
+
+// ---------------------------------------------------------------- terms, name, deletion
+
+Json AceitarTermos::toJson() const {
+  return {{"versao", versao}};
+}
+
+std::optional<AceitarTermos> AceitarTermos::de(const Json& corpo) {
+  const Json* v = json::campo(corpo, "versao");
+  const auto n = v ? json::inteiro(*v) : std::nullopt;
+  if (!n || *n < 1 || *n > std::numeric_limits<int>::max()) return std::nullopt;
+  return AceitarTermos{static_cast<int>(*n)};
+}
+
+Json MudarNome::toJson() const {
+  return {{"nome", nome}};
+}
+
+std::optional<MudarNome> MudarNome::de(const Json& corpo) {
+  auto n = json::texto(corpo, "nome");
+  if (!n) return std::nullopt;
+  return MudarNome{std::move(*n)};
+}
+
+std::optional<ApagarConta> ApagarConta::de(const Json& corpo) {
+  if (!corpo.is_object()) return std::nullopt;
+  return ApagarConta{};
+}
+
+// ---------------------------------------------------------------- cosmetic
+
+Json GuardarCos::toJson() const {
+  return {{"cos", Json(cos.toJson())}};
+}
+
+std::string GuardarCos::corpoTexto() const {
+  nlohmann::ordered_json corpo = nlohmann::ordered_json::object();
+  corpo["cos"] = cos.toJson();
+  return corpo.dump();
+}
+
+std::optional<GuardarCos> GuardarCos::de(const Json& corpo) {
+  const Json* c = json::campo(corpo, "cos");
+  if (!c) return std::nullopt;
+  auto cos = Cosmetico::fromJson(*c);
+  if (!cos) return std::nullopt;
+  return GuardarCos{std::move(*cos)};
+}
+
+// ---------------------------------------------------------------- wallet link
+
+std::optional<LigarCarteira> LigarCarteira::de(const Json& corpo) {
+  if (!corpo.is_object()) return std::nullopt;
+  return LigarCarteira{};
+}
+
+std::optional<DesligarCarteira> DesligarCarteira::de(const Json& corpo) {
+  if (!corpo.is_object()) return std::nullopt;
+  return DesligarCarteira{};
+}
+
+// ---------------------------------------------------------------- blocked players
+
+Lido<ListaBloqueados> ListaBloqueados::de(const Json& r) {
+  const Json* lista = json::campo(r, "bloqueados");
+  if (!lista || !lista->is_array()) return Lido<ListaBloqueados>::errado("bloqueados");
+  ListaBloqueados l;
+  for (const Json& e : *lista) {
+    if (l.bloqueados.size() >= conta::maxBloqueados) break;
+    const auto id = json::inteiro(e, "id");
+    if (!id) continue;
+    std::optional<std::string> nome;
+    if (auto n = json::texto(e, "nome")) {
+      // A name that cleans to nothing shows as "Player", like a missing one.
+      std::string limpo = texto::limpar(*n, texto::maxNome);
+      if (!limpo.empty()) nome = std::move(limpo);
+    }
+    l.bloqueados.push_back({*id, std::move(nome)});
+  }
+  return l;
+}
+
+Json ListaBloqueados::toJson() const {
+  Json lista = Json::array();
+  for (const auto& b : bloqueados) lista.push_back({{"id", b.id}, {"nome", b.nome ? Json(*b.nome) : Json()}});
+  return {{"bloqueados", std::move(lista)}};
+}
+
+// ---------------------------------------------------------------- lobby ticket
+
+Lido<Bilhete> Bilhete::de(const Json& r) {
+  Bilhete b;
+  if (auto t = json::texto(r, "bilhete"); t && !t->empty()) b.bilhete = std::move(*t);
+  return b;
+}
+
+Json Bilhete::toJson() const {
+  return bilhete ? Json{{"bilhete", *bilhete}} : Json::object();
+}
+
+std::optional<PedirBilhete> PedirBilhete::de(const Json& corpo) {
+  if (!corpo.is_object()) return std::nullopt;
+  return PedirBilhete{};
 }
 
 }  // namespace skirmara::protocolo::api

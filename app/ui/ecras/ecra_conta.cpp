@@ -14,15 +14,16 @@
 #include <QResizeEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 #include "logic/conta.h"
-#include "logic/json/leitura.h"
+#include "logic/protocolo/api_conta.h"
+#include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_menu.h"
 #include "ui/ecras/moderacao.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -178,7 +179,7 @@ namespace detalhe {
 
 // The screen's state and the widgets it updates.
 struct EstadoConta {
-  int ocupado = 0;  // running actions; the resume refresh may overlap a running one
+  kit::Acoes* acoes = nullptr;  // one action at a time; its state disables the action buttons
   std::optional<QString> codigoLigacao;
   std::vector<conta::Bloqueado> bloqueados;
   std::optional<std::int64_t> contaBloqueados;  // the account whose list was asked for last
@@ -186,6 +187,7 @@ struct EstadoConta {
   int bloqueadosEmCurso = 0;      // blocked-list loads not answered yet
   bool nomePorPreencher = false;  // opened before the profile arrived: the field takes the first name
   Qt::ApplicationState estadoApp = Qt::ApplicationActive;
+  bool refrescoPendente = false;  // a return came while an action ran: the refresh follows that action
 
   QLabel* estado = nullptr;
   QLineEdit* nome = nullptr;
@@ -228,6 +230,8 @@ EcraConta::EcraConta(QWidget* pai) : EcraConta(Sessao::eu(), pai) {}
 EcraConta::EcraConta(Sessao& sessao, QWidget* pai)
     : kit::Pagina(pai), _sessao(sessao), _e(std::make_unique<detalhe::EstadoConta>()) {
   setObjectName(QStringLiteral("pagina"));
+  _e->acoes = new kit::Acoes(this);
+  connect(_e->acoes, &kit::Acoes::mudou, this, &EcraConta::_mostrar);
   _construir();
   _e->estadoApp = QGuiApplication::applicationState();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &EcraConta::_estadoApp);
@@ -273,7 +277,8 @@ void EcraConta::_construir() {
   linhaNome->addWidget(_e->nome, 1);
   linhaNome->addWidget(_e->guardar);
   v->addLayout(linhaNome);
-  connect(_e->guardar, &QPushButton::clicked, this, [this] { emFundo(_fazer(_passoGuardarNome())); });
+  connect(_e->guardar, &QPushButton::clicked, this,
+          [this] { _iniciar(QStringLiteral("nome"), [this] { return _passoGuardarNome(); }); });
   connect(_e->nome, &QLineEdit::returnPressed, _e->guardar, [this] {
     if (_e->guardar->isEnabled()) _e->guardar->click();
   });
@@ -345,7 +350,8 @@ void EcraConta::_construir() {
   bv->addStretch(1);
   wv->addLayout(bv);
   connect(_e->atualizarCartas, &QPushButton::clicked, this, [this] { emFundo(_atualizar()); });
-  connect(_e->desligar, &QPushButton::clicked, this, [this] { emFundo(_fazer(_passoDesligar())); });
+  connect(_e->desligar, &QPushButton::clicked, this,
+          [this] { _iniciar(QStringLiteral("desligar"), [this] { return _passoDesligar(); }); });
   pv->addWidget(_e->comCarteira);
 
   // Stats.
@@ -403,7 +409,7 @@ void EcraConta::_construir() {
 void EcraConta::_mostrar() {
   const auto& p = _sessao.perfil();
   const bool temPerfil = p.has_value();
-  const bool livre = _e->ocupado == 0;
+  const bool livre = !_e->acoes->ocupado();
 
   _e->estado->setVisible(!temPerfil);
   if (!temPerfil)
@@ -457,7 +463,7 @@ void EcraConta::_mostrarBloqueados() {
   for (auto* w : _e->lista->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
   _e->nomesLinhas.clear();
   _e->desbloquear.clear();
-  const bool livre = _e->ocupado == 0;
+  const bool livre = !_e->acoes->ocupado();
   for (std::size_t i = 0; i < _e->bloqueados.size(); ++i) {
     const auto& b = _e->bloqueados[i];
     if (i > 0) {
@@ -478,8 +484,9 @@ void EcraConta::_mostrarBloqueados() {
     botao->setObjectName(QStringLiteral("desbloquear"));
     botao->setEnabled(livre);
     const qint64 jogador = b.id;
-    connect(botao, &QPushButton::clicked, this,
-            [this, jogador] { emFundo(_fazer(_passoDesbloquear(jogador))); });
+    connect(botao, &QPushButton::clicked, this, [this, jogador] {
+      _iniciar(QStringLiteral("desbloquear"), [this, jogador] { return _passoDesbloquear(jogador); });
+    });
     h->addWidget(nome, 1);
     h->addWidget(botao);
     _e->linhas->addWidget(linha);
@@ -494,32 +501,38 @@ void EcraConta::_estadoApp(Qt::ApplicationState estado) {
   const bool voltou = estado == Qt::ApplicationActive && _e->estadoApp != Qt::ApplicationActive;
   _e->estadoApp = estado;
   // Back from the wallet page: the server re-reads the wallet once per return.
-  if (voltou && _e->codigoLigacao) emFundo(_atualizar());
+  if (!voltou || !_e->codigoLigacao) return;
+  if (_e->acoes->ocupado())
+    _e->refrescoPendente = true;
+  else
+    emFundo(_atualizar());
 }
 
-QCoro::Task<void> EcraConta::_fazer(QCoro::Task<void> acao) {
+QCoro::Task<void> EcraConta::_correr(QString chave, std::function<QCoro::Task<void>()> fazer) {
   QPointer<EcraConta> self(this);
   const QPointer<QWidget> antes = QApplication::focusWidget();
-  ++_e->ocupado;
-  _mostrar();
+  // The runner marks the screen busy (and _mostrar disables the buttons) before the action's first wait.
   // Disabling the focused button hands the keyboard to the next one still enabled (often "Terms of
   // Use"); that move is undone when the action ends.
+  QCoro::Task<bool> tarefa = _e->acoes->correr(std::move(chave), std::move(fazer));
   QWidget* agora = QApplication::focusWidget();
   const QPointer<QWidget> deslocado = agora != antes && isAncestorOf(agora) ? agora : nullptr;
-  try {
-    co_await std::move(acao);
-  } catch (const std::exception& e) {
-    if (self) aviso(this, e);
-  }
+  co_await std::move(tarefa);
   if (!self) co_return;
-  --_e->ocupado;
-  _mostrar();
   if (deslocado && QApplication::focusWidget() == deslocado) {
     if (antes && antes->isEnabled() && antes->isVisible())
       antes->setFocus(Qt::OtherFocusReason);
     else
       deslocado->clearFocus();
   }
+  if (_e->refrescoPendente && !_e->acoes->ocupado()) {
+    _e->refrescoPendente = false;
+    if (_e->codigoLigacao) emFundo(_atualizar());
+  }
+}
+
+void EcraConta::_iniciar(QString chave, std::function<QCoro::Task<void>()> fazer) {
+  emFundo(_correr(std::move(chave), std::move(fazer)));
 }
 
 void EcraConta::_abrir(const QUrl& endereco) {
@@ -529,18 +542,19 @@ void EcraConta::_abrir(const QUrl& endereco) {
 }
 
 QCoro::Task<void> EcraConta::_ligar() {
-  co_await _fazer(_passoLigar());
+  std::function<QCoro::Task<void>()> passo = [this] { return _passoLigar(); };
+  co_await _correr(QStringLiteral("ligar"), std::move(passo));
 }
 
 QCoro::Task<void> EcraConta::_atualizar() {
-  co_await _fazer(_passoAtualizar());
+  std::function<QCoro::Task<void>()> passo = [this] { return _passoAtualizar(); };
+  co_await _correr(QStringLiteral("atualizar"), std::move(passo));
 }
 
 QCoro::Task<void> EcraConta::_passoLigar() {
   QPointer<EcraConta> self(this);
-  const nlohmann::json r = co_await _sessao.post(QStringLiteral("/api/ligar"));
+  const conta::Ligacao ligacao = co_await _sessao.pedir(protocolo::api::LigarCarteira{});
   if (!self) co_return;
-  const auto ligacao = conta::Ligacao::de(r);
   _e->codigoLigacao.reset();
   if (ligacao.codigo) _e->codigoLigacao = textoServidor(*ligacao.codigo, maxCodigo);
   _mostrar();
@@ -560,7 +574,7 @@ QCoro::Task<void> EcraConta::_passoAtualizar() {
 
 QCoro::Task<void> EcraConta::_passoDesligar() {
   Sessao& sessao = _sessao;  // the reload goes on even if the screen closes meanwhile
-  co_await sessao.post(QStringLiteral("/api/desligar"));
+  co_await sessao.pedir(protocolo::api::DesligarCarteira{});
   co_await sessao.atualizarPerfil();
 }
 
@@ -584,14 +598,15 @@ QCoro::Task<void> EcraConta::_carregarBloqueados() {
   const int geracao = ++_e->geracaoBloqueados;
   ++_e->bloqueadosEmCurso;
   try {
-    const nlohmann::json r = co_await _sessao.get(QStringLiteral("/api/bloqueados"));
+    protocolo::api::ListaBloqueados r = co_await _sessao.pedir(protocolo::api::LerBloqueados{});
     if (!self) co_return;
     --_e->bloqueadosEmCurso;
     if (geracao != _e->geracaoBloqueados) co_return;  // a newer load is under way
-    _e->bloqueados = conta::lerBloqueados(r);
+    _e->bloqueados = std::move(r.bloqueados);
     _mostrarBloqueados();
   } catch (...) {
-    // The list stays as it was.
+    // The list stays as it was, without a notice.
+    registo::falha(registoUi(), "blocked list", std::current_exception());
     if (self) --_e->bloqueadosEmCurso;
   }
 }
@@ -613,7 +628,8 @@ QCoro::Task<void> EcraConta::_apagar() {
   apagar->setStyleSheet(estiloVermelho(true));
   const auto resposta = co_await d->mostrar();
   if (!self || resposta != 1) co_return;
-  co_await _fazer(_passoApagar());
+  std::function<QCoro::Task<void>()> passo = [this] { return _passoApagar(); };
+  co_await _correr(QStringLiteral("apagar"), std::move(passo));
 }
 
 QCoro::Task<void> EcraConta::_passoApagar() {
@@ -631,7 +647,7 @@ QCoro::Task<void> EcraConta::_passoApagar() {
 // --- Read access for tests and captures ---
 
 bool EcraConta::ocupado() const {
-  return _e->ocupado > 0;
+  return _e->acoes->ocupado();
 }
 const std::optional<QString>& EcraConta::codigoLigacao() const {
   return _e->codigoLigacao;

@@ -1,6 +1,7 @@
 // The account screen: name, wallet link, stats, blocked players, the legal pages and deleting the account.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,7 +33,7 @@ class EcraConta : public kit::Pagina {
   explicit EcraConta(Sessao& sessao, QWidget* pai = nullptr);
   ~EcraConta() override;
 
-  bool ocupado() const;
+  bool ocupado() const;  // an action runs (the blocked-list load is not one)
   const std::optional<QString>& codigoLigacao() const;
   // Names of the blocked rows as shown, in order.
   QStringList nomesBloqueados() const;
@@ -68,8 +69,10 @@ class EcraConta : public kit::Pagina {
   void _mostrar();  // rebuilds from the session and the screen state
   void _mostrarBloqueados();
   void _estadoApp(Qt::ApplicationState estado);
-  // Runs one action: busy while it runs, its failure as a notice.
-  QCoro::Task<void> _fazer(QCoro::Task<void> acao);
+  // Runs one action through the screen's runner, handing the keyboard back afterwards to the widget that
+  // lost it when its button was disabled.
+  QCoro::Task<void> _correr(QString chave, std::function<QCoro::Task<void>()> fazer);
+  void _iniciar(QString chave, std::function<QCoro::Task<void>()> fazer);  // for a click
   void _abrir(const QUrl& endereco);
 
   QCoro::Task<void> _passoLigar();

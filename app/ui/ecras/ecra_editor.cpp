@@ -446,6 +446,12 @@ EcraEditor::EcraEditor(QWidget* pai) : EcraEditor(Sessao::eu(), pai) {}
 
 EcraEditor::EcraEditor(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao), _cos(sessao.cos()) {
   setObjectName(QStringLiteral("pagina"));
+  _acoes = new kit::Acoes(this);
+  // The look is already kept on this device when the server refuses it: the notice says both.
+  _acoes->setAoFalhar([this](const QString& texto) {
+    if (mostrada()) aviso(this, QStringLiteral("Saved on this device. Server: ") + texto);
+  });
+  connect(_acoes, &kit::Acoes::mudou, this, &EcraEditor::_reconstruir);
   _construir();
   _reconstruir();
 }
@@ -625,23 +631,14 @@ void EcraEditor::_encher(int x, int y) {
 }
 
 QCoro::Task<void> EcraEditor::_guardar() {
-  if (_aGuardar) co_return;
+  kit::Acoes::Fazer passo = [this] { return _passoGuardar(); };
+  co_await _acoes->correr(QStringLiteral("guardar"), std::move(passo));
+}
+
+QCoro::Task<void> EcraEditor::_passoGuardar() {
   QPointer<EcraEditor> self(this);
-  _aGuardar = true;
-  _reconstruir();
-  std::optional<QString> falha;
-  try {
-    co_await _sessao.guardarCos(_cos);
-  } catch (const std::exception& e) {
-    falha = textoErro(e);
-  } catch (...) {
-    falha = QString();
-  }
-  if (!self) co_return;
-  if (mostrada())
-    aviso(this, falha ? QStringLiteral("Saved on this device. Server: ") + *falha : QStringLiteral("Saved."));
-  _aGuardar = false;
-  _reconstruir();
+  co_await _sessao.guardarCos(_cos);
+  if (self && mostrada()) aviso(this, QStringLiteral("Saved."));
 }
 
 void EcraEditor::_mudarCos(Cosmetico cos) {
@@ -664,7 +661,7 @@ void EcraEditor::_reconstruir() {
   }
   _tela->setCos(_cos);
   _previa->setCos(_cos);
-  _guardarBotao->setEnabled(!_aGuardar);
+  _guardarBotao->setEnabled(!_acoes->ocupado());
 }
 
 }  // namespace skirmara

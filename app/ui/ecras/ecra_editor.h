@@ -8,6 +8,7 @@
 
 #include "game/desenho_soldado.h"
 #include "logic/cosmeticos.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/paginas.h"
 
@@ -170,7 +171,7 @@ class EcraEditor : public kit::Pagina {
   Zona zona() const { return _zona; }
   int pincel() const { return _pincel; }
   bool balde() const { return _balde; }
-  bool aGuardar() const { return _aGuardar; }
+  bool aGuardar() const { return _acoes->ocupado(); }
   // The colour the palette shows as chosen: the zone's colour, or the brush on the flag.
   int corSelecionada() const;
   // How many times the screen rebuilt for a state change.
@@ -196,6 +197,7 @@ class EcraEditor : public kit::Pagina {
 
  private:
   void _construir();
+  QCoro::Task<void> _passoGuardar();
   void _mudarCos(Cosmetico cos);
   void _reconstruir();
 
@@ -204,7 +206,7 @@ class EcraEditor : public kit::Pagina {
   Zona _zona = Zona::bandeira;
   int _pincel = 3;
   bool _balde = false;
-  bool _aGuardar = false;
+  kit::Acoes* _acoes = nullptr;  // the save: one at a time, "Save" disabled meanwhile
   int _reconstrucoes = 0;
 
   kit::Segmentos* _seletor = nullptr;

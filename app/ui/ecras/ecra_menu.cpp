@@ -14,6 +14,7 @@
 #include "logic/perfil.h"
 #include "logic/texto.h"
 #include "platform/opcoes.h"
+#include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_caixas.h"
@@ -128,6 +129,7 @@ bool abrirNoBrowser(const QUrl& url) {
     return abridor()(url);
   } catch (...) {
     // Opening a page is never worth an error.
+    registo::falha(registoUi(), "open page", std::current_exception());
     return false;
   }
 }

@@ -3,6 +3,8 @@
 
 #include <QPointer>
 
+#include "logic/protocolo/api_moderacao.h"
+#include "platform/registo.h"
 #include "rede/sessao.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/controles.h"
@@ -22,24 +24,23 @@ bool aindaMostrado(const QPointer<QWidget>& contexto) {
 }  // namespace
 
 const QStringList& motivos() {
-  static const QStringList lista = {
-      QStringLiteral("Offensive or hateful"),
-      QStringLiteral("Sexual content"),
-      QStringLiteral("Scam or spam"),
-      QStringLiteral("Cheating"),
-      QStringLiteral("Other"),
-  };
+  static const QStringList lista = [] {
+    QStringList l;
+    for (const auto m : protocolo::api::motivosDenuncia)
+      l << QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
+    return l;
+  }();
   return lista;
 }
 
 QCoro::Task<void> denunciar(Sessao& sessao, QString tipo, qint64 alvo, QString motivo) {
-  nlohmann::json corpo = {{"tipo", tipo.toStdString()}, {"alvo", alvo}, {"motivo", motivo.toStdString()}};
-  co_await sessao.post(QStringLiteral("/api/denunciar"), std::move(corpo));
+  protocolo::api::Denunciar pedido{tipo.toStdString(), alvo, motivo.toStdString()};
+  co_await sessao.pedir(std::move(pedido));
 }
 
 QCoro::Task<void> bloquear(Sessao& sessao, qint64 jogador, bool bloquear) {
-  nlohmann::json corpo = {{"jogador", jogador}, {"bloquear", bloquear}};
-  co_await sessao.post(QStringLiteral("/api/bloquear"), std::move(corpo));
+  const protocolo::api::Bloquear pedido{jogador, bloquear};
+  co_await sessao.pedir(pedido);
 }
 
 QCoro::Task<std::optional<QString>> pedirMotivo(QWidget* contexto, QString titulo) {
@@ -121,6 +122,7 @@ QCoro::Task<bool> bloquearRemetente(QWidget* contexto, qint64 jogador, QString r
       if (aindaMostrado(ctx)) avisar(ctx, textoErro(e));
       co_return true;
     } catch (...) {
+      registo::falha(registoUi(), "chat reload after a block", std::current_exception());
       co_return true;
     }
   }
@@ -181,6 +183,7 @@ QCoro::Task<void> MenuJogador::_abrir() {
     co_await moderacao::acaoJogador(this, acao, _jogador, _nome, *_sessao);
   } catch (...) {
     // Nothing escapes into the event loop.
+    registo::falha(registoUi(), "player menu", std::current_exception());
   }
 }
 

@@ -20,9 +20,9 @@ namespace moderacao {
 // The report reasons in the order shown; the chosen text is what the server receives.
 const QStringList& motivos();
 
-// POST "/api/denunciar" {"tipo", "alvo", "motivo"}; fails with the session's errors.
+// Reports `alvo` (a player, a message or a drawing, by `tipo`) for `motivo`; fails with the session's errors.
 QCoro::Task<void> denunciar(Sessao& sessao, QString tipo, qint64 alvo, QString motivo);
-// POST "/api/bloquear" {"jogador", "bloquear"}; false unblocks.
+// Blocks the player; false unblocks.
 QCoro::Task<void> bloquear(Sessao& sessao, qint64 jogador, bool bloquear);
 
 // The reason dialog titled `titulo`: the chosen reason, or none for "Cancel" or a tap outside.
