@@ -339,24 +339,23 @@ void Sessao::_aplicarMissoes(const protocolo::api::Missoes& resposta) {
 
 QCoro::Task<protocolo::api::Missoes> Sessao::trocarMissao(std::optional<SlotMissao> missao) {
   QPointer<Sessao> self(this);
-  protocolo::api::TrocarMissao pedido{std::move(missao)};
-  protocolo::api::Missoes r = co_await pedir(std::move(pedido));
+  QCoro::Task<protocolo::api::Missoes> tarefa = pedir(protocolo::api::TrocarMissao{std::move(missao)});
+  protocolo::api::Missoes r = co_await std::move(tarefa);
   if (self) _aplicarMissoes(r);
   co_return r;
 }
 
 QCoro::Task<protocolo::api::MissaoReclamada> Sessao::reclamarMissao(std::optional<SlotMissao> missao) {
   QPointer<Sessao> self(this);
-  protocolo::api::ReclamarMissao pedido{std::move(missao)};
-  protocolo::api::MissaoReclamada r = co_await pedir(std::move(pedido));
+  QCoro::Task<protocolo::api::MissaoReclamada> tarefa = pedir(protocolo::api::ReclamarMissao{std::move(missao)});
+  protocolo::api::MissaoReclamada r = co_await std::move(tarefa);
   if (self) _atualizarFundo();
   co_return r;
 }
 
 QCoro::Task<protocolo::api::PasseReclamado> Sessao::reclamarPasse(std::int64_t nivel) {
   QPointer<Sessao> self(this);
-  protocolo::api::ReclamarPasse pedido{nivel};
-  protocolo::api::PasseReclamado r = co_await pedir(pedido);
+  protocolo::api::PasseReclamado r = co_await pedir(protocolo::api::ReclamarPasse{nivel});
   if (self) _atualizarFundo();
   co_return r;
 }

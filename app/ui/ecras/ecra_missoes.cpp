@@ -423,7 +423,8 @@ void EcraMissoes::_reclamarMissao(const std::optional<SlotMissao>& slot) {
 
 QCoro::Task<void> EcraMissoes::_fazerReclamarMissao(std::optional<SlotMissao> slot) {
   QPointer<EcraMissoes> self(this);
-  protocolo::api::MissaoReclamada r = co_await _sessao.reclamarMissao(std::move(slot));
+  QCoro::Task<protocolo::api::MissaoReclamada> pedido = _sessao.reclamarMissao(std::move(slot));
+  protocolo::api::MissaoReclamada r = co_await std::move(pedido);
   if (!self || !mostrada()) co_return;
   _dados = std::move(r.missoes.dados);
   _reconstruir();
@@ -446,12 +447,14 @@ QCoro::Task<void> EcraMissoes::_trocarMissao(Missao missao) {
   if (!self || !mostrada() || !sim) co_return;
   // Another action that started while the dialog was open keeps this one from starting.
   kit::Acoes::Fazer fazer = [this, slot = missao.slot] { return _fazerTrocarMissao(slot); };
-  co_await _acoes->correr(chaveMissao(missao.slot), std::move(fazer));
+  QCoro::Task<bool> troca = _acoes->correr(chaveMissao(missao.slot), std::move(fazer));
+  co_await std::move(troca);
 }
 
 QCoro::Task<void> EcraMissoes::_fazerTrocarMissao(std::optional<SlotMissao> slot) {
   QPointer<EcraMissoes> self(this);
-  protocolo::api::Missoes r = co_await _sessao.trocarMissao(std::move(slot));
+  QCoro::Task<protocolo::api::Missoes> pedido = _sessao.trocarMissao(std::move(slot));
+  protocolo::api::Missoes r = co_await std::move(pedido);
   if (!self || !mostrada()) co_return;
   _dados = std::move(r.dados);
   _reconstruir();
