@@ -1,5 +1,5 @@
-// Readers of the boxes answers (the box list, the info with rules and drop chances, the opened item)
-// and the texts the boxes screen builds from them.
+// What the boxes answers hold (their readers are the endpoints in logic/protocolo/api_caixas.h) and the
+// texts the boxes screen builds from them.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,7 @@ struct Caixa {
   bool fechada = false;              // "estado" is "fechada"; any other value means opened
   std::optional<std::int64_t> item;  // card number the box gave; none while closed
   std::int64_t ganha = 0;            // when it was earned, milliseconds since the epoch
+  bool operator==(const Caixa&) const = default;
 };
 
 // Boxes read from one answer; the rest is skipped unread. The screen builds their cards as it scrolls.
@@ -28,8 +29,8 @@ inline constexpr std::size_t maxCaixas = 5000;
 // Drop-chance rows read per table.
 inline constexpr std::size_t maxChances = 50;
 
-// The first maxCaixas boxes of a "/api/caixas" answer, in the order received. Throws json::ErroForma when
-// "caixas" is not a list, or one of those elements is not an object or lacks its integer "id" or "ganha".
+// The boxes of a "/api/caixas" answer as protocolo::api::ListaCaixas reads them; throws json::ErroForma
+// where that reading fails.
 std::vector<Caixa> lista(const nlohmann::json& resposta);
 
 // The earning rules, each value as the server wrote it (a text cleaned to one line, a number never with an
@@ -39,31 +40,21 @@ struct Regras {
   std::string minAbates;
   std::string minDano;
   std::string caixasPorDia;
+  bool operator==(const Regras&) const = default;
 };
 
 // One drop chance: the key as sent and its value as written, without the "%" (cleaned like the rules).
 struct Chance {
   std::string chave;
   std::string valor;
+  bool operator==(const Chance&) const = default;
 };
 
 struct Chances {
   std::vector<Chance> categorias;  // in the order received
   std::vector<Chance> raridades;   // in the order received
+  bool operator==(const Chances&) const = default;
 };
-
-struct Info {
-  std::optional<Regras> regras;
-  std::optional<Chances> chances;
-};
-
-// The parts of a "/api/info" answer, read from its text so the chances keep the server's order; parts that
-// are missing or not objects are none. Throws json::ErroForma when the text is not a JSON object (bounded in
-// size and depth like every answer).
-Info info(std::string_view texto);
-
-// The card number of a "/api/caixas/abrir" answer ("item" → "modelo"). Throws json::ErroForma.
-std::int64_t modeloAberto(const nlohmann::json& resposta);
 
 // The card's catalogue name, or "Item " and the number.
 std::string nomeCarta(std::int64_t numero);

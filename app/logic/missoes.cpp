@@ -30,10 +30,25 @@ const nlohmann::json& vazio() {
 
 }  // namespace
 
+std::string SlotMissao::texto() const {
+  if (const auto* n = std::get_if<std::int64_t>(&valor)) return std::to_string(*n);
+  return std::get<std::string>(valor);
+}
+
+nlohmann::json SlotMissao::toJson() const {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, valor);
+}
+
+std::optional<SlotMissao> SlotMissao::de(const nlohmann::json& v) {
+  if (auto n = json::quantidade(v)) return SlotMissao{*n};
+  if (v.is_string()) return SlotMissao{v.get<std::string>()};
+  return std::nullopt;
+}
+
 Missao Missao::de(const nlohmann::json& m) {
   Missao r;
   if (!m.is_object()) return r;
-  if (const auto* s = json::campo(m, "slot")) r.slot = *s;
+  if (const auto* s = json::campo(m, "slot")) r.slot = SlotMissao::de(*s);
   r.nome = texto::limpar(json::textoLeniente(m, "nome"), texto::maxTitulo);
   r.progresso = json::naFaixaOu(m, "progresso", json::faixas::quantia, 0);
   r.meta = json::naFaixaOu(m, "meta", json::faixas::quantia, 1);

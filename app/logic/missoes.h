@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,10 +18,24 @@ struct NivelConta {
   std::int64_t nivel = 1;
   std::int64_t xp = 0;
   std::int64_t xpProximo = 200;
+  bool operator==(const NivelConta&) const = default;
+};
+
+// The slot that names a mission in requests: a whole number (3 or 3.0), or a text from a server that names
+// its slots so. It goes back as read.
+struct SlotMissao {
+  std::variant<std::int64_t, std::string> valor;
+
+  // The slot as a part of a name: "3", or the text.
+  std::string texto() const;
+  nlohmann::json toJson() const;
+  // None for anything but a whole number or a text.
+  static std::optional<SlotMissao> de(const nlohmann::json& v);
+  bool operator==(const SlotMissao&) const = default;
 };
 
 struct Missao {
-  nlohmann::json slot;  // as the server gave it: it goes back in requests
+  std::optional<SlotMissao> slot;  // none when the server sent none usable
   std::string nome;
   std::int64_t progresso = 0;
   std::int64_t meta = 1;
@@ -30,6 +45,7 @@ struct Missao {
   std::int64_t xp = 0;
 
   static Missao de(const nlohmann::json& m);
+  bool operator==(const Missao&) const = default;
 };
 
 struct TierPasse {
@@ -41,6 +57,7 @@ struct TierPasse {
 
   bool reclamavel() const { return desbloqueado && !reclamado; }
   static TierPasse de(const nlohmann::json& t);
+  bool operator==(const TierPasse&) const = default;
 };
 
 struct Passe {
@@ -52,6 +69,7 @@ struct Passe {
   std::optional<std::int64_t> acabaEm;
 
   static Passe de(const nlohmann::json& p);
+  bool operator==(const Passe&) const = default;
 };
 
 struct RespostaMissoes {
@@ -62,6 +80,7 @@ struct RespostaMissoes {
   Passe passe;  // the defaults when the answer has none
 
   static RespostaMissoes de(const nlohmann::json& r);
+  bool operator==(const RespostaMissoes&) const = default;
 };
 
 namespace missoes {
@@ -71,6 +90,7 @@ struct Ganho {
   std::int64_t moeda = 0;
   std::int64_t xp = 0;
   std::optional<std::int64_t> novoNivel;
+  bool operator==(const Ganho&) const = default;
 };
 Ganho ganhoReclamada(const nlohmann::json& resposta);
 // The coins of a claimed tier's reward ("recompensa"."moeda"), 0 when missing.

@@ -9,6 +9,11 @@
 
 namespace skirmara {
 
+std::optional<RecompensaPartida> RecompensaPartida::doFim(const nlohmann::json& caixas) {
+  if (!caixas.is_object()) return std::nullopt;
+  return de(caixas);
+}
+
 RecompensaPartida RecompensaPartida::de(const nlohmann::json& c) {
   RecompensaPartida r;
   if (!c.is_object()) return r;

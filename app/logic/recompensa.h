@@ -32,6 +32,8 @@ struct RecompensaPartida {
 
   // Anything but an object gives a match that did not count.
   static RecompensaPartida de(const nlohmann::json& caixas);
+  // The end screen's panel: none when the end message carried no boxes object.
+  static std::optional<RecompensaPartida> doFim(const nlohmann::json& caixas);
 };
 
 }  // namespace skirmara

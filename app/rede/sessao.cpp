@@ -331,47 +331,44 @@ QCoro::Task<Json> Sessao::carregarInventario() {
   co_return r;
 }
 
-QCoro::Task<Json> Sessao::carregarMissoes() {
+QCoro::Task<protocolo::api::Missoes> Sessao::carregarMissoes() {
   QPointer<Sessao> self(this);
-  Json r = co_await get(QStringLiteral("/api/missoes"));
+  protocolo::api::Missoes r = co_await pedir(protocolo::api::LerMissoes{});
   if (self) _aplicarMissoes(r);
   co_return r;
 }
 
-void Sessao::_aplicarMissoes(const Json& resposta) {
+void Sessao::_aplicarMissoes(const protocolo::api::Missoes& resposta) {
   if (!_perfil) return;
-  if (const Json* n = json::campo(resposta, "nivel"); n && n->is_object()) {
-    if (json::campo(*n, "nivel")) _perfil->nivel = perfil::nivel(n);
-    if (json::campo(*n, "xp")) _perfil->xp = json::naFaixa(*n, "xp", json::faixas::quantia);
-    if (json::campo(*n, "xpProximo"))
-      _perfil->xpProximo = json::naFaixa(*n, "xpProximo", json::faixas::quantia);
+  if (const auto& n = resposta.nivel) {
+    if (n->nivel) _perfil->nivel = *n->nivel;
+    if (n->temXp) _perfil->xp = n->xp;
+    if (n->temXpProximo) _perfil->xpProximo = n->xpProximo;
   }
-  if (const Json* p = json::campo(resposta, "porReclamar"); p && !p->is_null())
-    _perfil->porReclamar = perfil::porReclamar(&resposta);
+  if (resposta.porReclamar) _perfil->porReclamar = *resposta.porReclamar;
   ++_versaoPerfil;
   emit mudou();
 }
 
-QCoro::Task<Json> Sessao::trocarMissao(Json missao) {
+QCoro::Task<protocolo::api::Missoes> Sessao::trocarMissao(std::optional<SlotMissao> missao) {
   QPointer<Sessao> self(this);
-  Json corpo = Json{{"missao", std::move(missao)}};
-  Json r = co_await post(QStringLiteral("/api/missoes/trocar"), std::move(corpo));
+  QCoro::Task<protocolo::api::Missoes> tarefa = pedir(protocolo::api::TrocarMissao{std::move(missao)});
+  protocolo::api::Missoes r = co_await std::move(tarefa);
   if (self) _aplicarMissoes(r);
   co_return r;
 }
 
-QCoro::Task<Json> Sessao::reclamarMissao(Json missao) {
+QCoro::Task<protocolo::api::MissaoReclamada> Sessao::reclamarMissao(std::optional<SlotMissao> missao) {
   QPointer<Sessao> self(this);
-  Json corpo = Json{{"missao", std::move(missao)}};
-  Json r = co_await post(QStringLiteral("/api/missoes/reclamar"), std::move(corpo));
+  QCoro::Task<protocolo::api::MissaoReclamada> tarefa = pedir(protocolo::api::ReclamarMissao{std::move(missao)});
+  protocolo::api::MissaoReclamada r = co_await std::move(tarefa);
   if (self) _atualizarFundo();
   co_return r;
 }
 
-QCoro::Task<Json> Sessao::reclamarPasse(int nivel) {
+QCoro::Task<protocolo::api::PasseReclamado> Sessao::reclamarPasse(std::int64_t nivel) {
   QPointer<Sessao> self(this);
-  Json corpo = Json{{"nivel", nivel}};
-  Json r = co_await post(QStringLiteral("/api/passe/reclamar"), std::move(corpo));
+  protocolo::api::PasseReclamado r = co_await pedir(protocolo::api::ReclamarPasse{nivel});
   if (self) _atualizarFundo();
   co_return r;
 }

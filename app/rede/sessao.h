@@ -19,6 +19,7 @@
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
 #include "logic/protocolo/api_conta.h"
+#include "logic/protocolo/api_missoes.h"
 #include "platform/opcoes.h"
 #include "rede/canal_lobby.h"
 #include "rede/erro_api.h"
@@ -98,10 +99,12 @@ class Sessao : public QObject {
 
   // --- Inventory and missions ---
   QCoro::Task<nlohmann::json> carregarInventario();
-  QCoro::Task<nlohmann::json> carregarMissoes();
-  QCoro::Task<nlohmann::json> trocarMissao(nlohmann::json missao);
-  QCoro::Task<nlohmann::json> reclamarMissao(nlohmann::json missao);
-  QCoro::Task<nlohmann::json> reclamarPasse(int nivel);
+  // The missions answers write the level, XP and claimable count they carry into the profile; a claim
+  // reloads the profile behind its answer.
+  QCoro::Task<protocolo::api::Missoes> carregarMissoes();
+  QCoro::Task<protocolo::api::Missoes> trocarMissao(std::optional<SlotMissao> missao);
+  QCoro::Task<protocolo::api::MissaoReclamada> reclamarMissao(std::optional<SlotMissao> missao);
+  QCoro::Task<protocolo::api::PasseReclamado> reclamarPasse(std::int64_t nivel);
 
   // --- Lobby channel, queue and chat ---
   bool entrarFila(const QString& modo);  // false (nothing sent) while the channel is not open
@@ -141,7 +144,7 @@ class Sessao : public QObject {
   QCoro::Task<void> _substituirConta();
   QCoro::Task<bool> _carregarToken();      // false: the store did not answer and no token is known
   QCoro::Task<void> _guardarCosEmFundo();  // the look uploaded in the background, a failure logged
-  void _aplicarMissoes(const nlohmann::json& resposta);
+  void _aplicarMissoes(const protocolo::api::Missoes& resposta);
   qint64 _espera();
   void _armar(qint64 ms, bool ligarLobby);
   void _atualizarFundo();  // a profile push: reads coalesced, one in flight and one more queued

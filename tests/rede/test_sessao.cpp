@@ -392,7 +392,7 @@ TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
   auto p = correr(a.sessao->atualizarPerfil());
   ASSERT_TRUE(acabar(p));
   a.lobby.rota("POST", QStringLiteral("/api/missoes/trocar"), Resposta::de(resposta));
-  auto t = correr(a.sessao->trocarMissao(Json("m1")));
+  auto t = correr(a.sessao->trocarMissao(SlotMissao{"m1"}));
   ASSERT_TRUE(acabar(t));
   const auto trocar = a.lobby.esperarPedido(QStringLiteral("/api/missoes/trocar"));
   ASSERT_TRUE(trocar);

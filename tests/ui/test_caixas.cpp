@@ -237,35 +237,50 @@ TEST(EcraCaixas, AFailedOpeningShowsANoticeAndLeavesTheListAsItWas) {
   EXPECT_TRUE(t.ecra->botaoAbrir(1)->isEnabled());
 
   // An answer without the item is a failure too.
+  kit::Avisos::de(t.ecra)->dispensar();
   t.lobby.falhaAbrir = Resposta::de(Json::object());
   t.ecra->botaoAbrir(1)->click();
   ASSERT_TRUE(esperarAte([&] { return !t.ecra->aAbrir(); }));
-  EXPECT_EQ(t.avisoAtual().isEmpty(), false);
+  EXPECT_EQ(t.avisoAtual(), QStringLiteral("Unexpected answer from the server (item)."));
   EXPECT_EQ(t.ecra->revelacao(), nullptr);
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/caixas")), listas);
+  EXPECT_TRUE(t.ecra->botaoAbrir(1)->isEnabled());
 }
 
 TEST(EcraCaixas, ALoadFailureIsTheRedLineAtTheTopOfTheListWithThePanelKept) {
   struct {
     const char* nome;
     bool primeira;  // the failure hits the first load (else a reload over a list)
-    Resposta falha;
+    std::optional<Resposta> falha;
     const char* texto;
+    std::optional<nlohmann::ordered_json> info = std::nullopt;  // the info answer while it fails
   } casos[] = {
-      {"first load, element not an object", true, Resposta::de({{"caixas", {1, 2}}}), nullptr},
+      {"first load, element not an object", true, Resposta::de({{"caixas", {1, 2}}}),
+       "Unexpected answer from the server (caixas)."},
+      {"first load, a box without its date", true, Resposta::de({{"caixas", {{{"id", 1}}}}}),
+       "Unexpected answer from the server (ganha)."},
+      {"first load, info not an object", true, std::nullopt, "Server error (200).",
+       nlohmann::ordered_json::array({1})},
       {"first load, server down", true, Resposta::de({{"erro", "Boxes are resting."}}, 503),
        "Boxes are resting."},
       {"reload, server down", false, Resposta::de({{"erro", "Boxes are resting."}}, 503),
        "Boxes are resting."},
+      {"reload, info not an object", false, std::nullopt, "Server error (200).",
+       nlohmann::ordered_json("nope")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     Caixas t;
     t.lobby.caixas = Json::array({LobbyCaixas::caixa(1, primeiroDeMarco())});
-    if (c.primeira) t.lobby.falhaLista = c.falha;
+    const auto falhar = [&] {
+      t.lobby.falhaLista = c.falha;
+      if (c.info) t.lobby.info = *c.info;
+    };
+    if (c.primeira) falhar();
     t.abrir();
     if (!c.primeira) {
       ASSERT_EQ(t.ecra->caixasLista().size(), 1u);
-      t.lobby.falhaLista = c.falha;
+      falhar();
       QTest::mouseClick(t.ecra->findChild<QPushButton*>(QStringLiteral("atualizar")), Qt::LeftButton);
     }
     ASSERT_TRUE(esperarAte([&] { return t.ecra->erroTexto().has_value() && t.carregado(); }));
@@ -286,6 +301,7 @@ TEST(EcraCaixas, ALoadFailureIsTheRedLineAtTheTopOfTheListWithThePanelKept) {
 
     // The next good load clears the line.
     t.lobby.falhaLista.reset();
+    t.lobby.info = nlohmann::ordered_json::object();
     QTest::mouseClick(t.ecra->findChild<QPushButton*>(QStringLiteral("atualizar")), Qt::LeftButton);
     ASSERT_TRUE(esperarAte([&] { return !t.ecra->erroTexto() && t.carregado(); }));
     EXPECT_FALSE(erro->isVisible());
@@ -397,16 +413,20 @@ TEST(EcraCaixas, EveryPlayerActionThroughTheScreensOwnWidgets) {
     if (c.abre) {
       ASSERT_TRUE(
           esperarAte([&] { return !t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir")).empty(); }));
-      const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir"));
-      ASSERT_EQ(pedidos.size(), 1u);
-      EXPECT_EQ(pedidos[0].json(), (Json{{"id", 1}}));
-    } else {
-      EXPECT_TRUE(t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir")).empty());
     }
     const bool recarrega = c.abre || std::string(c.nome) == "refresh";
     ASSERT_TRUE(esperarAte([&] {
       return (!recarrega || t.a.lobby.contar(QStringLiteral("/api/caixas")) > listas) && !t.ecra->aAbrir() &&
              t.carregado() && c.mostra(t);
     }));
+    // The sync point: a profile read sent after the action has arrived, so any opening it sent has too.
+    const int perfis = t.a.lobby.contar(QStringLiteral("/api/eu"));
+    correr(t.a.sessao->atualizarPerfil());
+    ASSERT_TRUE(t.a.lobby.esperarPedido(QStringLiteral("/api/eu"), perfis + 1));
+    const auto pedidos = t.a.lobby.pedidosPara(QStringLiteral("/api/caixas/abrir"));
+    ASSERT_EQ(pedidos.size(), c.abre ? 1u : 0u);
+    if (c.abre) {
+      EXPECT_EQ(pedidos[0].json(), (Json{{"id", 1}}));
+    }
   }
 }

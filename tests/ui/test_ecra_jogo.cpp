@@ -336,7 +336,7 @@ TEST(EcraJogo, RewardPanelReadsTheBoxesObject) {
        {QStringLiteral("This match did not count (stay until the end and get 2 kills or 100 damage).")}},
   };
   for (const auto& c : casos) {
-    skirmara::detalhe::ProgressoCaixas painel(c.caixas, nullptr);
+    skirmara::detalhe::ProgressoCaixas painel(RecompensaPartida::de(c.caixas), nullptr);
     EXPECT_EQ(painel.linhas(), c.linhas) << c.caixas.dump();
   }
 }

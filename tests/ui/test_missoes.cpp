@@ -148,6 +148,35 @@ TEST_F(Missoes, TwoQuickClaimsSendOneRequestAndTellTheReward) {
   EXPECT_TRUE(viva<QPushButton>(QStringLiteral("reclamar_4"))->isEnabled());
 }
 
+TEST_F(Missoes, ASlotGoesBackAsTheServerNamedIt) {
+  const struct {
+    const char* nome;
+    Json slot;       // as the answer writes it
+    const char* id;  // in the names of the card's parts
+    Json enviado;
+    const char* aviso;
+  } casos[] = {
+      {"an integer written as a float", 1.0, "1", 1, "+80 coins · +60 XP"},
+      {"a text (this lobby names its slots by number)", "m7", "m7", "m7", "No such mission."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    peer->missoes = {{1, "Win 2 online matches", 2, 2, true, false, 80, 60}};
+    peer->ajustarMissoes = [&](Json& r) { r["missoes"][0]["slot"] = c.slot; };
+    abrir();
+    a.lobby.limparPedidos();
+    clicar(QStringLiteral("reclamar_") + QString::fromUtf8(c.id));
+    ASSERT_TRUE(esperarAte(
+        [&] { return !ecra->ocupado() && a.lobby.contar(QStringLiteral("/api/missoes/reclamar")) == 1; }));
+    EXPECT_EQ(a.lobby.pedidosPara(QStringLiteral("/api/missoes/reclamar"))[0].json(),
+              Json({{"missao", c.enviado}}));
+    EXPECT_EQ(avisoAtual(), QString::fromUtf8(c.aviso));
+    ecra.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  peer->ajustarMissoes = nullptr;
+}
+
 TEST_F(Missoes, RerollAsksWithTheQuotedNameThenReplacesTheMission) {
   abrir();
   QTest::mouseClick(viva<QPushButton>(QStringLiteral("trocar_3")), Qt::LeftButton);

@@ -24,6 +24,7 @@
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_inventario.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/carga.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -62,6 +63,11 @@ Carta cartaOuGenerica(std::int64_t numero) {
   c.raridade = 1;
   c.nome = caixas::nomeCarta(numero);
   return c;
+}
+
+// The action key of opening a box.
+QString chaveAbrir(std::int64_t id) {
+  return QString::number(id);
 }
 
 }  // namespace
@@ -194,6 +200,8 @@ EcraCaixas::EcraCaixas(QWidget* pai) : EcraCaixas(Sessao::eu(), pai) {}
 
 EcraCaixas::EcraCaixas(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
   _abrirInventario = [s = &_sessao] { return paginaInventario(*s); };
+  _acoes = new kit::Acoes(this);
+  connect(_acoes, &kit::Acoes::mudou, this, &EcraCaixas::_mostrarBotoes);
   _construir();
   connect(&_sessao, &Sessao::mudou, this, &EcraCaixas::_mostrarProgresso);
   _mostrarProgresso();
@@ -371,13 +379,11 @@ QWidget* EcraCaixas::_cartao(int i, QWidget* pai) {
     centro->setContentsMargins(0, 0, 0, 0);
     centro->addWidget(roda, 0, Qt::AlignCenter);
     const std::int64_t id = cx.id;
-    connect(b, &QPushButton::clicked, this, [this, id] {
-      if (!_aAbrir) emFundo(_abrir(id));
-    });
+    connect(b, &QPushButton::clicked, this, [this, id] { _abrir(id); });
     h->addWidget(b, 0, Qt::AlignVCenter);
     // Several boxes may share an id in a bad answer; the first one's button is the one tracked.
-    const bool este = _aAbrir && *_aAbrir == id;
-    b->setEnabled(!_aAbrir);
+    const bool este = _acoes->aCorrer(chaveAbrir(id));
+    b->setEnabled(!_acoes->ocupado());
     b->setText(este ? QString() : QStringLiteral("Open"));
     roda->setVisible(este);
     _botoes.emplace(id, BotaoAbrir{b, roda});
@@ -390,8 +396,8 @@ QWidget* EcraCaixas::_cartao(int i, QWidget* pai) {
 
 void EcraCaixas::_mostrarBotoes() {
   for (auto& [id, b] : _botoes) {
-    const bool este = _aAbrir && *_aAbrir == id;
-    b.botao->setEnabled(!_aAbrir);
+    const bool este = _acoes->aCorrer(chaveAbrir(id));
+    b.botao->setEnabled(!_acoes->ocupado());
     b.botao->setText(este ? QString() : QStringLiteral("Open"));
     b.spinner->setVisible(este);
   }
@@ -443,21 +449,23 @@ QWidget* EcraCaixas::cartaoCaixa(int indice) const {
   return _cartoes[static_cast<size_t>(indice)];
 }
 
+std::optional<std::int64_t> EcraCaixas::aAbrir() const {
+  if (!_acoes->chave()) return std::nullopt;
+  return _acoes->chave()->toLongLong();
+}
+
 QCoro::Task<void> EcraCaixas::_carregar() {
   QPointer<EcraCaixas> self(this);
   // With no boxes to keep on screen, a load shows only the spinner.
   if (_caixasLista.empty()) _carga->setTemConteudo(false);
   try {
-    const nlohmann::json respostaCaixas = co_await _sessao.get(QStringLiteral("/api/caixas"));
+    protocolo::api::ListaCaixas lista = co_await _sessao.pedir(protocolo::api::LerCaixas{});
     if (!self) co_return;
-    std::vector<caixas::Caixa> lista = caixas::lista(respostaCaixas);
-    const QByteArray textoInfo = co_await _sessao.getTexto(QStringLiteral("/api/info"));
+    protocolo::api::InfoCaixas info = co_await _sessao.pedir(protocolo::api::LerInfo{});
     if (!self) co_return;
-    caixas::Info info =
-        caixas::info(std::string_view(textoInfo.constData(), static_cast<std::size_t>(textoInfo.size())));
     co_await _sessao.atualizarPerfil();  // fresh progress counters
     if (!self) co_return;
-    _caixasLista = std::move(lista);
+    _caixasLista = std::move(lista.caixas);
     _info = std::move(info);
     _erroTexto.reset();
   } catch (const std::exception& e) {
@@ -474,32 +482,22 @@ QCoro::Task<void> EcraCaixas::_carregar() {
   _mostrarChances();
 }
 
-QCoro::Task<void> EcraCaixas::_abrir(std::int64_t id) {
+void EcraCaixas::_abrir(std::int64_t id) {
+  kit::Acoes::Fazer fazer = [this, id] { return _fazerAbrir(id); };
+  _acoes->iniciar(chaveAbrir(id), std::move(fazer));
+}
+
+QCoro::Task<void> EcraCaixas::_fazerAbrir(std::int64_t id) {
   QPointer<EcraCaixas> self(this);
-  if (_aAbrir) co_return;
-  _aAbrir = id;
-  _mostrarBotoes();
-  try {
-    // Built outside the await: g++ 12 cannot keep a string literal temporary across it.
-    nlohmann::json corpo = nlohmann::json::object();
-    corpo["id"] = id;
-    const nlohmann::json resposta =
-        co_await _sessao.post(QStringLiteral("/api/caixas/abrir"), std::move(corpo));
-    if (!self) co_return;
-    const std::int64_t modelo = caixas::modeloAberto(resposta);
-    auto* dialogo = new detalhe::DialogoRevelacao(this, modelo);
-    _revelacao = dialogo;
-    const std::optional<int> escolha = co_await dialogo->mostrar();
-    if (!self) co_return;
-    if (escolha == detalhe::DialogoRevelacao::equipar) emFundo(_irInventario());
-    co_await _carga->carregar();
-    if (!self) co_return;
-  } catch (const std::exception& e) {
-    if (self) aviso(this, e);
-  }
+  const protocolo::api::CaixaAberta aberta = co_await _sessao.pedir(protocolo::api::AbrirCaixa{id});
   if (!self) co_return;
-  _aAbrir.reset();
-  _mostrarBotoes();
+  auto* dialogo = new detalhe::DialogoRevelacao(this, aberta.modelo);
+  _revelacao = dialogo;
+  const std::optional<int> escolha = co_await dialogo->mostrar();
+  if (!self) co_return;
+  if (escolha == detalhe::DialogoRevelacao::equipar) emFundo(_irInventario());
+  // The load shows its own failure at the top of the list.
+  co_await _carga->carregar();
 }
 
 QCoro::Task<void> EcraCaixas::_irInventario() {

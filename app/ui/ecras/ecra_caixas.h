@@ -12,9 +12,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <nlohmann/json_fwd.hpp>
 
 #include "logic/caixas.h"
+#include "logic/protocolo/api_caixas.h"
 #include "ui/kit/dialogos.h"
 #include "ui/kit/paginas.h"
 
@@ -28,6 +28,7 @@ namespace skirmara {
 class Sessao;
 
 namespace kit {
+class Acoes;
 class Carga;
 class Expansivel;
 class Spinner;
@@ -115,11 +116,13 @@ class EcraCaixas : public kit::Pagina {
   void setAbrirInventario(AbrirInventario f) { _abrirInventario = std::move(f); }
 
   QCoro::Task<void> _carregar();
-  QCoro::Task<void> _abrir(std::int64_t id);
+  // Opens the box unless one is opening.
+  void _abrir(std::int64_t id);
 
   const std::vector<caixas::Caixa>& caixasLista() const { return _caixasLista; }
-  const std::optional<caixas::Info>& info() const { return _info; }
-  std::optional<std::int64_t> aAbrir() const { return _aAbrir; }
+  const std::optional<protocolo::api::InfoCaixas>& info() const { return _info; }
+  // The box being opened.
+  std::optional<std::int64_t> aAbrir() const;
   const std::optional<QString>& erroTexto() const { return _erroTexto; }
 
   kit::Carga* carga() const { return _carga; }
@@ -147,15 +150,17 @@ class EcraCaixas : public kit::Pagina {
   void _mostrarErro();
   void _mostrarChances();
   void _mostrarBotoes();
+  QCoro::Task<void> _fazerAbrir(std::int64_t id);
   QCoro::Task<void> _irInventario();
 
   Sessao& _sessao;
   AbrirInventario _abrirInventario;
 
   std::vector<caixas::Caixa> _caixasLista;
-  std::optional<caixas::Info> _info;
-  std::optional<std::int64_t> _aAbrir;
+  std::optional<protocolo::api::InfoCaixas> _info;
   std::optional<QString> _erroTexto;
+
+  kit::Acoes* _acoes = nullptr;  // one box opens at a time, keyed by its id
 
   kit::Carga* _carga = nullptr;
   QScrollArea* _rolar = nullptr;

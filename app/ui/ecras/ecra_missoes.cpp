@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
 #include "platform/relogio.h"
 #include "platform/tarefas.h"
 #include "rede/erro_api.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_caixas.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/barras.h"
 #include "ui/kit/carga.h"
@@ -41,8 +41,9 @@ constexpr int entreTiers = 8;
 constexpr int alturaFaixa = 150;
 constexpr int alturaTier = 134;  // the rest of the strip holds its scroll bar
 
-QString dado(const nlohmann::json& v) {
-  return QString::fromStdString(json::textoComoDado(v));
+// A mission's slot as a part of names and keys; empty for a mission without one.
+QString nomeSlot(const std::optional<SlotMissao>& slot) {
+  return slot ? QString::fromStdString(slot->texto()) : QString();
 }
 
 QString numero(std::int64_t v) {
@@ -54,8 +55,8 @@ QString moedas(std::int64_t v) {
   return ecra::textoMoedas(static_cast<double>(v));
 }
 
-QString chaveMissao(const nlohmann::json& slot) {
-  return QStringLiteral("m") + dado(slot);
+QString chaveMissao(const std::optional<SlotMissao>& slot) {
+  return QStringLiteral("m") + nomeSlot(slot);
 }
 
 QString chaveTier(std::int64_t nivel) {
@@ -154,7 +155,7 @@ class AvisoAcao : public QWidget {
     hide();
   }
 
-  void mostrar(const QString& texto, const EcraMissoes::Acao& acao) {
+  void mostrar(const QString& texto, const EcraMissoes::AcaoAviso& acao) {
     _texto->setText(texto);
     _acao->setText(ecra::rotuloBotao(acao.rotulo));
     _fazer = acao.fazer;
@@ -362,6 +363,10 @@ EcraMissoes::EcraMissoes(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sess
   connect(_atualizar, &QPushButton::clicked, _carga, &kit::Carga::recarregar);
 
   _avisoAcao = new detalhe::AvisoAcao(this);
+  _acoes = new kit::Acoes(this);
+  // A failed action is a notice that keeps clear of the box notice.
+  _acoes->setAoFalhar([this](const QString& texto) { _aviso(texto); });
+  connect(_acoes, &kit::Acoes::mudou, this, &EcraMissoes::_reconstruir);
   _carga->recarregar();
 }
 
@@ -388,9 +393,13 @@ void EcraMissoes::resizeEvent(QResizeEvent* e) {
 
 // --------------------------------------------------------------------------------------------- actions
 
+const std::optional<QString>& EcraMissoes::ocupado() const {
+  return _acoes->chave();
+}
+
 QCoro::Task<void> EcraMissoes::_carregar() {
   QPointer<EcraMissoes> self(this);
-  nlohmann::json resposta;
+  std::optional<protocolo::api::Missoes> resposta;
   try {
     resposta = co_await _sessao.carregarMissoes();
   } catch (const std::exception& e) {
@@ -401,34 +410,33 @@ QCoro::Task<void> EcraMissoes::_carregar() {
     throw;
   }
   if (!self || !mostrada()) co_return;
-  _dados = std::move(resposta);
+  _dados = std::move(resposta->dados);
   _erro.reset();
   _reconstruir();
   _centrarPasse();
 }
 
-QCoro::Task<void> EcraMissoes::_reclamarMissao(nlohmann::json slot) {
-  if (_ocupado) co_return;
+void EcraMissoes::_reclamarMissao(const std::optional<SlotMissao>& slot) {
+  kit::Acoes::Fazer fazer = [this, slot] { return _fazerReclamarMissao(slot); };
+  _acoes->iniciar(chaveMissao(slot), std::move(fazer));
+}
+
+QCoro::Task<void> EcraMissoes::_fazerReclamarMissao(std::optional<SlotMissao> slot) {
   QPointer<EcraMissoes> self(this);
-  _definirOcupado(chaveMissao(slot));
-  try {
-    const nlohmann::json r = co_await _sessao.reclamarMissao(slot);
-    if (!self || !mostrada()) co_return;
-    _dados = r;
-    _reconstruir();
-    const missoes::Ganho g = missoes::ganhoReclamada(r);
-    QString t = QStringLiteral("+") + moedas(g.moeda) + QStringLiteral(" coins · +") + numero(g.xp) +
-                QStringLiteral(" XP");
-    if (g.novoNivel) t += QStringLiteral(" · Level up! You are now level ") + numero(*g.novoNivel);
-    _aviso(t);
-  } catch (const std::exception& e) {
-    if (self && mostrada()) _aviso(textoErro(e));
-  }
-  if (self && mostrada()) _definirOcupado(std::nullopt);
+  QCoro::Task<protocolo::api::MissaoReclamada> pedido = _sessao.reclamarMissao(std::move(slot));
+  protocolo::api::MissaoReclamada r = co_await std::move(pedido);
+  if (!self || !mostrada()) co_return;
+  _dados = std::move(r.missoes.dados);
+  _reconstruir();
+  const missoes::Ganho& g = r.ganho;
+  QString t = QStringLiteral("+") + moedas(g.moeda) + QStringLiteral(" coins · +") + numero(g.xp) +
+              QStringLiteral(" XP");
+  if (g.novoNivel) t += QStringLiteral(" · Level up! You are now level ") + numero(*g.novoNivel);
+  _aviso(t);
 }
 
 QCoro::Task<void> EcraMissoes::_trocarMissao(Missao missao) {
-  if (_ocupado) co_return;
+  if (_acoes->ocupado()) co_return;
   QPointer<EcraMissoes> self(this);
   const QString texto = QStringLiteral("\"") + QString::fromStdString(missao.nome) +
                         QStringLiteral(
@@ -437,58 +445,48 @@ QCoro::Task<void> EcraMissoes::_trocarMissao(Missao missao) {
   const bool sim =
       co_await confirmar(this, QStringLiteral("Reroll mission?"), texto, QStringLiteral("Reroll"));
   if (!self || !mostrada() || !sim) co_return;
-  if (_ocupado) co_return;  // another action started while the dialog was open
-  _definirOcupado(chaveMissao(missao.slot));
-  try {
-    nlohmann::json r = co_await _sessao.trocarMissao(missao.slot);
-    if (!self || !mostrada()) co_return;
-    _dados = std::move(r);
-    _reconstruir();
-  } catch (const std::exception& e) {
-    if (self && mostrada()) _aviso(textoErro(e));
-  }
-  if (self && mostrada()) _definirOcupado(std::nullopt);
+  // Another action that started while the dialog was open keeps this one from starting.
+  kit::Acoes::Fazer fazer = [this, slot = missao.slot] { return _fazerTrocarMissao(slot); };
+  QCoro::Task<bool> troca = _acoes->correr(chaveMissao(missao.slot), std::move(fazer));
+  co_await std::move(troca);
 }
 
-QCoro::Task<void> EcraMissoes::_reclamarPasse(std::int64_t nivel) {
-  if (_ocupado) co_return;
+QCoro::Task<void> EcraMissoes::_fazerTrocarMissao(std::optional<SlotMissao> slot) {
   QPointer<EcraMissoes> self(this);
-  _definirOcupado(chaveTier(nivel));
-  bool recarregar = false;
-  try {
-    // The session takes an int; a tier number beyond it cannot be one the server sent for this pass.
-    const nlohmann::json r = co_await _sessao.reclamarPasse(static_cast<int>(nivel));
-    if (!self || !mostrada()) co_return;
-    const nlohmann::json* rec = json::campo(r, "recompensa");
-    const nlohmann::json recompensa = rec && rec->is_object() ? *rec : nlohmann::json::object();
-    if (json::textoLeniente(recompensa, "tipo") == "caixa") {
-      QPointer<EcraMissoes> eu(this);
-      _aviso(QStringLiteral("Tier %1: you got a free box!").arg(nivel),
-             Acao{QStringLiteral("Open"), [eu] {
-                    if (auto* ecra = eu.data(); ecra && ecra->mostrada())
-                      emFundo([](QPointer<EcraMissoes> e) -> QCoro::Task<void> {
-                        if (e) co_await kit::abrirPagina(e, novoEcraCaixas(e->_sessao));
-                      }(eu));
-                  }});
-    } else {
-      _aviso(QStringLiteral("Tier %1: +").arg(nivel) + moedas(missoes::moedaRecompensa(recompensa)) +
-             QStringLiteral(" coins"));
-    }
-    recarregar = true;
-  } catch (const std::exception& e) {
-    if (self && mostrada()) _aviso(textoErro(e));
-  }
-  if (recarregar) {
-    try {
-      co_await _carga->carregar();
-    } catch (...) {
-      // Shown as the red line above the content.
-    }
-  }
-  if (self && mostrada()) _definirOcupado(std::nullopt);
+  QCoro::Task<protocolo::api::Missoes> pedido = _sessao.trocarMissao(std::move(slot));
+  protocolo::api::Missoes r = co_await std::move(pedido);
+  if (!self || !mostrada()) co_return;
+  _dados = std::move(r.dados);
+  _reconstruir();
 }
 
-void EcraMissoes::_aviso(const QString& texto, std::optional<Acao> acao) {
+void EcraMissoes::_reclamarPasse(std::int64_t nivel) {
+  kit::Acoes::Fazer fazer = [this, nivel] { return _fazerReclamarPasse(nivel); };
+  _acoes->iniciar(chaveTier(nivel), std::move(fazer));
+}
+
+QCoro::Task<void> EcraMissoes::_fazerReclamarPasse(std::int64_t nivel) {
+  QPointer<EcraMissoes> self(this);
+  const protocolo::api::PasseReclamado r = co_await _sessao.reclamarPasse(nivel);
+  if (!self || !mostrada()) co_return;
+  if (r.caixa) {
+    QPointer<EcraMissoes> eu(this);
+    _aviso(QStringLiteral("Tier %1: you got a free box!").arg(nivel),
+           AcaoAviso{QStringLiteral("Open"), [eu] {
+                       if (auto* ecra = eu.data(); ecra && ecra->mostrada()) emFundo(ecra->_abrirCaixas());
+                     }});
+  } else {
+    _aviso(QStringLiteral("Tier %1: +").arg(nivel) + moedas(r.moeda) + QStringLiteral(" coins"));
+  }
+  // A failing reload shows as the red line above the content.
+  co_await _carga->carregar();
+}
+
+QCoro::Task<void> EcraMissoes::_abrirCaixas() {
+  co_await kit::abrirPagina(this, novoEcraCaixas(_sessao));
+}
+
+void EcraMissoes::_aviso(const QString& texto, std::optional<AcaoAviso> acao) {
   if (!mostrada()) return;
   if (acao) {
     _avisoAcao->mostrar(texto, *acao);
@@ -498,17 +496,11 @@ void EcraMissoes::_aviso(const QString& texto, std::optional<Acao> acao) {
   _avisoAcao->seguir(kit::Avisos::de(this));
 }
 
-void EcraMissoes::_definirOcupado(std::optional<QString> o) {
-  _ocupado = std::move(o);
-  _reconstruir();
-}
-
 void EcraMissoes::_centrarPasse() {
   if (_centrado) return;
   _centrado = true;
   if (!_dados) return;
-  const RespostaMissoes r = RespostaMissoes::de(*_dados);
-  const std::optional<int> alvo = missoes::alvoPasse(r.passe);
+  const std::optional<int> alvo = missoes::alvoPasse(_dados->passe);
   if (!alvo) return;
   // After the strip has its size: the layouts run before this queued call.
   QPointer<EcraMissoes> self(this);
@@ -550,7 +542,7 @@ void EcraMissoes::_construirColuna() {
     _faixa->hide();
     return;
   }
-  const RespostaMissoes r = RespostaMissoes::de(*_dados);
+  const RespostaMissoes& r = *_dados;
   if (_erro) {
     auto* e = ecra::etiqueta(_corpo, 14, 500, kit::cor(kit::cores::erro), *_erro);
     e->setObjectName(QStringLiteral("erroMissoes"));
@@ -582,7 +574,7 @@ void EcraMissoes::_repor(int rolagem) {
     }
   }
   // Still busy (the buttons are off): the focus goes back once the part is live again.
-  if (!_ocupado) _foco.clear();
+  if (!_acoes->ocupado()) _foco.clear();
 }
 
 QWidget* EcraMissoes::_caixaNivel(const RespostaMissoes& r) {
@@ -632,7 +624,7 @@ QWidget* EcraMissoes::_cabecalhoMissoes(const RespostaMissoes& r) {
 }
 
 QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
-  const QString id = dado(m.slot);
+  const QString id = nomeSlot(m.slot);
   auto* cartao = new kit::Superficie(_corpo);
   cartao->setObjectName(QStringLiteral("missao_") + id);
   const bool destaque = m.feita && !m.reclamada;
@@ -664,7 +656,8 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
   v->addWidget(progresso);
   h->addLayout(v, 1);
 
-  const bool aCorrer = _ocupado && *_ocupado == chaveMissao(m.slot);
+  const bool ocupado = _acoes->ocupado();
+  const bool aCorrer = _acoes->aCorrer(chaveMissao(m.slot));
   switch (missoes::controle(m, trocaDisponivel)) {
     case missoes::Controle::visto: {
       auto* visto = iconeLabel(kit::Icone::visto, kit::cor(kit::cores::verde), 26, cartao);
@@ -677,12 +670,12 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
       auto* b = kit::botao(aCorrer ? QString() : QStringLiteral("Claim"), kit::EstiloBotao::cheio, cartao);
       b->setObjectName(QStringLiteral("reclamar_") + id);
       b->setFixedWidth(104);
-      b->setEnabled(!_ocupado);
+      b->setEnabled(!ocupado);
       if (aCorrer) {
         auto* s = new kit::Spinner(18, b);
         s->setGeometry((104 - 18) / 2, (b->sizeHint().height() - 18) / 2, 18, 18);
       }
-      connect(b, &QPushButton::clicked, this, [this, slot = m.slot] { emFundo(_reclamarMissao(slot)); });
+      connect(b, &QPushButton::clicked, this, [this, slot = m.slot] { _reclamarMissao(slot); });
       h->addWidget(b, 0, Qt::AlignVCenter);
       break;
     }
@@ -690,7 +683,7 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
       auto* b = kit::botao(QStringLiteral("Reroll"), kit::EstiloBotao::contorno, cartao);
       b->setObjectName(QStringLiteral("trocar_") + id);
       b->setFixedWidth(112);
-      b->setEnabled(!_ocupado);
+      b->setEnabled(!ocupado);
       if (aCorrer) {
         // The die gives way to a small spinner.
         b->setIcon(QIcon());
@@ -750,11 +743,11 @@ void EcraMissoes::_seccaoPasse(const RespostaMissoes& r) {
     delete item;
   }
   for (const TierPasse& t : p.tiers) {
-    auto* tile = new detalhe::TileTier(t, _ocupado && *_ocupado == chaveTier(t.nivel), _tiras);
+    auto* tile = new detalhe::TileTier(t, _acoes->aCorrer(chaveTier(t.nivel)), _tiras);
     const std::int64_t nivel = t.nivel;
     const bool reclamavel = t.reclamavel();
     tile->tocado = [this, nivel, reclamavel] {
-      if (reclamavel && !_ocupado) emFundo(_reclamarPasse(nivel));
+      if (reclamavel && !_acoes->ocupado()) _reclamarPasse(nivel);
     };
     _linhaTiras->addWidget(tile);
   }

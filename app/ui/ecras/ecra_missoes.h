@@ -8,7 +8,6 @@
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include "logic/missoes.h"
 #include "ui/kit/paginas.h"
@@ -24,8 +23,9 @@ namespace skirmara {
 class Sessao;
 
 namespace kit {
+class Acoes;
 class Carga;
-}
+}  // namespace kit
 
 namespace detalhe {
 class AvisoAcao;
@@ -42,7 +42,7 @@ class EcraMissoes : public kit::Pagina {
   ~EcraMissoes() override;
 
   // A notice's optional action button.
-  struct Acao {
+  struct AcaoAviso {
     QString rotulo;
     std::function<void()> fazer;
   };
@@ -51,9 +51,10 @@ class EcraMissoes : public kit::Pagina {
   QString falta(std::optional<std::int64_t> momentoMs) const;
 
   // --- State and parts, for tests and pictures ---
-  const std::optional<nlohmann::json>& dados() const { return _dados; }
+  const std::optional<RespostaMissoes>& dados() const { return _dados; }
   const std::optional<QString>& erroCarga() const { return _erro; }
-  const std::optional<QString>& ocupado() const { return _ocupado; }
+  // The running operation: "m" + the mission's slot, or "p" + the tier; none while idle.
+  const std::optional<QString>& ocupado() const;
   kit::Carga* carga() const { return _carga; }
   QScrollArea* lista() const { return _lista; }
   QScrollArea* faixa() const { return _faixa; }
@@ -68,10 +69,15 @@ class EcraMissoes : public kit::Pagina {
 
  private:
   QCoro::Task<void> _carregar();
-  QCoro::Task<void> _reclamarMissao(nlohmann::json slot);
+  void _reclamarMissao(const std::optional<SlotMissao>& slot);
   QCoro::Task<void> _trocarMissao(Missao missao);
-  QCoro::Task<void> _reclamarPasse(std::int64_t nivel);
-  void _aviso(const QString& texto, std::optional<Acao> acao = std::nullopt);
+  void _reclamarPasse(std::int64_t nivel);
+  // The actions' bodies, run by _acoes.
+  QCoro::Task<void> _fazerReclamarMissao(std::optional<SlotMissao> slot);
+  QCoro::Task<void> _fazerTrocarMissao(std::optional<SlotMissao> slot);
+  QCoro::Task<void> _fazerReclamarPasse(std::int64_t nivel);
+  QCoro::Task<void> _abrirCaixas();
+  void _aviso(const QString& texto, std::optional<AcaoAviso> acao = std::nullopt);
   void _centrarPasse();
 
   void _reconstruir();
@@ -80,14 +86,13 @@ class EcraMissoes : public kit::Pagina {
   QWidget* _cabecalhoMissoes(const RespostaMissoes& r);
   QWidget* _cartaoMissao(const Missao& m, bool trocaDisponivel);
   void _seccaoPasse(const RespostaMissoes& r);
-  void _definirOcupado(std::optional<QString> o);
   // After a rebuild: the list's scroll position and the keyboard back where they were.
   void _repor(int rolagem);
 
   Sessao& _sessao;
-  std::optional<nlohmann::json> _dados;
+  std::optional<RespostaMissoes> _dados;
   std::optional<QString> _erro;
-  std::optional<QString> _ocupado;
+  kit::Acoes* _acoes;
   bool _centrado = false;
   QString _foco;  // the part that had the keyboard before a rebuild took it away
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
+#include "logic/recompensa.h"
 #include "rede/cliente_sala.h"
 #include "ui/ecras/moderacao.h"
 #include "ui/kit/tema.h"
@@ -103,9 +103,9 @@ FimPartida::FimPartida(const Partida& partida, const FonteOnline* online, QWidge
     v->addWidget(linha);
   }
 
-  if (online && online->caixas().is_object()) {
+  if (const auto recompensa = online ? RecompensaPartida::doFim(online->caixas()) : std::nullopt) {
     v->addSpacing(10);
-    _progresso = new ProgressoCaixas(online->caixas(), col);
+    _progresso = new ProgressoCaixas(*recompensa, col);
     v->addWidget(_progresso);
   }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 #include "ui/kit/tema.h"
 #include "ui/partida/sobreposicao_jogo.h"
@@ -30,9 +29,8 @@ QString ProgressoCaixas::recompensa(const RecompensaPartida& r) {
   return partes.join(QStringLiteral(" · "));
 }
 
-ProgressoCaixas::ProgressoCaixas(const nlohmann::json& caixas, QWidget* pai) : QWidget(pai) {
+ProgressoCaixas::ProgressoCaixas(const RecompensaPartida& r, QWidget* pai) : QWidget(pai) {
   setObjectName(QStringLiteral("progressoCaixas"));
-  const RecompensaPartida r = RecompensaPartida::de(caixas);
   _nova = r.novaCaixa;
   const QColor corIcone = _nova ? QColor::fromRgba(ouro) : kit::branco(0.45);
   auto* h = new QHBoxLayout(this);

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <nlohmann/json_fwd.hpp>
 
 #include "logic/recompensa.h"
 
@@ -19,7 +18,7 @@ namespace detalhe {
 class ProgressoCaixas : public QWidget {
   Q_OBJECT
  public:
-  ProgressoCaixas(const nlohmann::json& caixas, QWidget* pai);
+  ProgressoCaixas(const RecompensaPartida& r, QWidget* pai);
   // The texts shown, top to bottom.
   QStringList linhas() const;
 
