@@ -59,8 +59,8 @@ void prepararPastaDados() {
   if (o.dataDir.isEmpty()) o.dataDir = QDir::home().filePath(QStringLiteral(".skirmara"));
   QDir().mkpath(o.dataDir);
   registo::instalar({.pasta = o.dataDir, .verboso = o.verboso});
-  qCDebug(registoPlataforma).noquote()
-      << "Skirmara" << Opcoes::versao << "started, data dir" << o.dataDir << "lobby" << o.lobbyUrl.toString();
+  qCDebug(registoPlataforma).noquote() << "Skirmara" << Opcoes::versao << "started, data dir" << o.dataDir
+                                       << "lobby" << o.lobbyUrl.toDisplayString();  // no password
 }
 
 // Sound first (the menu music follows when the bank is loaded), then the session; neither is awaited.

@@ -20,7 +20,8 @@ QString lobbySemServidor() {
 }
 
 TEST(RegistoPrograma, TheLogFileIsInTheDataDirAndVerboseAddsTheDebugLines) {
-  const QString host = QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath() + QStringLiteral("/skirmara");
+  const QString host =
+      QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath() + QStringLiteral("/skirmara");
   ASSERT_TRUE(QFileInfo::exists(host));
   for (const bool verboso : {false, true}) {
     SCOPED_TRACE(verboso ? "--verbose" : "default");
@@ -37,7 +38,8 @@ TEST(RegistoPrograma, TheLogFileIsInTheDataDirAndVerboseAddsTheDebugLines) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), casa.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
     // No credential store of the developer's: the secret falls back to the temporary data dir.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + casa.filePath("no-bus"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + casa.filePath("no-bus"));
     env.insert(QStringLiteral("SKIRMARA_MEDIR_ARRANQUE"), QStringLiteral("1"));  // exits at the first frame
     // Leaving at the first frame ends the loop while the session's start may still wait on the credential
     // store; that suspended task is the process's to drop, not a leak this check is about.
@@ -51,9 +53,11 @@ TEST(RegistoPrograma, TheLogFileIsInTheDataDirAndVerboseAddsTheDebugLines) {
     EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
     QFile f(QDir(dados).filePath(QStringLiteral("skirmara.log")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << erros.toStdString();
-    EXPECT_EQ(f.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
     const QString texto = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(texto.contains(QStringLiteral("debug skirmara.platform: Skirmara ")), verboso) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("debug skirmara.platform: Skirmara ")), verboso)
+        << texto.toStdString();
     EXPECT_EQ(texto.contains(dados), verboso);
     // What went to the file went to stderr too.
     for (const QString& linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

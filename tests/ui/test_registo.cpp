@@ -60,7 +60,9 @@ struct Registo : ::testing::Test {
   void instalar(bool verboso = false, qint64 limite = 1024 * 1024) {
     registo::instalar({.pasta = pasta.path(), .verboso = verboso, .limiteBytes = limite});
   }
-  QString log(const char* nome = "skirmara.log") const { return ler(pasta.filePath(QString::fromLatin1(nome))); }
+  QString log(const char* nome = "skirmara.log") const {
+    return ler(pasta.filePath(QString::fromLatin1(nome)));
+  }
 };
 
 // A game object that fails where it is told to.
@@ -93,7 +95,8 @@ TEST_F(Registo, AFailedLoadLeavesItsReasonInTheDataDirAndTheMatchStillRuns) {
   ASSERT_TRUE(QFileInfo::exists(pasta.filePath(QStringLiteral("skirmara.log"))));
   const QStringList l = linhas(log());
   ASSERT_EQ(l.size(), 1) << log().toStdString();
-  EXPECT_TRUE(l[0].contains(QStringLiteral("warning skirmara.platform: game load no sound bank in assets/sons")))
+  EXPECT_TRUE(
+      l[0].contains(QStringLiteral("warning skirmara.platform: game load no sound bank in assets/sons")))
       << l[0].toStdString();
 }
 
@@ -121,7 +124,8 @@ TEST_F(Registo, ADetachedTaskThatThrowsIsLoggedUnderItsPlace) {
       }(),
       "preferences save");
   ASSERT_TRUE(esperarAte([&] { return !log().isEmpty(); }));
-  EXPECT_TRUE(log().contains(QStringLiteral("skirmara.platform: preferences save preferences file is locked")))
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("skirmara.platform: preferences save preferences file is locked")))
       << log().toStdString();
 }
 
@@ -140,7 +144,8 @@ TEST_F(Registo, RotationKeepsTwoFilesEachWithinTheLimit) {
   EXPECT_LE(atual.size(), limite);
   EXPECT_LE(antigo.size(), limite);
   EXPECT_GT(antigo.size(), limite / 2);
-  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2) << QDir(pasta.path()).entryList().join(' ').toStdString();
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2)
+      << QDir(pasta.path()).entryList().join(' ').toStdString();
   const QStringList novas = linhas(log());
   const QStringList velhas = linhas(log("skirmara.log.1"));
   ASSERT_FALSE(novas.isEmpty());
@@ -204,7 +209,8 @@ TEST_F(Registo, AFloodOfOneRefusalIsFoldedIntoOneLine) {
   registo::avisar(registoRede(), "refused room frame", QStringLiteral("frame 2000 has no type"));
   l = linhas(log());
   ASSERT_EQ(l.size(), 3) << log().toStdString();
-  EXPECT_TRUE(l[2].endsWith(QStringLiteral("refused room frame frame 2000 has no type (and 1000 more like it)")))
+  EXPECT_TRUE(
+      l[2].endsWith(QStringLiteral("refused room frame frame 2000 has no type (and 1000 more like it)")))
       << l[2].toStdString();
 }
 
@@ -214,7 +220,8 @@ TEST_F(Registo, TokensAndTicketsAreMaskedInEveryLine) {
     const char* esperado;
   } casos[] = {
       {"request failed: authorization: Bearer abc.DEF-123", "request failed: authorization: Bearer <hidden>"},
-      {"socket error on ws://127.0.0.1:9/sala/4?b=tk_9f8e7d", "socket error on ws://127.0.0.1:9/sala/4?b=<hidden>"},
+      {"socket error on ws://127.0.0.1:9/sala/4?b=tk_9f8e7d",
+       "socket error on ws://127.0.0.1:9/sala/4?b=<hidden>"},
       {"url /ws?x=1&ticket=Zz9&y=2 closed", "url /ws?x=1&ticket=<hidden>&y=2 closed"},
       {R"(answer {"token":"s3cr3t","nome":"Falcon"})", R"(answer {"token":"<hidden>","nome":"Falcon"})"},
       {"token=abc; path=/", "token=<hidden>; path=/"},
@@ -230,7 +237,8 @@ TEST_F(Registo, TokensAndTicketsAreMaskedInEveryLine) {
   qCWarning(registoRede) << "header Bearer token-55";
   EXPECT_FALSE(log().contains(QStringLiteral("room-ticket-77"))) << log().toStdString();
   EXPECT_FALSE(log().contains(QStringLiteral("token-55"))) << log().toStdString();
-  EXPECT_TRUE(log().contains(QStringLiteral("warning default: QWebSocket: cannot open wss://h/sala/1?b=<hidden>")))
+  EXPECT_TRUE(
+      log().contains(QStringLiteral("warning default: QWebSocket: cannot open wss://h/sala/1?b=<hidden>")))
       << log().toStdString();
   EXPECT_TRUE(log().contains(QStringLiteral("warning skirmara.net: header Bearer <hidden>")));
 }
@@ -259,7 +267,8 @@ TEST_F(Registo, AScreensFailedLoadLogsItsReasonWithoutTheToken) {
   ASSERT_TRUE(pedido);
   ASSERT_EQ(pedido->cabecalho("authorization"), ("Bearer " + token).toUtf8());
   const QString texto = log();
-  EXPECT_TRUE(texto.contains(QStringLiteral("skirmara.ui: screen load League is resting (got Bearer <hidden>)")))
+  EXPECT_TRUE(
+      texto.contains(QStringLiteral("skirmara.ui: screen load League is resting (got Bearer <hidden>)")))
       << texto.toStdString();
   EXPECT_FALSE(texto.contains(token)) << texto.toStdString();
   ecra.reset();
