@@ -16,8 +16,7 @@ using Json = nlohmann::json;
 int inteiroOu(const Json* v, int padrao) {
   if (!v || !v->is_number()) return padrao;
   if (v->is_number_unsigned())
-    return static_cast<int>(
-        std::min<std::uint64_t>(v->get<std::uint64_t>(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::min<std::uint64_t>(v->get<std::uint64_t>(), std::numeric_limits<int>::max()));
   if (v->is_number_integer())
     return static_cast<int>(std::clamp<std::int64_t>(v->get<std::int64_t>(), std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -33,8 +32,7 @@ std::map<int, int> lerCartas(const Json* c) {
   if (!c || !c->is_object()) return r;
   for (auto it = c->begin(); it != c->end(); ++it) {
     const std::string& k = it.key();
-    if (k.empty() || k.size() > 9 ||
-        !std::all_of(k.begin(), k.end(), [](char d) { return d >= '0' && d <= '9'; }))
+    if (k.empty() || k.size() > 9 || !std::all_of(k.begin(), k.end(), [](char d) { return d >= '0' && d <= '9'; }))
       continue;
     const auto n = json::inteiro(it.value());
     if (!n || *n < 0) continue;
@@ -85,17 +83,13 @@ Json Perfil::toJson() const {
   for (const auto& [carta, n] : cartas) c[std::to_string(carta)] = n;
   r["cartas"] = std::move(c);
   r["cartasLivres"] = cartasLivres;
-  Json l = {{"nome", liga.nome},
-            {"rp", liga.rp},
-            {"rpMin", liga.rpMin},
-            {"multiplicador", liga.multiplicador},
+  Json l = {{"nome", liga.nome},     {"rp", liga.rp}, {"rpMin", liga.rpMin}, {"multiplicador", liga.multiplicador},
             {"vantagemPct", liga.vantagemPct}};
   if (liga.posicao) l["posicao"] = *liga.posicao;
   if (liga.proxima) l["proxima"] = *liga.proxima;
   r["liga"] = std::move(l);
   r["temporadaAnterior"] =
-      temporadaAnterior ? Json{{"liga", temporadaAnterior->liga}, {"premio", temporadaAnterior->premio}}
-                        : Json();
+      temporadaAnterior ? Json{{"liga", temporadaAnterior->liga}, {"premio", temporadaAnterior->premio}} : Json();
   r["caixas"] = {{"fechadas", caixas.fechadas},
                  {"progresso", caixas.progresso},
                  {"partidasPorCaixa", caixas.partidasPorCaixa},
@@ -111,9 +105,7 @@ Json Perfil::toJson() const {
   } else {
     r["cla"] = nullptr;
   }
-  r["stats"] = {{"partidas", stats.partidas},
-                {"vitorias", stats.vitorias},
-                {"abates", stats.abates},
+  r["stats"] = {{"partidas", stats.partidas}, {"vitorias", stats.vitorias}, {"abates", stats.abates},
                 {"mortes", stats.mortes}};
   r["termos"] = termos;
   r["versaoTermos"] = versaoTermos;
