@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "modulo.h"
 #include "platform/arranque.h"
 #include "platform/opcoes.h"
+#include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/app_shell.h"
@@ -49,21 +51,27 @@ bool prepararOpcoes(int argc, const char* const* argv, int& codigo) {
   return true;
 }
 
-// The data dir needs the application's name, so it is settled after the application exists.
+// The data dir needs the application's name, so it is settled after the application exists; the log goes
+// there from then on.
 void prepararPastaDados() {
   Opcoes& o = Opcoes::eu();
   if (o.dataDir.isEmpty()) o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (o.dataDir.isEmpty()) o.dataDir = QDir::home().filePath(QStringLiteral(".skirmara"));
   QDir().mkpath(o.dataDir);
+  registo::instalar({.pasta = o.dataDir, .verboso = o.verboso});
+  qCDebug(registoPlataforma).noquote() << "Skirmara" << Opcoes::versao << "started, data dir" << o.dataDir
+                                       << "lobby" << o.lobbyUrl.toDisplayString();  // no password
 }
 
 // Sound first (the menu music follows when the bank is loaded), then the session; neither is awaited.
 void arrancarServicos() {
-  emFundo([]() -> QCoro::Task<void> {
-    co_await Som::eu().iniciar();
-    Som::eu().musica(QStringLiteral("musica_menu"));
-  }());
-  emFundo(Sessao::eu().iniciar());
+  emFundo(
+      []() -> QCoro::Task<void> {
+        co_await Som::eu().iniciar();
+        Som::eu().musica(QStringLiteral("musica_menu"));
+      }(),
+      "sound start");
+  emFundo(Sessao::eu().iniciar(), "session start");
 }
 
 // The application the module runs in: the caller's when one exists (it stays the caller's), else a new one.
@@ -241,6 +249,7 @@ SkirmaraVista* criarVista(void* janelaPai, int largura, int altura, int argc, co
     g_codigoSaida = -1;
     return vista;
   } catch (...) {
+    registo::falha(registoPlataforma(), "view creation", std::current_exception());
     return nullptr;
   }
 }

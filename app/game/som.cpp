@@ -10,6 +10,7 @@
 
 #include "platform/pasta_dados.h"
 #include "platform/preferencias.h"
+#include "platform/registo.h"
 #include "platform/relogio.h"
 
 namespace skirmara {
@@ -73,6 +74,7 @@ void Som::_carregar() {
       _efeitosLigados = _prefs->booleano(chaveEfeitos).value_or(true);
       _musicaLigada = _prefs->booleano(chaveMusica).value_or(true);
     } catch (...) {
+      registo::falha(registoJogo(), "sound switches read", std::current_exception());
     }
   }
   for (const sons::Efeito& som : banco()) {
@@ -82,6 +84,7 @@ void Som::_carregar() {
       }
     } catch (...) {
       // A sound that cannot be loaded simply stays silent.
+      registo::falha(registoJogo(), "sound load", std::current_exception());
     }
   }
   _carregado = true;
@@ -102,6 +105,7 @@ void Som::tocar(const QString& nome, double volume) {
   try {
     pool->second->tocar(std::clamp(volume, 0.0, 1.0));
   } catch (...) {
+    registo::falha(registoJogo(), "sound play", std::current_exception());
   }
 }
 
@@ -116,6 +120,7 @@ void Som::musica(std::optional<QString> nome) {
     if (!_leitor) _leitor = _audio.criarLeitor();
     if (_leitor) _leitor->tocar(_ficheiro(*nome));
   } catch (...) {
+    registo::falha(registoJogo(), "music", std::current_exception());
   }
 }
 
@@ -130,6 +135,7 @@ void Som::definir(Definicoes definicoes) {
       try {
         _leitor->parar();
       } catch (...) {
+        registo::falha(registoJogo(), "music", std::current_exception());
       }
     }
   }
@@ -138,6 +144,7 @@ void Som::definir(Definicoes definicoes) {
       _prefs->setBooleano(chaveEfeitos, _efeitosLigados);
       _prefs->setBooleano(chaveMusica, _musicaLigada);
     } catch (...) {
+      registo::falha(registoJogo(), "sound switches write", std::current_exception());
     }
   }
 }

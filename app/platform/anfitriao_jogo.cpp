@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "platform/registo.h"
+
 namespace skirmara {
 
 QCoro::Task<void> ObjetoJogo::onLoad() {
@@ -60,6 +62,7 @@ QCoro::Task<void> AnfitriaoJogo::_carregar() {
     co_await _jogo.onLoad();
   } catch (...) {
     // A failed load (no sound bank) still lets the match run.
+    registo::falha(registoPlataforma(), "game load", std::current_exception());
   }
   if (!self) co_return;
   _carregado = true;
@@ -107,6 +110,7 @@ void AnfitriaoJogo::_fazerStill() {
   try {
     _jogo.render(p);
   } catch (...) {
+    registo::falha(registoPlataforma(), "game render (still)", std::current_exception());
   }
 }
 
@@ -137,11 +141,13 @@ void AnfitriaoJogo::paintEvent(QPaintEvent*) {
       _jogo.update(dt);
     } catch (...) {
       // A faulty frame is dropped, never thrown into the event loop.
+      registo::falha(registoPlataforma(), "game update", std::current_exception());
     }
   }
   try {
     _jogo.render(canvas);
   } catch (...) {
+    registo::falha(registoPlataforma(), "game render", std::current_exception());
   }
   ++_frames;
   const double custo = static_cast<double>(_relogio.nsecsElapsed() - agora) / 1e6;

@@ -1,5 +1,9 @@
 #include "platform/arranque.h"
 
+#include <exception>
+
+#include "platform/registo.h"
+
 #if defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -48,6 +52,7 @@ double msDesdeInicioProcesso() {
         inicio = std::stoull(campo);
         lido = true;
       } catch (...) {
+        registo::falha(registoPlataforma(), "process start time", std::current_exception());
       }
     }
   }

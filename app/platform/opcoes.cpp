@@ -46,9 +46,10 @@ Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
           "                    default: %1\n"
           "  --web-url URL     base URL of the game's web pages (https)\n"
           "                    default: %2\n"
-          "  --data-dir DIR    folder for preferences and local data\n"
+          "  --data-dir DIR    folder for preferences, local data and the log (skirmara.log)\n"
           "                    default: %3\n"
           "  --ca-file PEM     extra certificate authority to trust (default: none)\n"
+          "  --verbose         debug lines in the log too (default: warnings and above)\n"
           "  --version         show the version\n"
           "  --help            show this help\n")
           .arg(padrao.lobbyUrl.toString(), padrao.webUrl.toString(),
@@ -58,6 +59,10 @@ Opcoes::Resultado Opcoes::analisar(const QStringList& argumentos) {
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) return {std::nullopt, ajuda, 0};
     if (a == QLatin1String("--version"))
       return {std::nullopt, QStringLiteral("Skirmara %1\n").arg(QLatin1String(versao)), 0};
+    if (a == QLatin1String("--verbose")) {
+      o.verboso = true;
+      continue;
+    }
     const bool comValor = a == QLatin1String("--lobby-url") || a == QLatin1String("--web-url") ||
                           a == QLatin1String("--data-dir") || a == QLatin1String("--ca-file");
     if (!comValor) return {std::nullopt, QStringLiteral("Unknown option: %1\n\n").arg(a) + ajuda, 2};

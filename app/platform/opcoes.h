@@ -1,4 +1,5 @@
-// Program options: lobby and web addresses, data dir and an extra CA, with compiled-in defaults.
+// Program options: lobby and web addresses, data dir, an extra CA and the log level, with compiled-in
+// defaults.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@ struct Opcoes {
   QUrl webUrl{QStringLiteral("https://skirmara.gg")};
   QString dataDir;  // empty until parsed: then the platform's per-user app data folder
   QString caFile;
+  bool verboso = false;  // debug lines in the log too
 
   // The program's version (the build may set it; else the project's).
   static const char* const versao;
@@ -22,8 +24,8 @@ struct Opcoes {
   static Opcoes& eu();
 
   struct Resultado;
-  // Parses "skirmara [--lobby-url URL] [--web-url URL] [--data-dir DIR] [--ca-file PEM] [--version]
-  // [--help]".
+  // Parses "skirmara [--lobby-url URL] [--web-url URL] [--data-dir DIR] [--ca-file PEM] [--verbose]
+  // [--version] [--help]".
   static Resultado analisar(const QStringList& argumentos);
 
   // https, or http to a loopback host only.

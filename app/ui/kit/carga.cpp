@@ -2,6 +2,7 @@
 #include "ui/kit/carga.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/erro_api.h"
 #include "ui/kit/avisos.h"
@@ -166,8 +168,10 @@ QCoro::Task<void> Carga::_correr() {
     try {
       co_await _carregar();
     } catch (const std::exception& e) {
+      registo::falha(registoUi(), "screen load", std::current_exception());
       falha = skirmara::textoErro(e);
     } catch (...) {
+      registo::falha(registoUi(), "screen load", std::current_exception());
       falha = QString();
     }
     if (!self) co_return;
