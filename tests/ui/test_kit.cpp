@@ -16,6 +16,7 @@
 
 #include "logic/texto.h"
 #include "support/lobby_teste.h"
+#include "support/relogio_falso.h"
 #include "support/sessao_teste.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/barras.h"
@@ -483,11 +484,14 @@ TEST(Controles, ChipExpandableBadgeAndSpinnerBehave) {
   ins.setValor(0);
   EXPECT_FALSE(ins.isVisible());
 
-  auto* sp = new kit::Spinner(28, j.base);
+  teste::RelogioFalso relogio;
+  auto sp = std::make_unique<kit::Spinner>(28, j.base, relogio);  // goes before its clock
   sp->show();
   QImage antes = sp->grab().toImage();
-  QTest::qWait(120);
+  relogio.avancar(100);
   EXPECT_NE(antes, sp->grab().toImage());  // it turns while shown
+  sp->hide();
+  EXPECT_EQ(relogio.proximoMs(), -1);  // and not at all while hidden
 }
 
 TEST(Textos, ACutTextKeepsItsBoundAndNeverSplitsACharacter) {

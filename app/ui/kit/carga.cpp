@@ -97,7 +97,7 @@ Carga::Carga(QWidget* conteudo, Carregar carregar, QWidget* pai, Relogio& relogi
 
   _paginaEspera = new QWidget(this);
   auto* ve = new QVBoxLayout(_paginaEspera);
-  _spinner = new Spinner(36, _paginaEspera);
+  _spinner = new Spinner(36, _paginaEspera, relogio);
   ve->addStretch(1);
   ve->addWidget(_spinner, 0, Qt::AlignHCenter);
   ve->addStretch(1);

@@ -66,7 +66,8 @@ QSize TextoCortado::sizeHint() const {
 QSize TextoCortado::minimumSizeHint() const {
   const QFontMetrics m(_fonte);
   const int largura =
-      _inteiroAte > 0 ? std::min(m.horizontalAdvance(_prefixo + _texto.left(200) + _sufixo) + 2, _inteiroAte) : 24;
+      _inteiroAte > 0 ? std::min(m.horizontalAdvance(_prefixo + _texto.left(200) + _sufixo) + 2, _inteiroAte)
+                      : 24;
   return {largura, m.height()};
 }
 
