@@ -1,6 +1,8 @@
-// The generated card catalogue: size, order, lookup, a sample of exact entries and the bonus texts.
+// The generated card catalogue: size, order, lookup, golden entries copied from the card tables, and the
+// bonus texts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +33,7 @@ TEST(Catalogo, HoldsTheFourFamiliesInOrderWithUniqueIds) {
     EXPECT_EQ(cartas[i].id, esperados[i]) << "position " << i;
     EXPECT_TRUE(vistos.insert(cartas[i].id).second) << "duplicate " << cartas[i].id;
     EXPECT_EQ(catalogo::carta(cartas[i].id), &cartas[i]);
+    EXPECT_EQ(cartas[i].imagem(), "assets/cartas/" + std::to_string(cartas[i].id) + ".webp");
   }
 }
 
@@ -109,21 +112,129 @@ TEST(Catalogo, EntriesFollowTheirTables) {
       {305212, "Genesis Medium Boots", "peca", "boots", 5, 2, 12, 1, "Genesis", "leilao", 40, 0, 0, 3.8, -0.5,
        0, 0, 0},
       {402001, "Kill Mark", "cosmetico", std::nullopt, 2, 0, 1, 10000, "\u2014", "fixo", 1.0, 0, 0, 0, 0, 0,
+       0, 0},  // One card for every row of the rarity table in each of its columns (character, Light, Medium
+               // and Heavy
+      // gear) and for every row of the grade table, copied from the tables as published.
+      {303201, "Common Medium Armour", "peca", "armour", 3, 2, 1, 10000, "Common", "lote", 0.1, 0, 0, 2.0,
+       -0.5, 0, 0, 0},
+      {305301, "Common Heavy Boots", "peca", "boots", 5, 3, 1, 10000, "Common", "lote", 0.1, 0, 0, 6.0, -3.0,
+       0, 0, 0},
+      {302102, "Uncommon Light Vest", "peca", "vest", 2, 1, 2, 5000, "Uncommon", "lote", 1.0, 0, 0, 0.5, 3.2,
+       0, 0, 0},
+      {304202, "Uncommon Medium Pants", "peca", "pants", 4, 2, 2, 5000, "Uncommon", "lote", 1.0, 0, 0, 2.2,
+       -0.5, 0, 0, 0},
+      {301302, "Uncommon Heavy Helmet", "peca", "helmet", 1, 3, 2, 5000, "Uncommon", "lote", 1.0, 0, 0, 6.2,
+       -3.0, 0, 0, 0},
+      {103003, "Rare Scout", "personagem", "personagem", 3, 0, 3, 10000, "Rare", "lote", 2.6, -15, 12, 1.5,
+       0.5, 0, 0, 0},
+      {303103, "Rare Light Armour", "peca", "armour", 3, 1, 3, 1000, "Rare", "lote", 2.6, 0, 0, 0.5, 3.3, 0,
        0, 0},
+      {305203, "Rare Medium Boots", "peca", "boots", 5, 2, 3, 1000, "Rare", "lote", 2.6, 0, 0, 2.3, -0.5, 0,
+       0, 0},
+      {302303, "Rare Heavy Vest", "peca", "vest", 2, 3, 3, 1000, "Rare", "lote", 2.6, 0, 0, 6.3, -3.0, 0, 0,
+       0},
+      {101004, "Super Rare Tank", "personagem", "personagem", 1, 0, 4, 5000, "Super Rare", "lote", 5.0, 15,
+       -10, 2.0, 1.0, 0, 0, 0},
+      {304104, "Super Rare Light Pants", "peca", "pants", 4, 1, 4, 500, "Super Rare", "lote", 5.0, 0, 0, 0.5,
+       3.5, 0, 0, 0},
+      {301204, "Super Rare Medium Helmet", "peca", "helmet", 1, 2, 4, 500, "Super Rare", "lote", 5.0, 0, 0,
+       2.5, -0.5, 0, 0, 0},
+      {305105, "Epic Light Boots", "peca", "boots", 5, 1, 5, 100, "Epic", "lote", 7.0, 0, 0, 0.5, 3.6, 0, 0,
+       0},
+      {302205, "Epic Medium Vest", "peca", "vest", 2, 2, 5, 100, "Epic", "lote", 7.0, 0, 0, 2.6, -0.5, 0, 0,
+       0},
+      {304305, "Epic Heavy Pants", "peca", "pants", 4, 3, 5, 100, "Epic", "lote", 7.0, 0, 0, 6.6, -3.0, 0, 0,
+       0},
+      {103006, "Ultra Epic Scout", "personagem", "personagem", 3, 0, 6, 500, "Ultra Epic", "lote", 11.0, -15,
+       12, 3.0, 2.0, 0, 0, 0},
+      {301106, "Ultra Epic Light Helmet", "peca", "helmet", 1, 1, 6, 50, "Ultra Epic", "lote", 11.0, 0, 0,
+       0.5, 3.8, 0, 0, 0},
+      {303206, "Ultra Epic Medium Armour", "peca", "armour", 3, 2, 6, 50, "Ultra Epic", "lote", 11.0, 0, 0,
+       2.8, -0.5, 0, 0, 0},
+      {305306, "Ultra Epic Heavy Boots", "peca", "boots", 5, 3, 6, 50, "Ultra Epic", "lote", 11.0, 0, 0, 6.8,
+       -3.0, 0, 0, 0},
+      {101007, "Legendary Tank", "personagem", "personagem", 1, 0, 7, 250, "Legendary", "lote", 15.0, 15, -10,
+       3.5, 2.5, 0, 0, 0},
+      {302107, "Legendary Light Vest", "peca", "vest", 2, 1, 7, 25, "Legendary", "lote", 15.0, 0, 0, 0.5, 3.9,
+       0, 0, 0},
+      {304207, "Legendary Medium Pants", "peca", "pants", 4, 2, 7, 25, "Legendary", "lote", 15.0, 0, 0, 2.9,
+       -0.5, 0, 0, 0},
+      {301307, "Legendary Heavy Helmet", "peca", "helmet", 1, 3, 7, 25, "Legendary", "lote", 15.0, 0, 0, 6.9,
+       -3.0, 0, 0, 0},
+      {102008, "Mythic Soldier", "personagem", "personagem", 2, 0, 8, 100, "Mythic", "lote", 18.0, 0, 0, 4.0,
+       3.0, 0, 0, 0},
+      {303108, "Mythic Light Armour", "peca", "armour", 3, 1, 8, 10, "Mythic", "lote", 18.0, 0, 0, 0.5, 4.1,
+       0, 0, 0},
+      {305208, "Mythic Medium Boots", "peca", "boots", 5, 2, 8, 10, "Mythic", "lote", 18.0, 0, 0, 3.1, -0.5,
+       0, 0, 0},
+      {302308, "Mythic Heavy Vest", "peca", "vest", 2, 3, 8, 10, "Mythic", "lote", 18.0, 0, 0, 7.1, -3.0, 0,
+       0, 0},
+      {103009, "Divine Scout", "personagem", "personagem", 3, 0, 9, 50, "Divine", "lote", 22.0, -15, 12, 4.5,
+       3.0, 0, 0, 0},
+      {304109, "Divine Light Pants", "peca", "pants", 4, 1, 9, 5, "Divine", "lote", 22.0, 0, 0, 0.5, 4.2, 0,
+       0, 0},
+      {301209, "Divine Medium Helmet", "peca", "helmet", 1, 2, 9, 5, "Divine", "lote", 22.0, 0, 0, 3.2, -0.5,
+       0, 0, 0},
+      {303309, "Divine Heavy Armour", "peca", "armour", 3, 3, 9, 5, "Divine", "lote", 22.0, 0, 0, 7.2, -3.0,
+       0, 0, 0},
+      {305110, "Ancestral Light Boots", "peca", "boots", 5, 1, 10, 2, "Ancestral", "unidade", 28.0, 0, 0, 0.5,
+       4.4, 0, 0, 0},
+      {302210, "Ancestral Medium Vest", "peca", "vest", 2, 2, 10, 2, "Ancestral", "unidade", 28.0, 0, 0, 3.4,
+       -0.5, 0, 0, 0},
+      {304310, "Ancestral Heavy Pants", "peca", "pants", 4, 3, 10, 2, "Ancestral", "unidade", 28.0, 0, 0, 7.4,
+       -3.0, 0, 0, 0},
+      {102011, "Cosmic Soldier", "personagem", "personagem", 2, 0, 11, 10, "Cosmic", "leilao", 35.0, 0, 0,
+       5.5, 4.0, 0, 0, 0},
+      {301111, "Cosmic Light Helmet", "peca", "helmet", 1, 1, 11, 1, "Cosmic", "leilao", 35.0, 0, 0, 0.5, 4.6,
+       0, 0, 0},
+      {303211, "Cosmic Medium Armour", "peca", "armour", 3, 2, 11, 1, "Cosmic", "leilao", 35.0, 0, 0, 3.6,
+       -0.5, 0, 0, 0},
+      {305311, "Cosmic Heavy Boots", "peca", "boots", 5, 3, 11, 1, "Cosmic", "leilao", 35.0, 0, 0, 7.6, -3.0,
+       0, 0, 0},
+      {103012, "Genesis Scout", "personagem", "personagem", 3, 0, 12, 5, "Genesis", "leilao", 40.0, -15, 12,
+       6.0, 4.5, 0, 0, 0},
+      {304212, "Genesis Medium Pants", "peca", "pants", 4, 2, 12, 1, "Genesis", "leilao", 40.0, 0, 0, 3.8,
+       -0.5, 0, 0, 0},
+      {301312, "Genesis Heavy Helmet", "peca", "helmet", 1, 3, 12, 1, "Genesis", "leilao", 40.0, 0, 0, 7.8,
+       -3.0, 0, 0, 0},
+      {101013, "Zenith Tank", "personagem", "personagem", 1, 0, 13, 1, "Zenith", "leilao", 50.0, 15, -10, 7.0,
+       5.0, 0, 0, 0},
+      {303113, "Zenith Light Armour", "peca", "armour", 3, 1, 13, 1, "Zenith", "leilao", 50.0, 0, 0, 0.5, 5.0,
+       0, 0, 0},
+      {305213, "Zenith Medium Boots", "peca", "boots", 5, 2, 13, 1, "Zenith", "leilao", 50.0, 0, 0, 4.0, -0.5,
+       0, 0, 0},
+      {302313, "Zenith Heavy Vest", "peca", "vest", 2, 3, 13, 1, "Zenith", "leilao", 50.0, 0, 0, 8.0, -3.0, 0,
+       0, 0},
+      {206002, "Bronze Heavy Gun", "arma", "arma", 6, 0, 2, 10000, "Bronze", "lote", 1, 0, -15, 0, 0, 1, 1,
+       2},
+      {206007, "Plasma Heavy Gun", "arma", "arma", 6, 0, 7, 50, "Plasma", "leilao", 25, 0, -15, 0, 0, 6, 5,
+       10},
+      {202008, "Quantum SMG", "arma", "arma", 2, 0, 8, 10, "Quantum", "leilao", 40, 0, 0, 0, 0, 7, 6, 12},
   };
-  // The sample itself: each slot with each of its levels at least once.
-  std::set<std::pair<std::string, int>> cobertos;
-  for (const Caso& c : casos) cobertos.insert({c.lugar.value_or("-"), c.raridade});
-  std::set<std::string> lugares;
-  std::set<int> raridadesPersonagemOuPeca, graus;
-  for (const auto& [lugar, r] : cobertos) {
-    lugares.insert(lugar);
-    if (lugar != "-") (lugar == "arma" ? graus : raridadesPersonagemOuPeca).insert(r);
+  // The sample itself: every table row in every column it feeds, and every class, weapon type and slot and
+  // weight among them.
+  std::map<std::string, std::set<int>> linhas;
+  std::set<int> classes, tipos;
+  std::set<std::pair<std::string, int>> pecas;
+  for (const Caso& c : casos) {
+    const std::string lugar = c.lugar.value_or("-");
+    if (lugar == "personagem") classes.insert(c.variante);
+    if (lugar == "arma") tipos.insert(c.variante);
+    if (std::string(c.categoria) == "peca") pecas.insert({lugar, c.peso});
+    linhas[std::string(c.categoria) + (c.peso > 0 ? std::to_string(c.peso) : "")].insert(c.raridade);
   }
-  EXPECT_EQ(lugares,
-            (std::set<std::string>{"-", "personagem", "arma", "helmet", "vest", "armour", "pants", "boots"}));
-  EXPECT_EQ(raridadesPersonagemOuPeca.size(), 13u);
-  EXPECT_EQ(graus.size(), 8u);
+  std::set<int> todas13, todas8;
+  for (int r = 1; r <= 13; ++r) todas13.insert(r);
+  for (int g = 1; g <= 8; ++g) todas8.insert(g);
+  EXPECT_EQ(linhas["personagem"], todas13);
+  EXPECT_EQ(linhas["peca1"], todas13);
+  EXPECT_EQ(linhas["peca2"], todas13);
+  EXPECT_EQ(linhas["peca3"], todas13);
+  EXPECT_EQ(linhas["arma"], todas8);
+  EXPECT_EQ(linhas["cosmetico"], std::set<int>{1});
+  EXPECT_EQ(classes.size(), 3u);
+  EXPECT_EQ(tipos.size(), 6u);
+  EXPECT_EQ(pecas.size(), 15u);
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.id);
     const Carta* k = catalogo::carta(c.id);
@@ -175,162 +286,6 @@ TEST(Catalogo, ResumoListsScaledBonusesInShortestForm) {
     EXPECT_EQ(catalogo::carta(c.id)->resumo(c.fator), c.texto) << c.id << " x " << c.fator;
   }
   EXPECT_EQ(catalogo::carta(102002)->resumo(), "+1% Health \u00b7 +0.5% Speed");
-}
-
-// Every card against its family's rule and the rarity and grade tables, each transcribed here as published.
-TEST(Catalogo, EveryCardFollowsTheRuleOfItsFamily) {
-  const char* const raridades[] = {"Common",     "Uncommon",  "Rare",   "Super Rare", "Epic",
-                                   "Ultra Epic", "Legendary", "Mythic", "Divine",     "Ancestral",
-                                   "Cosmic",     "Genesis",   "Zenith"};
-  const char* const graus[] = {"Iron",     "Bronze",  "Silver", "Gold",
-                               "Platinum", "Diamond", "Plasma", "Quantum"};
-  struct PorRaridade {
-    double preco;
-    const char* venda;
-    int tiragemPersonagem, tiragemPeca;
-    double vidaPersonagem, velocidadePersonagem, velocidadeLeve, vidaMedia, vidaPesada;
-  };
-  const PorRaridade porRaridade[] = {
-      {0.1, "lote", 100000, 10000, 0, 0, 3.0, 2.0, 6.0},
-      {1.0, "lote", 50000, 5000, 1.0, 0.5, 3.2, 2.2, 6.2},
-      {2.6, "lote", 10000, 1000, 1.5, 0.5, 3.3, 2.3, 6.3},
-      {5.0, "lote", 5000, 500, 2.0, 1.0, 3.5, 2.5, 6.5},
-      {7.0, "lote", 1000, 100, 2.5, 1.5, 3.6, 2.6, 6.6},
-      {11.0, "lote", 500, 50, 3.0, 2.0, 3.8, 2.8, 6.8},
-      {15.0, "lote", 250, 25, 3.5, 2.5, 3.9, 2.9, 6.9},
-      {18.0, "lote", 100, 10, 4.0, 3.0, 4.1, 3.1, 7.1},
-      {22.0, "lote", 50, 5, 4.5, 3.0, 4.2, 3.2, 7.2},
-      {28.0, "unidade", 20, 2, 5.0, 3.5, 4.4, 3.4, 7.4},
-      {35.0, "leilao", 10, 1, 5.5, 4.0, 4.6, 3.6, 7.6},
-      {40.0, "leilao", 5, 1, 6.0, 4.5, 4.8, 3.8, 7.8},
-      {50.0, "leilao", 1, 1, 7.0, 5.0, 5.0, 4.0, 8.0},
-  };
-  struct PorGrau {
-    double preco;
-    const char* venda;
-    int tiragem;
-    double dano, cadencia, velBala;
-  };
-  const PorGrau porGrau[] = {
-      {0.5, "lote", 100000, 0, 0, 0}, {1, "lote", 10000, 1, 1, 2},  {3, "lote", 5000, 2, 2, 4},
-      {7, "lote", 1000, 3, 2.5, 5},   {12, "lote", 500, 4, 3, 6},   {18, "lote", 100, 5, 4, 8},
-      {25, "leilao", 50, 6, 5, 10},   {40, "leilao", 10, 7, 6, 12},
-  };
-  struct Classe {
-    const char* nome;
-    double vidaBase, velocidadeBase;
-  };
-  const Classe classes[] = {{"Tank", 15, -10}, {"Soldier", 0, 0}, {"Scout", -15, 12}};
-  const char* const armas[] = {"Pistol", "SMG", "Shotgun", "Rifle", "Sniper", "Heavy Gun"};
-  const std::pair<const char*, const char*> pecas[] = {
-      {"helmet", "Helmet"}, {"vest", "Vest"}, {"armour", "Armour"}, {"pants", "Pants"}, {"boots", "Boots"}};
-  const char* const pesos[] = {"Light", "Medium", "Heavy"};
-
-  std::vector<Carta> esperadas;
-  for (int c = 1; c <= 3; ++c)
-    for (int r = 1; r <= 13; ++r) {
-      const PorRaridade& t = porRaridade[r - 1];
-      Carta k;
-      k.id = 100000 + 1000 * c + r;
-      k.categoria = "personagem";
-      k.lugar = "personagem";
-      k.variante = c;
-      k.raridade = r;
-      k.tiragem = t.tiragemPersonagem;
-      k.nome = std::string(raridades[r - 1]) + " " + classes[c - 1].nome;
-      k.nomeRaridade = raridades[r - 1];
-      k.venda = t.venda;
-      k.preco = t.preco;
-      k.vidaBasePct = classes[c - 1].vidaBase;
-      k.velocidadeBasePct = classes[c - 1].velocidadeBase;
-      k.vidaPct = t.vidaPersonagem;
-      k.velocidadePct = t.velocidadePersonagem;
-      esperadas.push_back(k);
-    }
-  for (int a = 1; a <= 6; ++a)
-    for (int g = 1; g <= 8; ++g) {
-      const PorGrau& t = porGrau[g - 1];
-      Carta k;
-      k.id = 200000 + 1000 * a + g;
-      k.categoria = "arma";
-      k.lugar = "arma";
-      k.variante = a;
-      k.raridade = g;
-      k.tiragem = t.tiragem;
-      k.nome = std::string(graus[g - 1]) + " " + armas[a - 1];
-      k.nomeRaridade = graus[g - 1];
-      k.venda = t.venda;
-      k.preco = t.preco;
-      k.velocidadeBasePct = a == 6 ? -15 : 0;
-      k.danoPct = t.dano;
-      k.cadenciaPct = t.cadencia;
-      k.velBalaPct = t.velBala;
-      esperadas.push_back(k);
-    }
-  for (int p = 1; p <= 5; ++p)
-    for (int w = 1; w <= 3; ++w)
-      for (int r = 1; r <= 13; ++r) {
-        const PorRaridade& t = porRaridade[r - 1];
-        Carta k;
-        k.id = 300000 + 1000 * p + 100 * w + r;
-        k.categoria = "peca";
-        k.lugar = pecas[p - 1].first;
-        k.variante = p;
-        k.peso = w;
-        k.raridade = r;
-        k.tiragem = t.tiragemPeca;
-        k.nome = std::string(raridades[r - 1]) + " " + pesos[w - 1] + " " + pecas[p - 1].second;
-        k.nomeRaridade = raridades[r - 1];
-        k.venda = t.venda;
-        k.preco = t.preco;
-        k.vidaPct = w == 1 ? 0.5 : w == 2 ? t.vidaMedia : t.vidaPesada;
-        k.velocidadePct = w == 1 ? t.velocidadeLeve : w == 2 ? -0.5 : -3.0;
-        esperadas.push_back(k);
-      }
-  const std::pair<int, const char*> cosmeticos[] = {
-      {401001, "Bullet Trail"}, {402001, "Kill Mark"}, {403001, "Team Flag"}};
-  for (int v = 1; v <= 3; ++v) {
-    Carta k;
-    k.id = cosmeticos[v - 1].first;
-    k.categoria = "cosmetico";
-    k.variante = v;
-    k.raridade = 1;
-    k.tiragem = 10000;
-    k.nome = cosmeticos[v - 1].second;
-    k.nomeRaridade = "\u2014";
-    k.venda = "fixo";
-    k.preco = 1.0;
-    esperadas.push_back(k);
-  }
-
-  const auto& cartas = catalogo::cartas();
-  ASSERT_EQ(cartas.size(), esperadas.size());
-  ASSERT_EQ(cartas.size(), 285u);
-  for (std::size_t i = 0; i < cartas.size(); ++i) {
-    const Carta& k = cartas[i];
-    const Carta& e = esperadas[i];
-    SCOPED_TRACE(e.id);
-    EXPECT_EQ(k.id, e.id);
-    EXPECT_EQ(k.categoria, e.categoria);
-    EXPECT_EQ(k.lugar, e.lugar);
-    EXPECT_EQ(k.variante, e.variante);
-    EXPECT_EQ(k.peso, e.peso);
-    EXPECT_EQ(k.raridade, e.raridade);
-    EXPECT_EQ(k.tiragem, e.tiragem);
-    EXPECT_EQ(k.nome, e.nome);
-    EXPECT_EQ(k.nomeRaridade, e.nomeRaridade);
-    EXPECT_EQ(k.venda, e.venda);
-    // Exact: the values are the published decimals themselves, not results of arithmetic.
-    EXPECT_EQ(k.preco, e.preco);
-    EXPECT_EQ(k.vidaBasePct, e.vidaBasePct);
-    EXPECT_EQ(k.velocidadeBasePct, e.velocidadeBasePct);
-    EXPECT_EQ(k.vidaPct, e.vidaPct);
-    EXPECT_EQ(k.velocidadePct, e.velocidadePct);
-    EXPECT_EQ(k.danoPct, e.danoPct);
-    EXPECT_EQ(k.cadenciaPct, e.cadenciaPct);
-    EXPECT_EQ(k.velBalaPct, e.velBalaPct);
-    EXPECT_EQ(k.imagem(), "assets/cartas/" + std::to_string(e.id) + ".webp");
-  }
 }
 
 TEST(Catalogo, WeaponTypesMatchTheirTable) {

@@ -1,4 +1,5 @@
-// The secret store's file fallback: owner-only, atomic, remembered, and never left behind in the clear.
+// The secret store's file fallback: owner-only, atomic, remembered, and never left behind in the clear. Every
+// store here is a fake or sits behind a bus that never answers: the developer's own keychain is never asked.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
@@ -35,19 +36,23 @@ T esperar(QCoro::Task<T> t) {
   return e->valor.value_or(T{});
 }
 
+// A store over a raw credential store that is not on this machine at all, on a hand-moved clock.
+struct SemChaveiro {
+  RelogioFalso relogio;
+  ChaveiroFalso::Estado loja{Chaveiro::Resultado::semServico, false, {}, {}, {}};
+  SegredosSistema s;
+  explicit SemChaveiro(const QString& pasta)
+      : s(std::make_unique<ChaveiroFalso>(loja), pasta, relogio, 200) {}
+};
+
 }  // namespace
 
-TEST(Segredos, WithoutCredentialStoreFallsBackToOwnerOnlyFileQuickly) {
+TEST(Segredos, WithoutCredentialStoreFallsBackToOwnerOnlyFile) {
   QTemporaryDir pasta;
-  SegredosSistema s(QStringLiteral("skirmara-teste"), pasta.path(), Relogio::eu());
-  QElapsedTimer t;
-  t.start();
+  SemChaveiro sem(pasta.path());
+  SegredosSistema& s = sem.s;
   EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("abc-123"))));
-  // A missing or hanging credential store may not hold start-up beyond its time box of a second and a half
-  // (without the box a hanging bus holds the call for D-Bus's 25 s; the margin is for a busy machine).
-  EXPECT_LT(t.elapsed(), 6000);
-
-  if (!s.soFicheiro()) GTEST_SKIP() << "a credential store is available here";
+  ASSERT_TRUE(s.soFicheiro());
   const QString f = s.ficheiro(QStringLiteral("token"));
   ASSERT_TRUE(QFile::exists(f));
   EXPECT_EQ(modo(f), 0600);
@@ -60,11 +65,14 @@ TEST(Segredos, WithoutCredentialStoreFallsBackToOwnerOnlyFileQuickly) {
   EXPECT_TRUE(esperar(s.apagar(QStringLiteral("token"))));
   EXPECT_FALSE(QFile::exists(f));
   EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::nenhuma());
+  // The store was asked once; the decision to use the file is remembered.
+  EXPECT_EQ(sem.loja.pedidos.size(), 1u);
 }
 
 TEST(Segredos, FileFallbackTightensLoosePermissionsAndLeavesNoTemporaries) {
   QTemporaryDir pasta;
-  SegredosSistema s(QStringLiteral("skirmara-teste"), pasta.path(), Relogio::eu());
+  SemChaveiro sem(pasta.path());
+  SegredosSistema& s = sem.s;
   s.usarFicheiro();
   const QString f = s.ficheiro(QStringLiteral("token"));
   {
@@ -82,14 +90,16 @@ TEST(Segredos, FileFallbackTightensLoosePermissionsAndLeavesNoTemporaries) {
 
 TEST(Segredos, KeysCannotEscapeTheDataFolder) {
   QTemporaryDir pasta;
-  SegredosSistema s(QStringLiteral("skirmara-teste"), pasta.path(), Relogio::eu());
+  SemChaveiro sem(pasta.path());
+  SegredosSistema& s = sem.s;
   EXPECT_EQ(QFileInfo(s.ficheiro(QStringLiteral("../../etc/x"))).absolutePath(),
             QDir(pasta.path()).absolutePath());
 }
 
 TEST(Segredos, MissingFolderIsCreatedForTheFile) {
   QTemporaryDir pasta;
-  SegredosSistema s(QStringLiteral("skirmara-teste"), pasta.filePath(QStringLiteral("a/b")), Relogio::eu());
+  SemChaveiro sem(pasta.filePath(QStringLiteral("a/b")));
+  SegredosSistema& s = sem.s;
   s.usarFicheiro();
   EXPECT_TRUE(esperar(s.gravar(QStringLiteral("token"), QStringLiteral("x"))));
   EXPECT_EQ(esperar(s.ler(QStringLiteral("token"))), Segredos::Leitura::de(QStringLiteral("x")));
@@ -122,6 +132,9 @@ TEST(Segredos, HangingCredentialStoreIsCutOffWithinTheTimeBox) {
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
              QStringLiteral("unix:path=") + barramento.fullServerName());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // Whatever the child's store reaches for, it finds only this test's folder.
+  for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    env.insert(QString::fromLatin1(v), pasta.path());
   filho.setProcessEnvironment(env);
   filho.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=Segredos.HangingCredentialStoreIsCutOffWithinTheTimeBox")});

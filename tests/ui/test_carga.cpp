@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "support/lobby_teste.h"
+#include "support/relogio_falso.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/carga.h"
 #include "ui/kit/espera.h"
@@ -44,9 +45,10 @@ struct Carregador {
   }
 };
 
-// A page holding the block, whose content is a long scrolling list.
+// A page holding the block, whose content is a long scrolling list; its timers run on a hand-moved clock.
 struct Ecra {
   Carregador c;
+  teste::RelogioFalso relogio;  // outlives the block's timers
   std::unique_ptr<QWidget> janela = std::make_unique<QWidget>();
   kit::PilhaPaginas* pilha = new kit::PilhaPaginas(janela.get());
   kit::Pagina* pagina = new kit::Pagina;
@@ -59,7 +61,7 @@ struct Ecra {
     lista->setWidget(longo);
     lista->setWidgetResizable(true);
     carga = new kit::Carga(
-        lista, [this] { return c.carregar(); }, pagina);
+        lista, [this] { return c.carregar(); }, pagina, relogio);
     carga->puxarParaAtualizar(lista);
     carga->resize(600, 500);
     janela->resize(600, 500);
@@ -198,11 +200,22 @@ TEST(Carga, WheelScrollingOnPastTheTopReloadsOncePerSwipe) {
   ASSERT_TRUE(esperarAte([&] { return !e.carga->aCarregar(); }));
   for (int i = 0; i < 5; ++i) e.roda(1);  // the rest of the same swipe
   EXPECT_EQ(e.c.chamadas, 2);
-  // After a pause, one notch alone is not enough and falls back.
-  QTest::qWait(500);
+  // Notches closer together than the pause are still the same swipe.
+  e.relogio.avancar(kit::Carga::pausaRodaMs - 1);
+  e.roda(1);
+  e.relogio.avancar(kit::Carga::pausaRodaMs - 1);
+  e.roda(1);
+  EXPECT_EQ(e.c.chamadas, 2);
+  EXPECT_FALSE(e.carga->indicador()->isVisible());
+  // After a pause, one notch alone is not enough and falls back once the wheel rests.
+  e.relogio.avancar(kit::Carga::pausaRodaMs);
   e.roda(1);
   EXPECT_TRUE(e.carga->indicador()->isVisible());
-  ASSERT_TRUE(esperarAte([&] { return !e.carga->indicador()->isVisible(); }));
+  EXPECT_LT(e.carga->indicador()->progresso(), 1.0);
+  e.relogio.avancar(kit::Carga::pausaRodaMs - 1);
+  EXPECT_TRUE(e.carga->indicador()->isVisible());
+  e.relogio.avancar(1);
+  EXPECT_FALSE(e.carga->indicador()->isVisible());
   EXPECT_EQ(e.c.chamadas, 2);
 }
 

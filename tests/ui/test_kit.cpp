@@ -7,18 +7,27 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "logic/texto.h"
 #include "support/lobby_teste.h"
+#include "support/relogio_falso.h"
 #include "support/sessao_teste.h"
 #include "ui/kit/avisos.h"
+#include "ui/kit/barras.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/dialogos.h"
+#include "ui/kit/disposicao.h"
+#include "ui/kit/ecra_comum.h"
 #include "ui/kit/folha.h"
 #include "ui/kit/paginas.h"
+#include "ui/kit/texto_cortado.h"
+#include "ui/kit/textos.h"
 
 namespace skirmara {
 namespace {
@@ -475,11 +484,152 @@ TEST(Controles, ChipExpandableBadgeAndSpinnerBehave) {
   ins.setValor(0);
   EXPECT_FALSE(ins.isVisible());
 
-  auto* sp = new kit::Spinner(28, j.base);
+  teste::RelogioFalso relogio;
+  auto sp = std::make_unique<kit::Spinner>(28, j.base, relogio);  // goes before its clock
   sp->show();
   QImage antes = sp->grab().toImage();
-  QTest::qWait(120);
+  relogio.avancar(100);
   EXPECT_NE(antes, sp->grab().toImage());  // it turns while shown
+  sp->hide();
+  EXPECT_EQ(relogio.proximoMs(), -1);  // and not at all while hidden
+}
+
+TEST(Textos, ACutTextKeepsItsBoundAndNeverSplitsACharacter) {
+  const QString rosto = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+  struct Caso {
+    QString texto;
+    int maximo;
+    QString esperado;
+  } casos[] = {
+      {QStringLiteral("abc"), 3, QStringLiteral("abc")},
+      {QStringLiteral("abcd"), 3, QStringLiteral("ab…")},
+      {QStringLiteral("abcd"), 1, QStringLiteral("…")},
+      {QStringLiteral("abcd"), 0, QString()},
+      {rosto + rosto + rosto, 3, rosto + rosto + rosto},  // six units, but three characters fit
+      {rosto + rosto + rosto + rosto, 3, rosto + rosto + QStringLiteral("…")},
+      {QStringLiteral("a") + rosto + rosto, 2, QStringLiteral("a…")},
+  };
+  for (const Caso& c : casos) {
+    const QString r = kit::abreviar(c.texto, c.maximo);
+    EXPECT_EQ(r, c.esperado) << c.texto.toStdString() << " / " << c.maximo;
+    EXPECT_LE(kit::caracteres(r), std::max(0, c.maximo));
+    EXPECT_TRUE(r.isValidUtf16()) << c.texto.toStdString();
+  }
+  // The screens' old name is the same rule.
+  EXPECT_EQ(ecra::abreviar(rosto + rosto + rosto + rosto, 3), rosto + rosto + QStringLiteral("…"));
+}
+
+TEST(Disposicao, EmptyingALayoutHidesItsWidgetsNowAndFreesThemLater) {
+  QWidget raiz;
+  auto* l = new QVBoxLayout(&raiz);
+  QPointer<QLabel> a = new QLabel(QStringLiteral("a"));
+  auto* sub = new QHBoxLayout;
+  QPointer<QLabel> b = new QLabel(QStringLiteral("b"));
+  l->addWidget(a);
+  l->addLayout(sub);
+  sub->addWidget(b);
+  raiz.show();
+  ASSERT_TRUE(a->isVisible() && b->isVisible());
+  kit::esvaziar(l);
+  EXPECT_EQ(l->count(), 0);
+  ASSERT_TRUE(a && b);  // a click may still be running in one of them
+  EXPECT_FALSE(a->isVisible());
+  EXPECT_FALSE(b->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+
+  // A part kept for the rebuilt layout only leaves it.
+  QPointer<QLabel> fica = new QLabel(QStringLiteral("fica"));
+  QPointer<QLabel> vai = new QLabel(QStringLiteral("vai"));
+  l->addWidget(fica);
+  l->addWidget(vai);
+  fica->show();
+  vai->show();
+  kit::esvaziar(l, fica);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(l->count(), 0);
+  ASSERT_TRUE(fica);
+  EXPECT_TRUE(fica->isVisible());
+  EXPECT_FALSE(vai);
+}
+
+TEST(Disposicao, ScrollingColumnIsCentredAtMostItsWidthAndNeverScrollsSideways) {
+  QWidget raiz;
+  auto* fora = new QVBoxLayout(&raiz);
+  fora->setContentsMargins(0, 0, 0, 0);
+  const kit::ColunaRolavel c = kit::colunaRolavel(400, QMargins(16, 16, 16, 24), 12, &raiz);
+  fora->addWidget(c.area);
+  auto* alto = new QLabel(QStringLiteral("x"));
+  alto->setMinimumHeight(2000);
+  c.coluna->addWidget(alto);
+  raiz.resize(1000, 600);
+  raiz.show();
+  QCoreApplication::processEvents();
+  const QRect r(c.corpo->mapTo(c.area->viewport(), QPoint(0, 0)), c.corpo->size());
+  EXPECT_EQ(r.width(), 400);
+  EXPECT_NEAR(r.center().x(), c.area->viewport()->width() / 2, 2);
+  EXPECT_GT(c.area->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(c.area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // Narrower than the column: it takes what there is, inside the margins.
+  raiz.resize(300, 600);
+  QCoreApplication::processEvents();
+  EXPECT_LE(c.corpo->width(), 300 - 32);
+}
+
+TEST(Disposicao, TheWideNarrowSwitchSpeaksOnlyWhenTheArrangementChanges) {
+  EXPECT_FALSE(kit::ladoALado(700));
+  EXPECT_TRUE(kit::ladoALado(701));
+  QWidget w;
+  auto* alternar = new kit::AlternarLargura(&w);
+  QSignalSpy spy(alternar, &kit::AlternarLargura::mudou);
+  const std::pair<int, std::optional<bool>> passos[] = {
+      {600, false},         // the first layout always says where it stands
+      {650, std::nullopt},  // still narrow
+      {701, true},         {900, std::nullopt}, {700, false}, {699, std::nullopt},
+  };
+  for (const auto& [largura, anuncio] : passos) {
+    spy.clear();
+    w.resize(largura, 400);
+    if (!w.isVisible()) w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(spy.size(), anuncio ? 1 : 0) << largura;
+    if (anuncio) {
+      EXPECT_EQ(spy.at(0).at(0).toBool(), *anuncio) << largura;
+    }
+    EXPECT_EQ(alternar->ladoALado(), kit::ladoALado(largura)) << largura;
+  }
+}
+
+TEST(TextoCortado, CutsTheTextToItsWidthAndKeepsTheSuffixWhole) {
+  QWidget raiz;
+  auto* t = new kit::TextoCortado(QString(), 14, 400, Qt::white, &raiz);
+  t->setTexto(QStringLiteral("A player with a rather long name indeed"), QStringLiteral(" (3)"));
+  t->resize(120, 20);
+  const QString curto = t->textoVisivel();
+  EXPECT_TRUE(curto.endsWith(QStringLiteral("… (3)"))) << curto.toStdString();
+  EXPECT_LE(QFontMetrics(kit::fonte(14)).horizontalAdvance(curto), 120 + 2);
+  EXPECT_FALSE(t->toolTip().isEmpty());  // the whole text is still reachable
+  t->resize(2000, 20);
+  EXPECT_EQ(t->textoVisivel(), QStringLiteral("A player with a rather long name indeed (3)"));
+  // With a prefix too, the text between is cut first; with no room even for those, the line's end goes.
+  t->setTexto(QStringLiteral("A player with a rather long name indeed"), QStringLiteral(" · Gold"),
+              QStringLiteral("[TAG] "));
+  t->resize(180, 20);
+  const QString meio = t->textoVisivel();
+  EXPECT_TRUE(meio.startsWith(QStringLiteral("[TAG] A"))) << meio.toStdString();
+  EXPECT_TRUE(meio.endsWith(QStringLiteral("… · Gold"))) << meio.toStdString();
+  t->resize(40, 20);
+  EXPECT_LE(QFontMetrics(kit::fonte(14)).horizontalAdvance(t->textoVisivel()), 40 + 2);
+  EXPECT_TRUE(t->textoVisivel().endsWith(QStringLiteral("…")));
+  // A flood of text is cut, never laid out whole, and its tooltip stays bounded.
+  t->setTexto(QString(200000, QLatin1Char('w')));
+  t->resize(300, 20);
+  EXPECT_TRUE(t->textoVisivel().endsWith(QStringLiteral("…")));
+  EXPECT_LE(t->toolTip().size(), 500);
+  EXPECT_LE(t->sizeHint().width(), 400);
+  // The old name of the progress screens is the same label.
+  EXPECT_NE(qobject_cast<detalhe::TextoCortado*>(t), nullptr);
 }
 
 }  // namespace

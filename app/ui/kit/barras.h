@@ -1,11 +1,12 @@
-// Small pieces of the progress screens (missions, league): a thin progress bar and a one-line label that
-// elides what does not fit, so a long server text never widens its column.
+// Small pieces of the progress screens (missions, league): a thin progress bar, and the kit's eliding label.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara::detalhe {
 
@@ -28,33 +29,7 @@ class Barra : public QWidget {
   QColor _cor;
 };
 
-// One line of text in a colour, size and weight, cut with "…" at its width.
-class TextoCortado : public QWidget {
-  Q_OBJECT
- public:
-  TextoCortado(const QString& texto, double px, int peso, const QColor& cor, QWidget* pai = nullptr);
-  const QString& texto() const { return _texto; }
-  void setAlinhamento(Qt::Alignment a) {
-    _alinhamento = a;
-    update();
-  }
-  // Asks for the whole text (up to `maximo` pixels) before other parts of its row shrink.
-  void setInteiroAte(int maximo) {
-    _inteiroAte = maximo;
-    updateGeometry();
-  }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  int _inteiroAte = 0;
-  QString _texto;
-  QFont _fonte;  // kept apart: the application's style sheet would replace the widget's font
-  QColor _cor;
-  Qt::Alignment _alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-};
+// The kit's eliding label, under the name the progress screens know it by.
+using TextoCortado = kit::TextoCortado;
 
 }  // namespace skirmara::detalhe

@@ -31,8 +31,6 @@ namespace {
 
 // Pixels of pull per wheel notch (a touchpad gives pixels itself).
 constexpr double rodaPorEntalhe = 30;
-// A pause in wheel scrolling that ends a wheel pull.
-constexpr int pausaRodaMs = 350;
 constexpr int ladoIndicador = 36;
 
 }  // namespace
@@ -90,15 +88,18 @@ void IndicadorPuxar::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------------------------- Carga
 
-Carga::Carga(QWidget* conteudo, Carregar carregar, QWidget* pai)
-    : QWidget(pai), _carregar(std::move(carregar)), _conteudo(conteudo), _fimRoda(new QTimer(this)) {
+Carga::Carga(QWidget* conteudo, Carregar carregar, QWidget* pai, Relogio& relogio)
+    : QWidget(pai),
+      _carregar(std::move(carregar)),
+      _conteudo(conteudo),
+      _fimRoda(new Temporizador(this, relogio)) {
   setObjectName(QStringLiteral("carga"));
   _pilha = new QStackedLayout(this);
   _pilha->setContentsMargins(0, 0, 0, 0);
 
   _paginaEspera = new QWidget(this);
   auto* ve = new QVBoxLayout(_paginaEspera);
-  _spinner = new Spinner(36, _paginaEspera);
+  _spinner = new Spinner(36, _paginaEspera, relogio);
   ve->addStretch(1);
   ve->addWidget(_spinner, 0, Qt::AlignHCenter);
   ve->addStretch(1);
@@ -135,9 +136,7 @@ Carga::Carga(QWidget* conteudo, Carregar carregar, QWidget* pai)
   f5->setContext(Qt::WindowShortcut);  // only while this block is visible in the active window
   connect(f5, &QShortcut::activated, this, &Carga::recarregar);
 
-  _fimRoda->setSingleShot(true);
-  _fimRoda->setInterval(pausaRodaMs);
-  connect(_fimRoda, &QTimer::timeout, this, [this] {
+  connect(_fimRoda, &Temporizador::disparou, this, [this] {
     _rodaGasta = false;
     if (!_arrastar) _puxar(0);
   });
@@ -305,16 +304,16 @@ bool Carga::eventFilter(QObject* o, QEvent* e) {
       const double d =
           !w->pixelDelta().isNull() ? w->pixelDelta().y() : w->angleDelta().y() / 120.0 * rodaPorEntalhe;
       if (_rodaGasta) {
-        _fimRoda->start();  // the rest of a swipe that already reloaded starts no second pull
+        _fimRoda->iniciar(pausaRodaMs);  // the rest of a swipe that already reloaded starts no second pull
       } else if (d > 0 && _noTopo() && !_aCarregar) {
-        _fimRoda->start();
+        _fimRoda->iniciar(pausaRodaMs);
         _puxar(_puxado + d);
         if (_puxado >= limiarPx) {
           _rodaGasta = true;
           _largar();
         }
       } else if (d < 0 && _puxado > 0) {
-        _fimRoda->stop();
+        _fimRoda->parar();
         _puxar(0);
       }
       break;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/relogio.h"
+
 class QAbstractScrollArea;
 class QLabel;
 class QPushButton;
@@ -57,8 +59,9 @@ class Carga : public QWidget {
   // What a failed reload over content does besides keeping it.
   enum class FalhaRecarga { aviso, silencio };
 
-  // Takes ownership of `conteudo`. Nothing loads until recarregar() or carregar() is called.
-  Carga(QWidget* conteudo, Carregar carregar, QWidget* pai = nullptr);
+  // Takes ownership of `conteudo`. Nothing loads until recarregar() or carregar() is called. The wheel's
+  // pause runs on `relogio`.
+  Carga(QWidget* conteudo, Carregar carregar, QWidget* pai = nullptr, Relogio& relogio = Relogio::eu());
 
   // Starts a load unless one is running (the refresh button, F5 and the pull use this).
   void recarregar();
@@ -87,6 +90,8 @@ class Carga : public QWidget {
 
   // The pull, in pixels, that reloads.
   static constexpr int limiarPx = 80;
+  // The pause in wheel scrolling that ends a swipe.
+  static constexpr int pausaRodaMs = 350;
 
  signals:
   // After each load, with the block still alive.
@@ -115,7 +120,7 @@ class Carga : public QWidget {
   QPushButton* _botao;
   IndicadorPuxar* _indicador;
   QPointer<QAbstractScrollArea> _lista;
-  QTimer* _fimRoda;
+  Temporizador* _fimRoda;
 
   bool _aCarregar = false;
   bool _denovo = false;

@@ -1,7 +1,5 @@
-// Card tiles, origin badge, coins, confirmation dialog and notices.
+// Card tiles, origin badge and coins.
 #include "ui/kit/cartas.h"
-#include <QVBoxLayout>
-#include "ui/kit/ecra_comum.h"
 
 #include <array>
 
@@ -12,11 +10,12 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QSet>
+#include <QVBoxLayout>
 #include <QtMath>
 
 #include "rede/sessao.h"
-#include "ui/kit/avisos.h"
-#include "ui/kit/dialogos.h"
+#include "ui/kit/disposicao.h"
+#include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/recursos.h"
 #include "ui/kit/tema.h"
@@ -164,10 +163,8 @@ Moedas::Moedas(Sessao& sessao, QWidget* pai) : QWidget(pai), _sessao(&sessao) {
   auto* linha = new QHBoxLayout(this);
   linha->setContentsMargins(12, 0, 12, 0);
   linha->setSpacing(4);
-  auto* moeda = new QLabel(this);
+  auto* moeda = kit::rotuloIcone(kit::Icone::moeda, kit::cor(kit::cores::secundario), 20, this);
   moeda->setObjectName(QStringLiteral("iconeMoeda"));
-  moeda->setPixmap(kit::icone(kit::Icone::moeda, kit::cor(kit::cores::secundario), 20).pixmap(20, 20));
-  moeda->setFixedSize(20, 20);
   _numero = new QLabel(this);
   _numero->setObjectName(QStringLiteral("numeroMoedas"));
   _numero->setFont(kit::fonte(15, QFont::ExtraBold));
@@ -184,24 +181,6 @@ QString Moedas::texto() const {
 
 void Moedas::_atualizar() {
   if (_sessao) _numero->setText(ecra::textoMoedas(_sessao->moeda()));
-}
-
-// --- Dialogs ---
-
-QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QString rotulo) {
-  auto* d = new kit::Dialogo(contexto, titulo, texto);
-  d->adicionarAcao(QStringLiteral("Cancel"), kit::EstiloBotao::texto, 0);
-  d->adicionarAcao(rotulo, kit::EstiloBotao::cheio, 1);
-  const auto r = co_await d->mostrar();
-  co_return r == 1;
-}
-
-void aviso(QWidget* contexto, const QString& mensagem) {
-  kit::avisar(contexto, mensagem);
-}
-
-void aviso(QWidget* contexto, const std::exception& erro) {
-  kit::avisar(contexto, textoErro(erro));
 }
 
 LinhaCarta montarLinhaCarta(QWidget* w, const QString& nome, const Carta* carta, const QString& titulo,

@@ -1,15 +1,14 @@
-// Card tiles, rarity colours, the origin badge, the coin display and the two common dialogs.
+// Card tiles, rarity colours, the origin badge and the coin display.
 #pragma once
 
-#include <exception>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
 #include "logic/catalogo.h"
+#include "ui/kit/dialogos.h"
 
 class QLabel;
 
@@ -81,15 +80,10 @@ class Moedas : public QWidget {
   QLabel* _numero;
 };
 
-// A yes/no dialog: true only when the filled `rotulo` button was pressed; "Cancel" and a tap outside
-// give false, and so does a context whose screen is no longer shown.
-QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QString rotulo);
-
-// A short notice at the bottom of the screen of `contexto`; nothing when that screen is closed.
-// The context must be alive: continuations check their screen before passing it.
-void aviso(QWidget* contexto, const QString& mensagem);
-// A caught failure, shown by its text form (the ErroApi message).
-void aviso(QWidget* contexto, const std::exception& erro);
+// The common dialogs live with the other dialogs; these names keep the screens that reach them through this
+// header compiling.
+using kit::aviso;
+using kit::confirmar;
 
 // The frame of a row that shows one card: a rounded panel named `nome` (for its style rule), the card's
 // tile at the left and a text column headed by the card's name. The caller fills the column and the row.

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/kit/tema.h"
@@ -246,10 +245,14 @@ void Expansivel::setAberto(bool aberto) {
 
 // --- Spinner ---
 
-Spinner::Spinner(int tamanho, QWidget* pai) : QWidget(pai), _tamanho(tamanho), _timer(new QTimer(this)) {
+namespace {
+constexpr int passoMs = 16;  // one step a frame
+}  // namespace
+
+Spinner::Spinner(int tamanho, QWidget* pai, Relogio& relogio)
+    : QWidget(pai), _tamanho(tamanho), _timer(new Temporizador(this, relogio)) {
   setFixedSize(tamanho, tamanho);
-  _timer->setInterval(16);
-  connect(_timer, &QTimer::timeout, this, [this] {
+  connect(_timer, &Temporizador::disparou, this, [this] {
     _angulo = (_angulo + 8) % 360;
     update();
   });
@@ -267,12 +270,12 @@ void Spinner::paintEvent(QPaintEvent*) {
 }
 
 void Spinner::showEvent(QShowEvent* e) {
-  _timer->start();
+  _timer->iniciar(passoMs, true);
   QWidget::showEvent(e);
 }
 
 void Spinner::hideEvent(QHideEvent* e) {
-  _timer->stop();
+  _timer->parar();
   QWidget::hideEvent(e);
 }
 

@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/relogio.h"
 #include "ui/kit/icones.h"
 
-class QTimer;
 class QVBoxLayout;
 
 namespace skirmara::kit {
@@ -103,11 +103,11 @@ class Expansivel : public QWidget {
   bool _aberto;
 };
 
-// An indeterminate progress ring in orange; it turns only while visible.
+// An indeterminate progress ring in orange; it turns only while visible, on `relogio`'s timers.
 class Spinner : public QWidget {
   Q_OBJECT
  public:
-  explicit Spinner(int tamanho = 28, QWidget* pai = nullptr);
+  explicit Spinner(int tamanho = 28, QWidget* pai = nullptr, Relogio& relogio = Relogio::eu());
   QSize sizeHint() const override { return {_tamanho, _tamanho}; }
 
  protected:
@@ -118,7 +118,7 @@ class Spinner : public QWidget {
  private:
   int _tamanho;
   int _angulo = 0;
-  QTimer* _timer;
+  Temporizador* _timer;
 };
 
 // A small badge on the corner of another widget: a dot, or a number. Hidden at 0.

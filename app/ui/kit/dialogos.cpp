@@ -11,9 +11,27 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "rede/erro_api.h"
+#include "ui/kit/avisos.h"
 #include "ui/kit/espera.h"
 
 namespace skirmara::kit {
+
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QString rotulo) {
+  auto* d = new Dialogo(contexto, titulo, texto);
+  d->adicionarAcao(QStringLiteral("Cancel"), EstiloBotao::texto, 0);
+  d->adicionarAcao(rotulo, EstiloBotao::cheio, 1);
+  const auto r = co_await d->mostrar();
+  co_return r == 1;
+}
+
+void aviso(QWidget* contexto, const QString& mensagem) {
+  avisar(contexto, mensagem);
+}
+
+void aviso(QWidget* contexto, const std::exception& erro) {
+  avisar(contexto, textoErro(erro));
+}
 
 Dialogo::Dialogo(QWidget* contexto, const QString& titulo, const QString& texto) : Sobreposicao(contexto) {
   auto* col = new QVBoxLayout(painel());

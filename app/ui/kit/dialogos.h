@@ -1,6 +1,8 @@
-// Awaited modal dialogs: a titled panel with a body and actions, a simple choice list and a pop-up menu.
+// Awaited modal dialogs: a titled panel with a body and actions, the yes/no confirmation, a simple choice
+// list and a pop-up menu; and the short notice of a screen.
 #pragma once
 
+#include <exception>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -46,6 +48,16 @@ class Dialogo : public Sobreposicao {
   QHBoxLayout* _acoes;
   QScrollArea* _rolar;
 };
+
+// A yes/no dialog: true only when the filled `rotulo` button was pressed; "Cancel" and a tap outside
+// give false, and so does a context whose screen is no longer shown.
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString texto, QString rotulo);
+
+// A short notice at the bottom of the screen of `contexto`; nothing when that screen is closed.
+// The context must be alive: continuations check their screen before passing it.
+void aviso(QWidget* contexto, const QString& mensagem);
+// A caught failure, shown by its text form (the ErroApi message).
+void aviso(QWidget* contexto, const std::exception& erro);
 
 // A simple choice dialog: one row per option and a last, dim `cancelar` row. The chosen index, or none
 // for cancel or a tap outside.

@@ -22,7 +22,9 @@
 #include <QWidget>
 
 #include "logic/json/leitura.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/textos.h"
 
 namespace skirmara::ecra {
 
@@ -58,11 +60,10 @@ inline QLabel* etiqueta(QWidget* pai, double px, int peso, const QColor& cor, co
   return l;
 }
 
-// A server text cut to at most `maximo` characters, the cut marked with "…" (a column never runs over).
-inline QString abreviar(const QString& t, int maximo) {
-  if (t.size() <= maximo) return t;
-  return t.left(std::max(0, maximo - 1)) + QStringLiteral("…");
-}
+// The kit's text-cut rule and string helpers, under the names the screens know them by.
+using kit::abreviar;
+using kit::rotuloBotao;
+using kit::textoNumero;
 
 // A coin amount as a screen can hold it: whole up to 999 999, then 1.2M, 3.4B, 5.6T; past that the largest
 // value a screen shows, "999.9T+" (no real balance gets there).
@@ -127,56 +128,17 @@ inline void setTexto(QLabel* l, const QString& t) {
   if (l->text() != t) l->setText(t);
 }
 
-// A number as the server gave it: 1 → "1", 1.2 → "1.2".
-inline QString textoNumero(double v) {
-  return QString::number(v, 'g', 12);
-}
-
-// A push button's label: "&" is a mnemonic marker there.
-inline QString rotuloBotao(const QString& t) {
-  QString r = t;
-  return r.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// Empties a layout that a screen rebuilds: its widgets leave the screen now and are freed once the event
-// loop is back (a click may still be running in one of them).
-inline void esvaziar(QLayout* l) {
-  while (QLayoutItem* it = l->takeAt(0)) {
-    if (QWidget* w = it->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* sub = it->layout()) esvaziar(sub);
-    delete it;
-  }
-}
+// The kit's layout emptying and scrolling column, under the names the screens know them by.
+using kit::esvaziar;
+using ColunaRolavel = kit::ColunaRolavel;
 
 // A screen's scrolling body: one column at most `larguraMax` wide, centred, with the page margins.
-struct ColunaRolavel {
-  QScrollArea* area;
-  QWidget* corpo;
-  QVBoxLayout* coluna;
-};
-
 inline ColunaRolavel colunaRolavel(const QString& nome, int larguraMax) {
-  auto* area = new QScrollArea;
-  area->setObjectName(nome);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* interior = new QWidget;
-  auto* linha = new QHBoxLayout(interior);
-  linha->setContentsMargins(kit::medidas::l, kit::medidas::l, kit::medidas::l, kit::medidas::xl);
-  auto* corpo = new QWidget(interior);
-  corpo->setMaximumWidth(larguraMax);
-  auto* coluna = new QVBoxLayout(corpo);
-  coluna->setContentsMargins(0, 0, 0, 0);
-  coluna->setSpacing(kit::medidas::m);
-  linha->addStretch(1);
-  linha->addWidget(corpo, 100);
-  linha->addStretch(1);
-  area->setWidget(interior);
-  return {area, corpo, coluna};
+  ColunaRolavel c = kit::colunaRolavel(
+      larguraMax, QMargins(kit::medidas::l, kit::medidas::l, kit::medidas::l, kit::medidas::xl),
+      kit::medidas::m);
+  c.area->setObjectName(nome);
+  return c;
 }
 
 // A long list whose rows are built as the view scrolls towards them, a batch at a time (up to half again

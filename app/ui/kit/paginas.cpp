@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/kit/disposicao.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
 
@@ -214,23 +215,10 @@ void BarraTitulo::adicionarDireita(QWidget* w) {
 ColunaCentrada::ColunaCentrada(int larguraMax, int margem, QWidget* pai) : QWidget(pai) {
   auto* fora = new QVBoxLayout(this);
   fora->setContentsMargins(0, 0, 0, 0);
-  auto* rolar = new QScrollArea(this);
-  rolar->setWidgetResizable(true);
-  rolar->setFrameShape(QFrame::NoFrame);
-  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* interior = new QWidget;
-  auto* linha = new QHBoxLayout(interior);
-  linha->setContentsMargins(margem, margem, margem, margem);
-  _conteudo = new QWidget(interior);
-  _conteudo->setMaximumWidth(larguraMax);
-  auto* coluna = new QVBoxLayout(_conteudo);
-  coluna->setContentsMargins(0, 0, 0, 0);
-  coluna->setSpacing(medidas::s + 2);
-  linha->addStretch(1);
-  linha->addWidget(_conteudo, 100);
-  linha->addStretch(1);
-  rolar->setWidget(interior);
-  fora->addWidget(rolar);
+  const ColunaRolavel c =
+      colunaRolavel(larguraMax, QMargins(margem, margem, margem, margem), medidas::s + 2, this);
+  _conteudo = c.corpo;
+  fora->addWidget(c.area);
 }
 
 }  // namespace skirmara::kit

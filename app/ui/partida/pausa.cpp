@@ -13,15 +13,9 @@ namespace skirmara::detalhe {
 
 Pausa::Pausa(QWidget* pai) : QWidget(pai) {
   setObjectName(QStringLiteral("pausa"));
-  auto* cartao = colunaCentrada(this, 360);
-  auto* v = new QVBoxLayout(cartao);
-  v->setContentsMargins(8, 8, 8, 8);
-  v->setSpacing(14);
-  v->addStretch(1);
-  auto* titulo =
-      ecra::etiqueta(cartao, 30, QFont::Black, QColor::fromRgba(laranja), QStringLiteral("PAUSED"), 6);
-  titulo->setAlignment(Qt::AlignCenter);
-  v->addWidget(titulo);
+  const kit::ColunaRolavel c = cartaoComTitulo(this, 360, QStringLiteral("PAUSED"));
+  QWidget* cartao = c.corpo;
+  QVBoxLayout* v = c.coluna;
   _linha = etiqueta(cartao, 14, QFont::Normal, kit::branco(0.7));
   _linha->setAlignment(Qt::AlignCenter);
   _linha->setWordWrap(true);

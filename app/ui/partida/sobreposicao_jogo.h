@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include "logic/partida.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
+#include "ui/kit/textos.h"
 
 namespace skirmara::detalhe {
 
@@ -26,9 +28,7 @@ inline QRgb corDe(Equipa e) {
   return e == Equipa::laranja ? laranja : azul;
 }
 
-inline QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using kit::qs;
 
 inline QLabel* etiqueta(QWidget* pai, double tamanho, QFont::Weight peso, const QColor& cor) {
   return ecra::etiqueta(pai, tamanho, static_cast<int>(peso), cor);
@@ -40,33 +40,40 @@ inline void fundoLegivel(QLabel* l) {
                    QStringLiteral(" background: rgba(0,0,0,190); border-radius: 6px; padding: 2px 8px;"));
 }
 
+// The kit's icon label, under the name the overlays know it by.
 inline QLabel* iconeLabel(kit::Icone i, const QColor& cor, int tamanho, QWidget* pai) {
-  auto* l = new QLabel(pai);
-  l->setPixmap(kit::icone(i, cor, tamanho).pixmap(tamanho, tamanho));
-  l->setFixedSize(tamanho, tamanho);
-  return l;
+  return kit::rotuloIcone(i, cor, tamanho, pai);
 }
 
-// A page that scrolls vertically around one centred column at most `largura` wide. The column is
-// returned; the scroll area takes ownership of it.
-inline QWidget* colunaCentrada(QWidget* pagina, int largura) {
+// A page that scrolls vertically around one centred column at most `largura` wide, 16 pixels in from its
+// edges.
+inline kit::ColunaRolavel colunaDaPagina(QWidget* pagina, int largura) {
   auto* fora = new QVBoxLayout(pagina);
   fora->setContentsMargins(16, 16, 16, 16);
-  auto* rolar = new QScrollArea(pagina);
-  rolar->setWidgetResizable(true);
-  rolar->setFrameShape(QFrame::NoFrame);
-  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  fora->addWidget(rolar);
-  auto* centro = new QWidget;
-  auto* ch = new QHBoxLayout(centro);
-  ch->setContentsMargins(0, 0, 0, 0);
-  auto* coluna = new QWidget(centro);
-  coluna->setMaximumWidth(largura);
-  ch->addStretch(1);
-  ch->addWidget(coluna, 100);
-  ch->addStretch(1);
-  rolar->setWidget(centro);
+  const kit::ColunaRolavel c = kit::colunaRolavel(largura, QMargins(), 0, pagina);
+  fora->addWidget(c.area);
+  return c;
+}
+
+// The same column as a widget without a layout of its own, for an overlay that lays it out itself.
+inline QWidget* colunaCentrada(QWidget* pagina, int largura) {
+  const kit::ColunaRolavel c = colunaDaPagina(pagina, largura);
+  auto* coluna = new QWidget(c.corpo);
+  c.coluna->addWidget(coluna);
   return coluna;
+}
+
+// A card over the match (pause, how to play): the page's column, its content centred in height under a big
+// orange title. The caller adds the rest to the column and a closing stretch after it.
+inline kit::ColunaRolavel cartaoComTitulo(QWidget* pagina, int largura, const QString& titulo) {
+  const kit::ColunaRolavel c = colunaDaPagina(pagina, largura);
+  c.coluna->setContentsMargins(8, 8, 8, 8);
+  c.coluna->setSpacing(14);
+  c.coluna->addStretch(1);
+  auto* t = ecra::etiqueta(c.corpo, 30, QFont::Black, QColor::fromRgba(laranja), titulo, 6);
+  t->setAlignment(Qt::AlignCenter);
+  c.coluna->addWidget(t);
+  return c;
 }
 
 }  // namespace skirmara::detalhe

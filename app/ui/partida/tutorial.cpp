@@ -14,16 +14,9 @@ namespace skirmara::detalhe {
 
 Tutorial::Tutorial(bool toque, QWidget* pai) : QWidget(pai) {
   setObjectName(QStringLiteral("tutorial"));
-  auto* cartao = colunaCentrada(this, 480);
-  auto* v = new QVBoxLayout(cartao);
-  v->setContentsMargins(8, 8, 8, 8);
-  v->setSpacing(14);
-  v->addStretch(1);
-
-  auto* titulo =
-      ecra::etiqueta(cartao, 30, QFont::Black, QColor::fromRgba(laranja), QStringLiteral("HOW TO PLAY"), 6);
-  titulo->setAlignment(Qt::AlignCenter);
-  v->addWidget(titulo);
+  const kit::ColunaRolavel c = cartaoComTitulo(this, 480, QStringLiteral("HOW TO PLAY"));
+  QWidget* cartao = c.corpo;
+  QVBoxLayout* v = c.coluna;
   v->addSpacing(6);
 
   const std::vector<std::pair<kit::Icone, QString>> linhas = {
@@ -42,7 +35,7 @@ Tutorial::Tutorial(bool toque, QWidget* pai) : QWidget(pai) {
     auto* h = new QHBoxLayout(linha);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(14);
-    h->addWidget(iconeLabel(ic, QColor::fromRgba(ouro), 24, linha), 0, Qt::AlignTop);
+    h->addWidget(kit::rotuloIcone(ic, QColor::fromRgba(ouro), 24, linha), 0, Qt::AlignTop);
     auto* t = etiqueta(linha, 16, QFont::Normal, Qt::white);
     t->setText(texto);
     t->setWordWrap(true);
