@@ -9,6 +9,7 @@
 #include "logic/treino.h"
 #include "rede/cliente_sala.h"
 #include "support/sala_teste.h"
+#include "support/ecras_acesso.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecra_jogo_teste.h"
@@ -137,7 +138,7 @@ TEST(EcraJogo, TrainingExitClosesAtOnceAndEveryWayOutClosesOnce) {
     ASSERT_NE(e.fim(), nullptr);
     e.fim()->menu()->click();
     if (vivo) e.placar()->sair()->click();
-    if (vivo) e._fecharUmaVez(QStringLiteral("outra"));
+    if (vivo) EcrasAcesso::fecharUmaVez(e, QStringLiteral("outra"));
     espera();
     EXPECT_EQ(fechou.count(), 1);
     ASSERT_TRUE(resultado.cumprida());

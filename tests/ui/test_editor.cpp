@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "platform/tarefas.h"
+#include "support/ecras_acesso.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecras/ecra_editor.h"
@@ -157,7 +158,7 @@ TEST(Editor, PencilDragPaintsEveryCellItCrossesAndIgnoresThePointerOutsideTheGri
   const int n = e.reconstrucoes();
   for (const QSizeF& fora : {QSizeF(-1, 10), QSizeF(10, -0.5), QSizeF(g.width(), 10), QSizeF(10, g.height()),
                              QSizeF(g.width() + 40, g.height() + 40)})
-    e._pintar(QPointF(fora.width(), fora.height()), g);
+    EcrasAcesso::pintar(e, QPointF(fora.width(), fora.height()), g);
   EXPECT_EQ(e.cos().bandeira, bandeira);
   EXPECT_EQ(e.reconstrucoes(), n);
   // Real pointer events below the grid (the canvas may be a pixel taller than two thirds of its width).
@@ -186,7 +187,7 @@ TEST(Editor, FillAndClearRebuildOnceAndFillOnTheBrushColourDoesNothing) {
 
   // Brush 3 on orange: nothing.
   int n = e.reconstrucoes();
-  e._pintar(QPointF(0.5 * c, 1.5 * c), g);
+  EcrasAcesso::pintar(e, QPointF(0.5 * c, 1.5 * c), g);
   EXPECT_EQ(e.reconstrucoes(), n);
 
   QTest::mouseClick(e.paleta(), Qt::LeftButton, {}, e.paleta()->areaAmostra(5).center());
@@ -224,7 +225,7 @@ TEST(Editor, TwoQuickSavesSendOneAndTheSavedLookReachesMenuAndTraining) {
   EXPECT_TRUE(e.aGuardar());
   EXPECT_FALSE(e.guardar()->isEnabled());
   e.guardar()->click();
-  emFundo(e._guardar());  // also the shortcut's path
+  emFundo(EcrasAcesso::guardar(e));  // also the shortcut's path
   ASSERT_TRUE(esperarAte([&] { return !e.aGuardar(); }));
   ASSERT_EQ(t.a.lobby.contar(QStringLiteral("/api/cos")), 1);
   EXPECT_EQ(t.a.lobby.pedidosPara(QStringLiteral("/api/cos"))[0].json()["cos"]["r"], 11);
@@ -309,7 +310,7 @@ TEST(Editor, PreviewShowsBodyClothesRingTrailAndFlagWhereTheyBelong) {
   const int cores[] = {9, 11, 13};
   for (int k = 0; k < 3; ++k) {
     emit e.seletorZona()->escolhido(k);
-    e._tocarCor(cores[k]);
+    EcrasAcesso::tocarCor(e, cores[k]);
   }
   QCoreApplication::processEvents();
   // From the whole window, so the preview's place in it counts.

@@ -7,6 +7,7 @@
 #include "platform/preferencias.h"
 #include "rede/cliente_sala.h"
 #include "support/sala_teste.h"
+#include "support/ecras_acesso.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecras/ecra_jogo.h"
@@ -151,7 +152,7 @@ TEST(Preparacao, CompetitiveCountsTheLeagueShareOfAdvantages) {
   e.seletorModo()->setSelecionado(1);
   emit e.seletorModo()->escolhido(1);
   EXPECT_EQ(e.modo(), Modo::competitivo);
-  EXPECT_DOUBLE_EQ(e._fator(), 0.6);
+  EXPECT_DOUBLE_EQ(EcrasAcesso::fator(e), 0.6);
   const Loadout lo = eq.loadout(0.6);
   ASSERT_NE(lo.vidaMax, eq.loadout(1).vidaMax);
   EXPECT_EQ(e.resumo1()->text(), QString::fromStdString(eq.tipoArma().nome) + QStringLiteral(" · Health ") +
@@ -199,7 +200,7 @@ TEST(Preparacao, WithoutTheLobbyChannelFindMatchWaitsAndSearchingWarns) {
   auto& e = t.abrir(true);
   EXPECT_FALSE(e.acao()->isEnabled());
   EXPECT_EQ(e.acao()->text(), QStringLiteral("Connecting to server…"));
-  e._procurar();
+  EcrasAcesso::procurar(e);
   EXPECT_EQ(t.avisoAtual(), QStringLiteral("Not connected to the server yet. Try again in a moment."));
   EXPECT_TRUE(t.a.lobby.framesDoTipo("fila").empty());
 }
@@ -229,7 +230,7 @@ TEST(Preparacao, TwoRoomAssignmentsOpenOneGameAndAnotherQueuesAgain) {
 
   // The game closes with "outra": the profile is refreshed and the player queued again at once.
   const int perfis = t.a.lobby.contar(QStringLiteral("/api/eu"));
-  t.jogo()->_fecharUmaVez(QStringLiteral("outra"));
+  EcrasAcesso::fecharUmaVez(*t.jogo(), QStringLiteral("outra"));
   ASSERT_TRUE(esperarAte([&] { return t.a.lobby.framesDoTipo("fila").size() == 1; }));
   EXPECT_FALSE(e.aEntrar());
   ASSERT_TRUE(esperarAte([&] { return t.a.lobby.contar(QStringLiteral("/api/eu")) == perfis + 1; }));
@@ -237,7 +238,7 @@ TEST(Preparacao, TwoRoomAssignmentsOpenOneGameAndAnotherQueuesAgain) {
   // Without "outra" the screen waits for the player.
   t.a.lobby.enviar(sala);
   ASSERT_TRUE(esperarAte([&] { return t.jogo() != nullptr; }));
-  t.jogo()->_fecharUmaVez();
+  EcrasAcesso::fecharUmaVez(*t.jogo());
   ASSERT_TRUE(esperarAte([&] { return !e.aEntrar(); }));
   espera(100);
   EXPECT_EQ(t.a.lobby.framesDoTipo("fila").size(), 1u);
@@ -248,7 +249,7 @@ TEST(Preparacao, LeavingWhileQueuedLeavesTheQueue) {
   Preparacao t;
   ASSERT_TRUE(t.a.arrancarLigado());
   auto& e = t.abrir(true);
-  e._procurar();
+  EcrasAcesso::procurar(e);
   t.a.lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
   ASSERT_TRUE(esperarAte([&] { return t.a.sessao->estado() == EstadoFila::dentro; }));
   e.fechar();
@@ -269,14 +270,14 @@ TEST(Preparacao, TutorialRunsInTheFirstTrainingMatchOnly) {
   ASSERT_TRUE(esperarAte([&] { return t.jogo() != nullptr; }));
   EXPECT_TRUE(t.jogo()->tutorialAberto());
   EXPECT_TRUE(t.jogo()->jogo().pausado());
-  t.jogo()->_fecharUmaVez();
+  EcrasAcesso::fecharUmaVez(*t.jogo());
   ASSERT_TRUE(esperarAte([&] { return !e.tutorial(); }));
   EXPECT_EQ(t.a.preferencias.booleano(QStringLiteral("tutorial_feito")), std::optional<bool>(true));
   e.acao()->click();
   ASSERT_TRUE(esperarAte([&] { return t.jogo() != nullptr; }));
   EXPECT_FALSE(t.jogo()->tutorialAberto());
   EXPECT_FALSE(t.jogo()->jogo().pausado());
-  t.jogo()->_fecharUmaVez();
+  EcrasAcesso::fecharUmaVez(*t.jogo());
   espera();
   EXPECT_FALSE(t.abrir(false).tutorial());
 }
@@ -293,12 +294,12 @@ TEST(Preparacao, TutorialEndsOnTheScreenEvenWhenThePreferenceCannotBeWritten) {
   ASSERT_TRUE(e.tutorial());
   e.acao()->click();
   ASSERT_TRUE(esperarAte([&] { return t.jogo() != nullptr; }));
-  t.jogo()->_fecharUmaVez();
+  EcrasAcesso::fecharUmaVez(*t.jogo());
   ASSERT_TRUE(esperarAte([&] { return !e.tutorial(); }));
   e.acao()->click();
   ASSERT_TRUE(esperarAte([&] { return t.jogo() != nullptr; }));
   EXPECT_FALSE(t.jogo()->tutorialAberto());
-  t.jogo()->_fecharUmaVez();
+  EcrasAcesso::fecharUmaVez(*t.jogo());
   espera();
   // Nothing was kept, so the next opening of the screen offers the tutorial again.
   EXPECT_FALSE(presa.booleano(QStringLiteral("tutorial_feito")).value_or(false));

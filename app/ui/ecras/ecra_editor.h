@@ -190,12 +190,13 @@ class EcraEditor : public kit::Pagina {
   QPushButton* guardar() const { return _guardarBotao; }
 
   void setZona(Zona zona);
+
+ private:
+  friend class EcrasAcesso;  // test access to the painting and saving steps
   void _tocarCor(int indice);
   void _pintar(QPointF posicao, QSizeF tamanho);
   void _encher(int x, int y);
   QCoro::Task<void> _guardar();
-
- private:
   void _construir();
   QCoro::Task<void> _passoGuardar();
   void _mudarCos(Cosmetico cos);

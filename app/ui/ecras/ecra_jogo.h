@@ -68,8 +68,6 @@ class EcraJogo : public kit::Pagina {
   QCoro::Task<void> _sair();
   // Escape: the pause card opens or closes (on the end screen, Escape is "Menu").
   void _alternarPausa();
-  // Every way out: closes once with the result.
-  void _fecharUmaVez(std::optional<QString> resultado = std::nullopt);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -77,6 +75,9 @@ class EcraJogo : public kit::Pagina {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  friend class EcrasAcesso;  // test access to the way out
+  // Every way out: closes once with the result.
+  void _fecharUmaVez(std::optional<QString> resultado = std::nullopt);
   void _outra();
   void _dispor();
   void _empilhar();

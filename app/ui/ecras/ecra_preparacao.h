@@ -61,7 +61,6 @@ class EcraPreparacao : public kit::Pagina {
   Modo modo() const { return _modo; }
   bool aEntrar() const { return _aEntrar; }
   bool tutorial() const { return _tutorial; }
-  double _fator() const;
   // The equipment shown: the active one from the session's inventory answer.
   Equipamento equipamento() const;
 
@@ -77,10 +76,12 @@ class EcraPreparacao : public kit::Pagina {
   QLabel* rodape() const { return _rodape; }
   Moedas* moedas() const { return _moedas; }
 
-  void _procurar();
-  QCoro::Task<void> _entrarSala(QUrl url, QString modo);  // what the assignment says, not a copy of it
 
  private:
+  friend class EcrasAcesso;  // test access to the queue and the training factor
+  double _fator() const;
+  void _procurar();
+  QCoro::Task<void> _entrarSala(QUrl url, QString modo);  // what the assignment says, not a copy of it
   void _construir();
   void _atualizar();
   void _mostrarTiles(const Equipamento& eq);
