@@ -13,6 +13,7 @@
 #include "logic/json/leitura.h"
 #include "logic/perfil.h"
 #include "platform/preferencias.h"
+#include "platform/registo.h"
 #include "platform/relogio.h"
 #include "rede/cliente_sala.h"
 #include "rede/sessao.h"
@@ -81,6 +82,7 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Pr
     try {
       _tutorial = !_prefs.booleano(QString::fromLatin1(chaveTutorial)).value_or(false);
     } catch (...) {
+      registo::falha(registoUi(), "tutorial switch read", std::current_exception());
       _tutorial = false;
     }
   }
@@ -338,6 +340,7 @@ QCoro::Task<void> EcraPreparacao::_jogar() {
   try {
     if (auto* eu = self.data()) eu->_prefs.setBooleano(QString::fromLatin1(chaveTutorial), true);
   } catch (...) {
+    registo::falha(registoUi(), "tutorial switch write", std::current_exception());
   }
   if (auto* eu = self.data()) eu->_tutorial = false;
 }
@@ -349,7 +352,9 @@ QCoro::Task<void> EcraPreparacao::_entrarSala(QUrl url, QString modo) {
   try {
     fonte = _fabrica(url, modo);
   } catch (...) {
-    co_return;  // an assignment of the wrong shape opens nothing
+    // An assignment of the wrong shape opens nothing.
+    registo::falha(registoUi(), "room source", std::current_exception());
+    co_return;
   }
   if (!fonte) co_return;
   _aEntrar = true;
