@@ -360,7 +360,8 @@ QCoro::Task<protocolo::api::Missoes> Sessao::trocarMissao(std::optional<SlotMiss
 
 QCoro::Task<protocolo::api::MissaoReclamada> Sessao::reclamarMissao(std::optional<SlotMissao> missao) {
   QPointer<Sessao> self(this);
-  QCoro::Task<protocolo::api::MissaoReclamada> tarefa = pedir(protocolo::api::ReclamarMissao{std::move(missao)});
+  QCoro::Task<protocolo::api::MissaoReclamada> tarefa =
+      pedir(protocolo::api::ReclamarMissao{std::move(missao)});
   protocolo::api::MissaoReclamada r = co_await std::move(tarefa);
   if (self) _atualizarFundo();
   co_return r;

@@ -8,8 +8,8 @@
 
 #include "logic/treino.h"
 #include "rede/cliente_sala.h"
-#include "support/sala_teste.h"
 #include "support/ecras_acesso.h"
+#include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecra_jogo_teste.h"

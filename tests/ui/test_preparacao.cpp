@@ -6,8 +6,8 @@
 
 #include "platform/preferencias.h"
 #include "rede/cliente_sala.h"
-#include "support/sala_teste.h"
 #include "support/ecras_acesso.h"
+#include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecras/ecra_jogo.h"

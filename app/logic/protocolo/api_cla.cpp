@@ -27,8 +27,8 @@ std::optional<ResumoCla> claLimpo(const Json& valor) {
 }
 
 Json claJson(const ResumoCla& c) {
-  Json j{{"nome", c.nome},   {"tag", c.tag},           {"membros", c.membros},
-         {"max", c.max},     {"aberto", c.aberto},     {"souLider", c.souLider}};
+  Json j{{"nome", c.nome}, {"tag", c.tag},       {"membros", c.membros},
+         {"max", c.max},   {"aberto", c.aberto}, {"souLider", c.souLider}};
   if (c.id) j["id"] = *c.id;
   if (c.codigo) j["codigo"] = *c.codigo;
   return j;
@@ -98,7 +98,8 @@ Json MensagensCla::toJson() const {
   return {{"mensagens", std::move(l)}};
 }
 
-// ---- requests ----------------------------------------------------------------------------------------------
+// ---- requests
+// ----------------------------------------------------------------------------------------------
 
 Json CriarCla::toJson() const {
   return {{"nome", nome}, {"tag", tag}, {"aberto", aberto}};

@@ -38,7 +38,8 @@ Lido<Missoes> Missoes::de(const Json& r) {
     if (v.temXpProximo) v.xpProximo = json::naFaixa(*n, "xpProximo", json::faixas::quantia);
     m.nivel = v;
   }
-  if (const Json* p = json::campo(r, "porReclamar"); p && !p->is_null()) m.porReclamar = perfil::porReclamar(&r);
+  if (const Json* p = json::campo(r, "porReclamar"); p && !p->is_null())
+    m.porReclamar = perfil::porReclamar(&r);
   return m;
 }
 

@@ -46,7 +46,7 @@ struct MissaoReclamada {
 
 // A claimed tier's answer: its "recompensa", an empty one when missing or not an object.
 struct PasseReclamado {
-  bool caixa = false;     // "tipo" "caixa"; anything else is coins
+  bool caixa = false;      // "tipo" "caixa"; anything else is coins
   std::int64_t moeda = 0;  // within its range, 0 when missing
 
   static Lido<PasseReclamado> de(const nlohmann::json& resposta);

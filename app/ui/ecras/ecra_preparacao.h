@@ -76,7 +76,6 @@ class EcraPreparacao : public kit::Pagina {
   QLabel* rodape() const { return _rodape; }
   Moedas* moedas() const { return _moedas; }
 
-
  private:
   friend class EcrasAcesso;  // test access to the queue and the training factor
   double _fator() const;
