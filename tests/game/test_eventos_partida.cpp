@@ -12,7 +12,7 @@ using namespace skirmara::teste;
 
 namespace {
 
-TEST(EventosPartida, DeteccaoVeOQueOPassoRegistou) {
+TEST(EventosPartida, DetectionSeesWhatTheStepRecorded) {
   JogoTeste t;
   t.fonte.p = Partida({{loadoutBase, "A"}, {loadoutBase, "B"}, {loadoutBase, "C"}},
                       {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}}, 31);

@@ -21,7 +21,7 @@ struct Cena {
   Soldado& bot(V2 pos, Equipa e = Equipa::laranja) { return A::juntar(p, e, pos); }
 };
 
-TEST(Bot, SemInimigosVivosVaiParaOOutroLado) {
+TEST(Bot, WithNoLivingEnemiesHeadsToTheOtherSide) {
   Cena c;
   Soldado& l = c.bot({600, 300});
   Soldado& a = c.bot({1800, 1100}, Equipa::azul);
@@ -41,7 +41,7 @@ TEST(Bot, SemInimigosVivosVaiParaOOutroLado) {
   EXPECT_FALSE(a.botDisparo);
 }
 
-TEST(Bot, EscolheOAlvoVisivelMaisPertoDentroDoAlcance) {
+TEST(Bot, PicksTheNearestVisibleTargetWithinRange) {
   struct Caso {
     const char* nome;
     std::vector<V2> inimigos;
@@ -71,7 +71,7 @@ TEST(Bot, EscolheOAlvoVisivelMaisPertoDentroDoAlcance) {
   }
 }
 
-TEST(Bot, DistanciaDecideAproximarRecuarOuRodear) {
+TEST(Bot, DistanceDecidesClosingInBackingOffOrStrafing) {
   struct Caso {
     double d;
     int sinal;  // +1 leans towards the target, -1 away, 0 purely sideways
@@ -93,7 +93,7 @@ TEST(Bot, DistanciaDecideAproximarRecuarOuRodear) {
   }
 }
 
-TEST(Bot, EntreDecisoesMantemTudoMesmoComOAlvoMorto) {
+TEST(Bot, BetweenDecisionsKeepsEverythingEvenWithTheTargetDead) {
   Cena c;
   Soldado& b = c.bot({800, 700});
   Soldado& alvo = c.bot({1100, 700}, Equipa::azul);
@@ -111,7 +111,7 @@ TEST(Bot, EntreDecisoesMantemTudoMesmoComOAlvoMorto) {
   EXPECT_EQ(c.p.aleatorio.nextDouble(), copia.nextDouble());  // no draw between decisions
 }
 
-TEST(Bot, PresoContraParedeFazPasseioAleatorioEContinuaADisparar) {
+TEST(Bot, StuckAgainstAWallWalksRandomlyAndKeepsFiring) {
   Cena c;
   Soldado& b = c.bot({800, 700});
   c.bot({1100, 700}, Equipa::azul);
@@ -146,7 +146,7 @@ TEST(Bot, PresoContraParedeFazPasseioAleatorioEContinuaADisparar) {
   EXPECT_NEAR(std::hypot(b.botMov.x, b.botMov.y), 1, 1e-12);
 }
 
-TEST(Bot, TutorialPensaMaisDevagarEFalhaMais) {
+TEST(Bot, TutorialThinksSlowerAndMissesMore) {
   Cena c;
   c.p.tutorial = true;
   Soldado& b = c.bot({800, 700});
@@ -165,7 +165,7 @@ TEST(Bot, TutorialPensaMaisDevagarEFalhaMais) {
   EXPECT_LE(maiorErro, 0.32);
 }
 
-TEST(Bot, SorteiosNaOrdemCombinada) {
+TEST(Bot, DrawsInTheAgreedOrder) {
   // Decision with a target, no unstick: timer, aim error, strafe flip.
   Cena c;
   Soldado& b = c.bot({800, 700});
@@ -182,7 +182,7 @@ TEST(Bot, SorteiosNaOrdemCombinada) {
   EXPECT_EQ(c.p.aleatorio.nextDouble(), espelho.nextDouble());
 }
 
-TEST(Bot, PresoSoQuandoAndouMenosDe8EQueriaMexerSe) {
+TEST(Bot, StuckOnlyWhenItMovedLessThan8AndWantedToMove) {
   struct Caso {
     const char* nome;
     V2 andou;       // since the previous decision
@@ -222,7 +222,7 @@ TEST(Bot, PresoSoQuandoAndouMenosDe8EQueriaMexerSe) {
 
 // Two bots facing each other point-symmetric about the arena's centre decide mirrored moves in the same
 // step, whichever of them comes first in the list: each sees the other where it stood when the step began.
-TEST(Bot, DecisaoNaoDependeDaOrdemDaLista) {
+TEST(Bot, DecisionDoesNotDependOnTheListOrder) {
   struct Caso {
     const char* nome;
     V2 desvio;  // orange's offset from the centre; blue stands at the opposite offset
@@ -276,7 +276,7 @@ TEST(Bot, DecisaoNaoDependeDaOrdemDaLista) {
   }
 }
 
-TEST(Bot, InimigoQueRenasceNoPassoContaComoMortoAteAoProximo) {
+TEST(Bot, EnemyRespawningInTheStepCountsAsDeadUntilTheNext) {
   Partida p = A::vazia();
   p.aleatorio = Aleatorio(2);
   Soldado& morto = A::juntar(p, Equipa::laranja, {1000, 700});  // listed first: respawns before the bot

@@ -263,7 +263,7 @@ TEST(Catalogo, ImageIsTheAssetPathOfTheNumber) {
   EXPECT_EQ(catalogo::carta(204003)->imagem(), "assets/cartas/204003.webp");
 }
 
-TEST(Catalogo, ResumoListsScaledBonusesInShortestForm) {
+TEST(Catalogo, SummaryListsScaledBonusesInShortestForm) {
   struct Caso {
     int id;
     double fator;

@@ -55,7 +55,7 @@ TEST(Cosmetico, PaletteMatchesTheSixteenColours) {
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(c[i], esperadas[i]) << "index " << i;
 }
 
-TEST(Cosmetico, ComPixelChangesOneCharacterOfACopy) {
+TEST(Cosmetico, WithPixelChangesOneCharacterOfACopy) {
   const Cosmetico& p = Cosmetico::padrao;
   const Cosmetico c = p.comPixel(11, 7, 10);
   EXPECT_EQ(c.bandeira.substr(0, 95), bandeiraPadrao.substr(0, 95));
@@ -175,7 +175,7 @@ TEST(Cosmetico, PixelOfAMalformedFlagReadsAsZero) {
   EXPECT_EQ(c.comPixel(11, 7, 3).bandeira, "4Z");
 }
 
-TEST(Cosmetico, ComPixelOutsideTheFlagChangesNothing) {
+TEST(Cosmetico, WithPixelOutsideTheFlagChangesNothing) {
   constexpr int muito = std::numeric_limits<int>::max();
   constexpr int pouco = std::numeric_limits<int>::min();
   const std::pair<int, int> fora[] = {{muito, muito}, {pouco, pouco}, {0, muito}, {muito, 0},

@@ -321,7 +321,7 @@ TEST(EquipamentoBot, SameSeedSameEquipment) {
 
 // --- appearance ---
 
-TEST(Aparencia, DeIdsReadsClassWeaponAndGearFromNumbers) {
+TEST(Aparencia, FromIdsReadsClassWeaponAndGearFromNumbers) {
   const Aparencia a = Aparencia::deIds({{"personagem", 103007}, {"arma", 206002}, {"boots", 305213}});
   EXPECT_EQ(a.classe, 3);
   EXPECT_EQ(a.arma, 6);

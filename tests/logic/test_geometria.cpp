@@ -17,7 +17,7 @@ void esperarV2(V2 obtido, V2 esperado, double tol = 1e-9) {
   EXPECT_NEAR(obtido.y, esperado.y, tol) << obtido.toString();
 }
 
-TEST(V2, OperacoesDaTabela) {
+TEST(V2, ArithmeticNormPerpRotationClampAndText) {
   esperarV2(V2{1, 2} + V2{3, -5}, {4, -3});
   esperarV2(V2{1, 2} - V2{3, -5}, {-2, 7});
   esperarV2(V2{1, -2} * 2.5, {2.5, -5});
@@ -31,7 +31,7 @@ TEST(V2, OperacoesDaTabela) {
   EXPECT_EQ((V2{1.25, -3}).toString(), "(1.2, -3.0)");
 }
 
-TEST(Parede, BordaContaComoDentroEMaisProximoPrende) {
+TEST(Parede, EdgeCountsAsInsideAndNearestPointClamps) {
   const Parede w{10, 20, 30, 40};
   EXPECT_TRUE(w.contem({10, 20}));
   EXPECT_TRUE(w.contem({40, 60}));
@@ -63,7 +63,7 @@ std::vector<Q> quadruplos(const std::vector<Parede>& ps) {
   return r;
 }
 
-TEST(Mapas, ListasDeParedesComEspelhosNaOrdemCerta) {
+TEST(Mapas, WallListsIncludeTheirMirrorsInTheRightOrder) {
   EXPECT_EQ(mapas()[0].nome, "Warehouse");
   EXPECT_EQ(mapas()[1].nome, "City");
   EXPECT_EQ(mapas()[2].nome, "Desert");
@@ -75,7 +75,7 @@ TEST(Mapas, ListasDeParedesComEspelhosNaOrdemCerta) {
   EXPECT_EQ(quadruplos(Partida::paredesDoMapa(7)), deserto);
 }
 
-TEST(Mapas, SetMapaPrendeEIndiceESubstituiParedes) {
+TEST(Mapas, SetMapClampsTheIndexAndReplacesTheWalls) {
   Partida p = Partida::rede();
   EXPECT_EQ(p.mapa(), 0);
   EXPECT_EQ(quadruplos(p.paredes), armazem);
@@ -87,7 +87,7 @@ TEST(Mapas, SetMapaPrendeEIndiceESubstituiParedes) {
   EXPECT_EQ(p.mapa(), 0);
 }
 
-TEST(Spawn, BandasELadosDasEquipas) {
+TEST(Spawn, TeamsSpawnOnTheirOwnSideWithinTheirBand) {
   Partida p = Partida::rede();
   p.aleatorio = Aleatorio(7);
   for (int i = 0; i < 200; ++i) {
@@ -107,7 +107,7 @@ TEST(Spawn, BandasELadosDasEquipas) {
   }
 }
 
-TEST(Spawn, SorteiaBandaDepoisYDepoisX) {
+TEST(Spawn, DrawsBandThenYThenX) {
   Partida p = Partida::rede();
   p.aleatorio = Aleatorio(99);
   Aleatorio espelho(99);
@@ -117,7 +117,7 @@ TEST(Spawn, SorteiaBandaDepoisYDepoisX) {
   esperarV2(PartidaAcesso::spawn(p, Equipa::azul), {x, y});
 }
 
-TEST(Colisao, EmpurraParaForaDasParedes) {
+TEST(Colisao, PushesOutOfWalls) {
   const std::vector<Parede> quadrada{{100, 100, 100, 100}};
   const std::vector<Parede> alta{{100, 100, 40, 400}};
   struct Caso {
@@ -145,7 +145,7 @@ TEST(Colisao, EmpurraParaForaDasParedes) {
   }
 }
 
-TEST(Colisao, PrendeAArenaEFazUmaSoPassagem) {
+TEST(Colisao, ClampsToTheArenaAndMakesASinglePass) {
   esperarV2(Partida::colidirPos({-50, 5000}, {}), {18, 1382});
   esperarV2(Partida::colidirPos({3000, -1}, {}), {2382, 18});
   // The second wall pushes back into the first; one pass does not correct that.
@@ -153,14 +153,14 @@ TEST(Colisao, PrendeAArenaEFazUmaSoPassagem) {
   esperarV2(Partida::colidirPos({155, 125}, duas), {142, 125});
 }
 
-TEST(Geometria, DistanciaAoSegmento) {
+TEST(Geometria, DistanceToSegment) {
   EXPECT_DOUBLE_EQ(PartidaAcesso::distSegmento({3, 4}, {0, 0}, {0, 0}), 5);
   EXPECT_DOUBLE_EQ(PartidaAcesso::distSegmento({13, 4}, {0, 0}, {10, 0}), 5);   // beyond b: measured to b
   EXPECT_DOUBLE_EQ(PartidaAcesso::distSegmento({-3, -4}, {0, 0}, {10, 0}), 5);  // before a
   EXPECT_DOUBLE_EQ(PartidaAcesso::distSegmento({5, 7}, {0, 0}, {10, 0}), 7);    // over the middle
 }
 
-TEST(Geometria, LinhaDeVista) {
+TEST(Geometria, LineOfSight) {
   Partida p = PartidaAcesso::vazia();
   p.paredes = {{100, 100, 10, 100}};
   EXPECT_FALSE(p.linhaDeVista({0, 150}, {300, 150}));      // straight through
@@ -172,7 +172,7 @@ TEST(Geometria, LinhaDeVista) {
   EXPECT_TRUE(p.linhaDeVista({0, 300}, {300, 250}));  // passes below the wall
 }
 
-TEST(Geometria, LinhaDeVistaIgualAAmostragemCompleta) {
+TEST(Geometria, LineOfSightMatchesFullSampling) {
   // Skipping walls clear of the segment's box must never change an answer.
   const auto amostrar = [](const std::vector<Parede>& paredes, V2 a, V2 b) {
     const V2 d = b - a;

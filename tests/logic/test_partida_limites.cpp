@@ -12,7 +12,7 @@ namespace {
 
 using A = PartidaAcesso;
 
-TEST(Limites, ArmaDisparaNoPassoEmQueARecargaChegaAZero) {
+TEST(Limites, WeaponFiresOnTheStepItsCooldownReachesZero) {
   struct Caso {
     double cadencia;
     int passos;
@@ -41,7 +41,7 @@ TEST(Limites, ArmaDisparaNoPassoEmQueARecargaChegaAZero) {
   }
 }
 
-TEST(Limites, BalaCujoAlcanceAcabaNoPassoMorreNessePasso) {
+TEST(Limites, BulletWhoseRangeRunsOutInAStepDiesInThatStep) {
   struct Caso {
     double alcance;
     int ultimoPasso;  // the step in which it is spent
@@ -72,7 +72,7 @@ TEST(Limites, BalaCujoAlcanceAcabaNoPassoMorreNessePasso) {
   }
 }
 
-TEST(Limites, AcertoQueDeixaAVidaEmZeroMata) {
+TEST(Limites, HitThatLeavesHealthAtZeroKills) {
   struct Caso {
     double vida;
     bool morre;
