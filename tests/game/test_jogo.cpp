@@ -18,7 +18,7 @@ using namespace skirmara::teste;
 
 namespace {
 
-TEST(Comandos, NothingHeldMeansNoMoveNoAimNoFire) {
+TEST(Commands, NothingHeldMeansNoMoveNoAimNoFire) {
   JogoTeste t;
   t.juntar(Equipa::laranja, {500, 500}, true);
   t.frame();
@@ -27,7 +27,7 @@ TEST(Comandos, NothingHeldMeansNoMoveNoAimNoFire) {
   EXPECT_FALSE(t.p().aDisparar);
 }
 
-TEST(Comandos, KeysGiveUnitMovement) {
+TEST(Commands, KeysGiveUnitMovement) {
   struct Caso {
     QSet<int> teclas;
     V2 esperado;
@@ -51,7 +51,7 @@ TEST(Comandos, KeysGiveUnitMovement) {
   }
 }
 
-TEST(Comandos, SpaceFiresAndAimKeepsItsValueWithoutMouse) {
+TEST(Commands, SpaceFiresAndAimKeepsItsValueWithoutMouse) {
   JogoTeste t;
   t.juntar(Equipa::laranja, {500, 500}, true);
   t.p().mira = V2{3, 4};
@@ -61,7 +61,7 @@ TEST(Comandos, SpaceFiresAndAimKeepsItsValueWithoutMouse) {
   EXPECT_EQ(*t.p().mira, (V2{3, 4}));
 }
 
-TEST(Comandos, MouseAimsFromTheSoldierThroughTheCamera) {
+TEST(Commands, MouseAimsFromTheSoldierThroughTheCamera) {
   JogoTeste t;
   t.juntar(Equipa::laranja, {1200, 700}, true);
   t.frame();  // camera on the player, zoom 1
@@ -74,7 +74,7 @@ TEST(Comandos, MouseAimsFromTheSoldierThroughTheCamera) {
   EXPECT_TRUE(t.p().aDisparar);
 }
 
-TEST(Comandos, AimStickAimsPastAFifthAndFiresPastAHalf) {
+TEST(Commands, AimStickAimsPastAFifthAndFiresPastAHalf) {
   struct Caso {
     double comprimento;
     bool mira, fogo;
@@ -95,7 +95,7 @@ TEST(Comandos, AimStickAimsPastAFifthAndFiresPastAHalf) {
   }
 }
 
-TEST(Camara, ZoomAndClampingToTheArena) {
+TEST(Camera, ZoomAndClampingToTheArena) {
   struct Caso {
     QSizeF vista;
     std::optional<V2> jogador;
@@ -121,7 +121,7 @@ TEST(Camara, ZoomAndClampingToTheArena) {
   }
 }
 
-TEST(Camara, FollowsThePositionReachedThisFrameAndEmptyViewChangesNothing) {
+TEST(Camera, FollowsThePositionReachedThisFrameAndEmptyViewChangesNothing) {
   JogoTeste t;
   t.juntar(Equipa::laranja, {1000, 700}, true);
   t.fonte.passo = [](Partida& p, double) { p.soldados[0].pos.x += 10; };
@@ -200,7 +200,7 @@ void esperarAte(const std::function<bool()>& pronto, int ms = 3000) {
   while (!pronto() && t.elapsed() < ms) QTest::qWait(5);
 }
 
-TEST(Anfitriao, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
+TEST(GameHost, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
   ObjetoContado jogo;
   Temporizador libertar(nullptr);
   jogo.libertar = &libertar;
@@ -230,7 +230,7 @@ TEST(Anfitriao, WaitsForTheLoadThenDrivesFramesAndHonoursPause) {
   EXPECT_EQ(jogo.remocoes, 1);
 }
 
-TEST(Anfitriao, HeldKeysFromEventsClearedOnFocusLoss) {
+TEST(GameHost, HeldKeysFromEventsClearedOnFocusLoss) {
   ObjetoContado jogo;
   AnfitriaoJogo vista(jogo);
   vista.resize(100, 100);
@@ -251,7 +251,7 @@ TEST(Anfitriao, HeldKeysFromEventsClearedOnFocusLoss) {
   EXPECT_TRUE(vista.teclas().isEmpty());
 }
 
-TEST(Anfitriao, MouseSignalsFeedTheGameScreen) {
+TEST(GameHost, MouseSignalsFeedTheGameScreen) {
   ObjetoContado jogo;
   AnfitriaoJogo vista(jogo);
   vista.resize(200, 200);

@@ -218,7 +218,7 @@ double cruzamentosPorSegundo(const Gravacao& g) {
   return n * double(g.taxa) / double(g.amostras.size());
 }
 
-TEST(SonsGerados, EveryRecordingIsThereUnclippedAndTheLoopsAreLongAndSeamless) {
+TEST(GeneratedSounds, EveryRecordingIsThereUnclippedAndTheLoopsAreLongAndSeamless) {
   const QDir pasta(QStringLiteral(SKIRMARA_DATA_DIR "/assets/sons"));
   if (!pasta.exists("tiro_pistol.wav")) GTEST_SKIP() << "sound assets not built";
   std::map<QString, Gravacao> sons;

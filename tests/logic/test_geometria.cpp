@@ -63,7 +63,7 @@ std::vector<Q> quadruplos(const std::vector<Parede>& ps) {
   return r;
 }
 
-TEST(Mapas, WallListsIncludeTheirMirrorsInTheRightOrder) {
+TEST(Maps, WallListsIncludeTheirMirrorsInTheRightOrder) {
   EXPECT_EQ(mapas()[0].nome, "Warehouse");
   EXPECT_EQ(mapas()[1].nome, "City");
   EXPECT_EQ(mapas()[2].nome, "Desert");
@@ -75,7 +75,7 @@ TEST(Mapas, WallListsIncludeTheirMirrorsInTheRightOrder) {
   EXPECT_EQ(quadruplos(Partida::paredesDoMapa(7)), deserto);
 }
 
-TEST(Mapas, SetMapClampsTheIndexAndReplacesTheWalls) {
+TEST(Maps, SetMapClampsTheIndexAndReplacesTheWalls) {
   Partida p = Partida::rede();
   EXPECT_EQ(p.mapa(), 0);
   EXPECT_EQ(quadruplos(p.paredes), armazem);
@@ -117,7 +117,7 @@ TEST(Spawn, DrawsBandThenYThenX) {
   esperarV2(PartidaAcesso::spawn(p, Equipa::azul), {x, y});
 }
 
-TEST(Colisao, PushesOutOfWalls) {
+TEST(Collision, PushesOutOfWalls) {
   const std::vector<Parede> quadrada{{100, 100, 100, 100}};
   const std::vector<Parede> alta{{100, 100, 40, 400}};
   struct Caso {
@@ -145,7 +145,7 @@ TEST(Colisao, PushesOutOfWalls) {
   }
 }
 
-TEST(Colisao, ClampsToTheArenaAndMakesASinglePass) {
+TEST(Collision, ClampsToTheArenaAndMakesASinglePass) {
   esperarV2(Partida::colidirPos({-50, 5000}, {}), {18, 1382});
   esperarV2(Partida::colidirPos({3000, -1}, {}), {2382, 18});
   // The second wall pushes back into the first; one pass does not correct that.

@@ -96,7 +96,7 @@ std::string jogar(const Caso& caso) {
   return o.str();
 }
 
-TEST(Ouro, SeededMatchesReplayTheRecording) {
+TEST(Golden, SeededMatchesReplayTheRecording) {
   const Caso casos[] = {{1, false, false}, {2, false, false}, {3, false, false}, {4, true, false},
                         {5, false, false}, {6, false, false}, {7, false, true},  {8, true, true}};
   std::string tudo;

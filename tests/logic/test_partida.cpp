@@ -20,7 +20,7 @@ Loadout comProjeteis(int n) {
   return l;
 }
 
-TEST(Construcao, TeamsIdsPlayerAndSpawns) {
+TEST(Construction, TeamsIdsPlayerAndSpawns) {
   Loadout forte = loadoutBase;
   forte.vidaMax = 150;
   Partida p({{forte, "Ana"}, {loadoutBase, "B1"}, {loadoutBase, "B2"}},
@@ -53,7 +53,7 @@ TEST(Construcao, TeamsIdsPlayerAndSpawns) {
   EXPECT_EQ(Partida::rede().jogador(), nullptr);
 }
 
-TEST(Passo, ClockStepIsBoundedAndEndsAtZeroWithoutMovingBullets) {
+TEST(Step, ClockStepIsBoundedAndEndsAtZeroWithoutMovingBullets) {
   Partida p = A::vazia();
   p.update(1);
   EXPECT_DOUBLE_EQ(p.tempo, 0.05);
@@ -77,7 +77,7 @@ TEST(Passo, ClockStepIsBoundedAndEndsAtZeroWithoutMovingBullets) {
   EXPECT_EQ(p.tempo, tempo);
 }
 
-TEST(Passo, TimeUpDecidesWinnerOrDraw) {
+TEST(Step, TimeUpDecidesWinnerOrDraw) {
   struct Caso {
     int laranja, azul;
     std::optional<Equipa> vencedor;
@@ -93,7 +93,7 @@ TEST(Passo, TimeUpDecidesWinnerOrDraw) {
   }
 }
 
-TEST(Disparo, ProjectilesClampedFrom1To12AndCooldownSet) {
+TEST(Firing, ProjectilesClampedFrom1To12AndCooldownSet) {
   const std::pair<int, int> casos[] = {{9, 9}, {40, 12}, {0, 1}, {1, 1}};
   for (const auto& [pedidos, esperados] : casos) {
     Partida p = A::vazia();
@@ -133,7 +133,7 @@ std::shared_ptr<Bala> bala(Partida& p, V2 pos, V2 vel, Equipa equipa, int dono =
   return b;
 }
 
-TEST(Balas, AdvanceInSubStepsAndSpendRange) {
+TEST(Bullets, AdvanceInSubStepsAndSpendRange) {
   Partida p = A::vazia();
   auto b = bala(p, {100, 100}, {950, 0}, Equipa::laranja);
   // An enemy just under 18 units beside the third sub-step's end stops it there, not at the step's end.
@@ -153,7 +153,7 @@ TEST(Balas, AdvanceInSubStepsAndSpendRange) {
   EXPECT_TRUE(livre.balas.empty());
 }
 
-TEST(Balas, WallsAndEdgesKill) {
+TEST(Bullets, WallsAndEdgesKill) {
   Partida p = A::vazia();
   p.paredes = {{200, 0, 5, 1400}};
   auto contraParede = bala(p, {180, 300}, {950, 0}, Equipa::laranja);
@@ -167,7 +167,7 @@ TEST(Balas, WallsAndEdgesKill) {
   EXPECT_EQ(p.balas[0], livre);
 }
 
-TEST(Balas, ProtectedAbsorbsDeadAndTeammateLetThrough) {
+TEST(Bullets, ProtectedAbsorbsDeadAndTeammateLetThrough) {
   Partida p = A::vazia();
   Soldado& colega = A::juntar(p, Equipa::laranja, {120, 100});
   Soldado& morto = A::juntar(p, Equipa::azul, {200, 100});
@@ -185,7 +185,7 @@ TEST(Balas, ProtectedAbsorbsDeadAndTeammateLetThrough) {
   EXPECT_EQ(p.placar[Equipa::laranja], 0);
 }
 
-TEST(Abates, DeathScoresEntersTheFeedAndEndsTheMatchAt20) {
+TEST(Kills, DeathScoresEntersTheFeedAndEndsTheMatchAt20) {
   Partida p = A::vazia();
   A::juntar(p, Equipa::laranja, {100, 100}, loadoutBase, "Ana");
   Soldado& v1 = A::juntar(p, Equipa::azul, {400, 100}, loadoutBase, "Bia");
@@ -225,7 +225,7 @@ TEST(Abates, DeathScoresEntersTheFeedAndEndsTheMatchAt20) {
   EXPECT_EQ(p.ultimosAbates.size(), 1u);
 }
 
-TEST(Abates, TwoKillsInTheSameStepOnlyTheFirstCounts) {
+TEST(Kills, TwoKillsInTheSameStepOnlyTheFirstCounts) {
   Partida p = A::vazia();
   A::juntar(p, Equipa::laranja, {100, 100});
   A::juntar(p, Equipa::azul, {130, 500});
@@ -242,7 +242,7 @@ TEST(Abates, TwoKillsInTheSameStepOnlyTheFirstCounts) {
   EXPECT_TRUE(p.balas.empty());  // the step still ran to its end
 }
 
-TEST(Abates, FeedKeepsFiveSeconds) {
+TEST(Kills, FeedKeepsFiveSeconds) {
   Partida p = A::vazia();
   auto a = std::make_shared<Abate>();
   a->t = 10;
@@ -254,7 +254,7 @@ TEST(Abates, FeedKeepsFiveSeconds) {
   EXPECT_TRUE(p.ultimosAbates.empty());
 }
 
-TEST(Renascer, DeadWaitsThenRespawnsProtectedWithoutActingThatStep) {
+TEST(Respawn, DeadWaitsThenRespawnsProtectedWithoutActingThatStep) {
   Partida p = A::vazia();
   p.aleatorio = Aleatorio(3);
   Soldado& s = A::juntar(p, Equipa::azul, {1200, 700});
@@ -280,7 +280,7 @@ TEST(Renascer, DeadWaitsThenRespawnsProtectedWithoutActingThatStep) {
   EXPECT_TRUE(p.balas.empty());
 }
 
-TEST(Jogador, AimMovementAndFireRate) {
+TEST(Player, AimMovementAndFireRate) {
   Partida p = A::vazia();
   Soldado& s = A::juntar(p, Equipa::laranja, {1000, 700});
   s.humano = true;
@@ -313,7 +313,7 @@ TEST(Jogador, AimMovementAndFireRate) {
   }
 }
 
-TEST(Reproducao, SameSeedSameMatch) {
+TEST(Repeatability, SameSeedSameMatch) {
   const auto jogar = [](std::uint64_t semente) {
     Partida p({{loadoutBase, "A"}, {loadoutBase, "B"}, {loadoutBase, "C"}},
               {{loadoutBase, "D"}, {loadoutBase, "E"}, {loadoutBase, "F"}}, semente);
@@ -335,7 +335,7 @@ TEST(Reproducao, SameSeedSameMatch) {
   EXPECT_TRUE(diferente);
 }
 
-TEST(Comandos, EachSoldierFollowsItsOwnAndTheRestAreBots) {
+TEST(Commands, EachSoldierFollowsItsOwnAndTheRestAreBots) {
   Partida p = A::vazia();
   Soldado& a = A::juntar(p, Equipa::laranja, {500, 300});
   Soldado& b = A::juntar(p, Equipa::laranja, {500, 700});
@@ -370,7 +370,7 @@ TEST(Comandos, EachSoldierFollowsItsOwnAndTheRestAreBots) {
 
 // The game loop only writes movimento, mira and aDisparar; the player's soldier reads them in the step while
 // no command is set for it.
-TEST(Jogador, WithoutACommandFollowsTheInputFields) {
+TEST(Player, WithoutACommandFollowsTheInputFields) {
   struct Caso {
     const char* nome;
     V2 movimento;
@@ -439,7 +439,7 @@ std::vector<T> doTipo(const std::vector<Evento>& eventos) {
   return r;
 }
 
-TEST(Eventos, ShotHitKillRespawnAndEndInTheStepTheyHappen) {
+TEST(Events, ShotHitKillRespawnAndEndInTheStepTheyHappen) {
   Partida p = A::vazia();
   p.paredes = {{700, 0, 20, 200}};
   Soldado& atirador = A::juntar(p, Equipa::laranja, {300, 500});
@@ -525,7 +525,7 @@ TEST(Eventos, ShotHitKillRespawnAndEndInTheStepTheyHappen) {
 }
 
 // A whole seeded bot match: every state change of every step is matched by its event, and nothing else is.
-TEST(Eventos, WholeMatchEveryChangeHasItsEvent) {
+TEST(Events, WholeMatchEveryChangeHasItsEvent) {
   const Loadout espingarda{100, 230, 6, 1.2, 850, 0.22, 340, 9};
   for (std::uint64_t semente : {21u, 22u}) {
     SCOPED_TRACE(semente);

@@ -12,7 +12,7 @@ namespace {
 
 using A = PartidaAcesso;
 
-TEST(Limites, WeaponFiresOnTheStepItsCooldownReachesZero) {
+TEST(Limits, WeaponFiresOnTheStepItsCooldownReachesZero) {
   struct Caso {
     double cadencia;
     int passos;
@@ -41,7 +41,7 @@ TEST(Limites, WeaponFiresOnTheStepItsCooldownReachesZero) {
   }
 }
 
-TEST(Limites, BulletWhoseRangeRunsOutInAStepDiesInThatStep) {
+TEST(Limits, BulletWhoseRangeRunsOutInAStepDiesInThatStep) {
   struct Caso {
     double alcance;
     int ultimoPasso;  // the step in which it is spent
@@ -72,7 +72,7 @@ TEST(Limites, BulletWhoseRangeRunsOutInAStepDiesInThatStep) {
   }
 }
 
-TEST(Limites, HitThatLeavesHealthAtZeroKills) {
+TEST(Limits, HitThatLeavesHealthAtZeroKills) {
   struct Caso {
     double vida;
     bool morre;

@@ -21,7 +21,7 @@ std::vector<EvDisparo> disparos(const Partida& p) {
   return r;
 }
 
-TEST(OrdemDoPasso, BulletLeavesFromTheAlreadyMovedPosition) {
+TEST(StepOrder, BulletLeavesFromTheAlreadyMovedPosition) {
   struct Caso {
     const char* nome;
     bool bot;
@@ -59,7 +59,7 @@ double anguloDesde(V2 dir, V2 v) {
   return std::atan2(dir.x * v.y - dir.y * v.x, dir.x * v.x + dir.y * v.y);
 }
 
-TEST(Disparo, EachPelletDrawsItsOwnSpreadToBothSides) {
+TEST(Firing, EachPelletDrawsItsOwnSpreadToBothSides) {
   Loadout espingarda = loadoutBase;
   espingarda.projeteis = 9;
   espingarda.dispersao = 0.22;
@@ -90,7 +90,7 @@ TEST(Disparo, EachPelletDrawsItsOwnSpreadToBothSides) {
 
 // A bullet whose sub-step grazes a soldier and ends where it would also die: the soldier is hit. The path
 // touches the soldier's circle just before the point where the soldier meets the wall (or the arena's edge).
-TEST(Balas, InOneSubStepTheSoldierIsHitBeforeTheWallOrEdge) {
+TEST(Bullets, InOneSubStepTheSoldierIsHitBeforeTheWallOrEdge) {
   struct Caso {
     const char* nome;
     std::vector<Parede> paredes;
@@ -127,7 +127,7 @@ TEST(Balas, InOneSubStepTheSoldierIsHitBeforeTheWallOrEdge) {
   }
 }
 
-TEST(Renascer, FacesTheEnemyInARandomBand) {
+TEST(Respawn, FacesTheEnemyInARandomBand) {
   for (const Equipa e : {Equipa::laranja, Equipa::azul}) {
     SCOPED_TRACE(e == Equipa::laranja ? "orange" : "blue");
     Partida p = A::vazia();

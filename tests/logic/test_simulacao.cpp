@@ -20,7 +20,7 @@ Loadout arma(double dano, double cadencia, int projeteis, double dispersao, doub
   return l;
 }
 
-TEST(Simulacao, BotMatchesKeepTheGuarantees) {
+TEST(Simulation, BotMatchesKeepTheGuarantees) {
   // A mix of weapons so both short-range spreads and long fast shots are exercised.
   const Loadout armas[] = {loadoutBase,
                            arma(8, 12, 1, 0.09, 520, 900),
