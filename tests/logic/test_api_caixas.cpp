@@ -28,8 +28,9 @@ TEST(ApiCaixas, RequestsKnowTheirMethodPathAndBody) {
   const struct {
     const char* corpo;
     std::optional<std::int64_t> id;
-  } corpos[] = {{R"({"id": 42})", 42},   {R"({"id": 42.0})", std::nullopt}, {R"({"id": "42"})", std::nullopt},
-                {R"({})", std::nullopt}, {R"([42])", std::nullopt},        {R"({"id": null})", std::nullopt}};
+  } corpos[] = {
+      {R"({"id": 42})", 42},   {R"({"id": 42.0})", std::nullopt}, {R"({"id": "42"})", std::nullopt},
+      {R"({})", std::nullopt}, {R"([42])", std::nullopt},         {R"({"id": null})", std::nullopt}};
   for (const auto& c : corpos) {
     SCOPED_TRACE(c.corpo);
     const auto lido = AbrirCaixa::de(Json::parse(c.corpo));
@@ -97,7 +98,8 @@ TEST(ApiCaixas, MalformedListsFailTheWholeLoadNamingTheKey) {
 
 TEST(ApiCaixas, AHugeListIsCutAndWhatIsPastTheCutIsNeverRead) {
   Json l = Json::array();
-  for (std::size_t i = 0; i < caixas::maxCaixas; ++i) l.push_back({{"id", i}, {"ganha", 1}, {"estado", "fechada"}});
+  for (std::size_t i = 0; i < caixas::maxCaixas; ++i)
+    l.push_back({{"id", i}, {"ganha", 1}, {"estado", "fechada"}});
   l.push_back("junk past the bound");
   const auto lido = ListaCaixas::de({{"caixas", l}});
   ASSERT_TRUE(lido.valor) << lido.falha;

@@ -158,7 +158,12 @@ TEST(ApiCla, ClanAnswerReadsClanAndMembersLeniently) {
 // Whatever the shape, the clan answer reads: at worst as no clan and no members.
 TEST(ApiCla, OddClanAnswersReadAsNoClan) {
   const char* casos[] = {
-      R"({"cla": null, "membros": null})", R"({})", R"([])", R"("cla")", R"(null)", R"({"cla": 3, "membros": {}})",
+      R"({"cla": null, "membros": null})",
+      R"({})",
+      R"([])",
+      R"("cla")",
+      R"(null)",
+      R"({"cla": 3, "membros": {}})",
       R"({"cla": [], "membros": "x"})",
   };
   for (const char* c : casos) {

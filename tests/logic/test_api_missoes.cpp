@@ -40,7 +40,8 @@ TEST(ApiMissoes, RequestsKnowTheirMethodPathAndBody) {
     Json corpo;
   } casos[] = {
       {"load", LerMissoes::metodo, LerMissoes{}.caminho(), LerMissoes{}.toJson()},
-      {"reroll", TrocarMissao::metodo, TrocarMissao{SlotMissao{3}}.caminho(), TrocarMissao{SlotMissao{3}}.toJson()},
+      {"reroll", TrocarMissao::metodo, TrocarMissao{SlotMissao{3}}.caminho(),
+       TrocarMissao{SlotMissao{3}}.toJson()},
       {"reroll a text slot", TrocarMissao::metodo, TrocarMissao{SlotMissao{"m1"}}.caminho(),
        TrocarMissao{SlotMissao{"m1"}}.toJson()},
       {"reroll without a slot", TrocarMissao::metodo, TrocarMissao{}.caminho(), TrocarMissao{}.toJson()},
@@ -74,9 +75,9 @@ TEST(ApiMissoes, TheServerReadsBodiesStrictly) {
     const char* corpo;
     std::optional<SlotMissao> missao;
   } missoes[] = {
-      {R"({"missao": 3})", SlotMissao{3}},       {R"({"missao": "m1"})", SlotMissao{"m1"}},
-      {R"({"missao": 3.0})", std::nullopt},      {R"({"missao": null})", std::nullopt},
-      {R"({"missao": [3]})", std::nullopt},      {R"({})", std::nullopt},
+      {R"({"missao": 3})", SlotMissao{3}},  {R"({"missao": "m1"})", SlotMissao{"m1"}},
+      {R"({"missao": 3.0})", std::nullopt}, {R"({"missao": null})", std::nullopt},
+      {R"({"missao": [3]})", std::nullopt}, {R"({})", std::nullopt},
       {R"([{"missao": 3}])", std::nullopt},
   };
   for (const auto& c : missoes) {
@@ -151,7 +152,8 @@ TEST(ApiMissoes, OnlyTheLevelKeysPresentReachTheProfile) {
       {R"({"nivel": {}})", NivelRecebido{}, std::nullopt},
       {R"({"nivel": {"nivel": 7}, "porReclamar": 5})", NivelRecebido{7, false, {}, false, {}}, 5},
       // Present but not a whole number: the level takes its default, XP goes unknown.
-      {R"({"nivel": {"nivel": "x", "xp": "x"}, "porReclamar": "x"})", NivelRecebido{1, true, {}, false, {}}, 0},
+      {R"({"nivel": {"nivel": "x", "xp": "x"}, "porReclamar": "x"})", NivelRecebido{1, true, {}, false, {}},
+       0},
       {R"({"nivel": {"xp": 10, "xpProximo": 99}})", NivelRecebido{{}, true, 10, true, 99}, std::nullopt},
       {R"({"nivel": {"nivel": 1e300, "xp": -5, "xpProximo": 1e300}, "porReclamar": 1e300})",
        NivelRecebido{10000, true, 0, true, json::maxQuantia}, json::maxQuantia},
