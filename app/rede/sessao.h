@@ -19,6 +19,7 @@
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
 #include "logic/protocolo/api_conta.h"
+#include "logic/protocolo/api_inventario.h"
 #include "platform/opcoes.h"
 #include "rede/canal_lobby.h"
 #include "rede/erro_api.h"
@@ -58,7 +59,7 @@ class Sessao : public QObject {
   // Wall-clock milliseconds (of relogio()) when the player entered the queue.
   std::optional<qint64> filaDesde() const { return _canal->filaDesde(); }
   const std::vector<MensagemChat>& chat() const { return _canal->chat(); }
-  const std::optional<nlohmann::json>& inventario() const { return _inventario; }
+  const std::optional<protocolo::api::Inventario>& inventario() const { return _inventario; }
   bool aIniciar() const { return _aIniciar; }
   Relogio& relogio() const { return _relogio; }
   const Opcoes& opcoes() const { return _opcoes; }
@@ -96,7 +97,7 @@ class Sessao : public QObject {
   QCoro::Task<void> guardarCos(Cosmetico cos);
 
   // --- Inventory and missions ---
-  QCoro::Task<nlohmann::json> carregarInventario();
+  QCoro::Task<protocolo::api::Inventario> carregarInventario();
   QCoro::Task<nlohmann::json> carregarMissoes();
   QCoro::Task<nlohmann::json> trocarMissao(nlohmann::json missao);
   QCoro::Task<nlohmann::json> reclamarMissao(nlohmann::json missao);
@@ -164,7 +165,7 @@ class Sessao : public QObject {
   Cosmetico _cos;
   bool _banido = false;
   std::optional<QString> _erro;
-  std::optional<nlohmann::json> _inventario;
+  std::optional<protocolo::api::Inventario> _inventario;
 
   Temporizador* _temporizador;
   bool _temporizadorLigaLobby = false;

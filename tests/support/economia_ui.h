@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/tarefas.h"
 #include "support/lobby_economia.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
@@ -57,6 +58,13 @@ struct AmbienteEconomia {
   QString avisoAtual(QWidget* contexto) {
     auto* av = kit::Avisos::de(contexto);
     return av ? av->atual() : QString();
+  }
+  // A sync point: a profile request made now reaches the lobby after whatever the screens sent before it,
+  // so "nothing was sent" can be read once it has arrived.
+  bool marcar() {
+    const int antes = a.lobby.contar(QStringLiteral("/api/eu"));
+    emFundo(a.sessao->atualizarPerfil());
+    return esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) > antes; });
   }
   // Every request to this path as the peer got it.
   std::vector<PedidoGravado> pedidos(const char* caminho) const {
