@@ -27,6 +27,10 @@ api::Inventario inventarioDe(const Json& j) {
   return l.valor.value_or(api::Inventario{});
 }
 
+Montante montanteDe(const Json& v) {
+  return Montante::de(&v);
+}
+
 inventario::IdServidor id(Json v) {
   return {std::move(v)};
 }
@@ -201,7 +205,9 @@ TEST(ApiInventario, TheBurnAnswerTellsTheCoinsAsGiven) {
   } casos[] = {{R"({"ganho": 6})", std::int64_t{6}},
                {R"({"ganho": 6.5})", 6.5},
                {R"({})", std::int64_t{0}},
-               {R"({"ganho": null})", Montante()}};
+               {R"({"ganho": null})", std::int64_t{0}},
+               {R"({"ganho": "lots"})", montanteDe("lots")},
+               {R"([])", std::int64_t{0}}};
   for (const auto& c : casos) {
     const auto q = api::Queimado::de(lido(c.texto));
     ASSERT_TRUE(q.valor) << c.texto;
@@ -242,4 +248,52 @@ TEST(ApiInventario, AnInventoryWrittenReadsBackTheSame) {
   ASSERT_TRUE(lidoDeNovo.valor);
   EXPECT_EQ(*lidoDeNovo.valor, inv);
   EXPECT_EQ(inventario::acoes(lidoDeNovo.valor->itens[1]), std::vector<std::string>{"cancelar"});
+}
+
+// A hostile answer is cut while it is read: no screen ever holds more than it shows, and numbers past any
+// sane range read as nothing or as their bound, never as an overflow.
+TEST(ApiInventario, HugeAnswersAndAbsurdNumbersAreCutWhileReading) {
+  Json itens = Json::array();
+  for (std::size_t i = 0; i < inventario::maxItens + 500; ++i)
+    itens.push_back({{"id", i}, {"modelo", 205008}});
+  Json carteira = Json::object();
+  for (int i = 0; i < 50'000; ++i) carteira["9" + std::to_string(1'000'000 + i)] = 1;
+  for (const auto& c : catalogo::cartas()) carteira[std::to_string(c.id)] = 1;
+  Json conjuntos = Json::array();
+  for (int i = 0; i < 1000; ++i) conjuntos.push_back({{"arma", {{"modelo", 205008}}}});
+  const auto inv =
+      inventarioDe({{"itens", itens}, {"nft", carteira}, {"lugares", {{"conjuntos", conjuntos}}}});
+  ASSERT_EQ(inv.itens.size(), inventario::maxItens);
+  EXPECT_EQ(inv.itens.back().id.valor, Json(inventario::maxItens - 1));
+  EXPECT_EQ(inv.nft.size(), catalogo::cartas().size());  // only catalogue cards are kept
+  EXPECT_EQ(inv.lugares.conjuntos.size(), inventario::maxConjuntos);
+
+  struct {
+    const char* entrada;
+    std::optional<int> modelo;
+    int horas;  // hours left on the lock, seen at 0 ms
+  } entradas[] = {
+      {R"({"modelo": 1e300})", std::nullopt, 0},
+      {R"({"modelo": 18446744073709551615})", std::nullopt, 0},
+      {R"({"modelo": -205008})", std::nullopt, 0},
+      {R"({"modelo": 2147483648})", std::nullopt, 0},
+      {R"({"modelo": 205008, "bloqueadoAte": -1e300})", 205008, 0},
+      {R"({"modelo": 205008, "bloqueadoAte": 1e300})", 205008, 1'000'000},
+      {R"({"modelo": 205008, "bloqueadoAte": 18446744073709551615})", 205008, 1'000'000},
+      {R"({"modelo": 205008, "bloqueadoAte": "tomorrow"})", 205008, 0},
+  };
+  for (const auto& c : entradas) {
+    const Json resposta = {{"lugares", {{"ativo", 0}, {"conjuntos", {{{"arma", lido(c.entrada)}}}}}}};
+    const auto l = inventarioDe(resposta);
+    ASSERT_EQ(l.lugares.conjuntos.size(), 1u) << c.entrada;
+    const auto* e = inventario::entrada(l.lugares.conjuntos[0], "arma");
+    ASSERT_TRUE(e) << c.entrada;
+    EXPECT_EQ(e->modelo, c.modelo) << c.entrada;
+    EXPECT_EQ(inventario::horasBloqueio(e, 0), c.horas) << c.entrada;
+  }
+  for (const char* ativo : {"1e300", "-1e300", "18446744073709551615", "-9223372036854775808"}) {
+    const auto l = inventarioDe(
+        lido((std::string(R"({"lugares": {"conjuntos": [{}], "ativo": )") + ativo + "}}").c_str()));
+    EXPECT_FALSE(l.lugares.emUso) << ativo;  // names no set
+  }
 }

@@ -110,3 +110,19 @@ TEST(ApiMercado, AMarketWrittenReadsBackTheSame) {
   ASSERT_TRUE(de.valor);
   EXPECT_EQ(*de.valor, lista);
 }
+
+TEST(ApiMercado, AHugeMarketIsCutWhileReading) {
+  Json lista = Json::array();
+  for (std::size_t i = 0; i < mercado::maxAnuncios + 300; ++i)
+    lista.push_back({{"id", i}, {"preco", i % 2 ? Json(1e300) : Json(-1)}, {"modelo", 1e300}});
+  const auto l = api::ListaMercado::de({{"anuncios", lista}});
+  ASSERT_TRUE(l.valor);
+  ASSERT_EQ(l.valor->anuncios.size(), mercado::maxAnuncios);
+  EXPECT_EQ(l.valor->anuncios.back().id.valor, Json(mercado::maxAnuncios - 1));
+  for (const auto& a : l.valor->anuncios) {
+    // An absurd price is no price: such a listing is never offered for sale, whatever the coins.
+    EXPECT_FALSE(a.preco);
+    EXPECT_FALSE(a.podeComprar(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_FALSE(a.modelo);
+  }
+}

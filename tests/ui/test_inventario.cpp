@@ -97,15 +97,16 @@ TEST(Inventario, LockHoursRoundUpAndOnlyAPassedLockOpensTheChooser) {
   EXPECT_EQ(e.linhas()[1]->foraCarteira()->text(), QStringLiteral("Not in your wallet — does not count"));
   EXPECT_EQ(e.linhas()[0]->foraCarteira(), nullptr);
 
-  // A locked row opens nothing; the free one opens the chooser.
+  // A locked row opens nothing (a tap that starts the chooser makes the runner busy at once); the free one
+  // opens the chooser.
   QTest::mouseClick(e.linhas()[0], Qt::LeftButton);
-  pausa();
+  EXPECT_FALSE(e.acoes()->ocupado());
   for (auto* f : t.app->findChildren<kit::Folha*>()) EXPECT_FALSE(f->isVisible());
   QTest::mouseClick(e.linhas()[3], Qt::LeftButton);
   auto* f = t.aberto<kit::Folha>();
   ASSERT_TRUE(f);
   f->dispensar();
-  ASSERT_TRUE(t.marcar());
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/lugares").empty());  // closing without a choice sends nothing
 }
 
@@ -273,7 +274,7 @@ TEST(Inventario, PriceDialogListsOnlyAWholeNumber) {
       ASSERT_TRUE(esperarAte([&] { return t.item(id) && t.item(id)->item().listado; }));
       EXPECT_EQ(t.item(id)->rotulos(), QStringList{QStringLiteral("Remove from market")});
     } else {
-      ASSERT_TRUE(t.marcar());
+      ASSERT_TRUE(t.marcar(t.ecra->acoes()));
       EXPECT_TRUE(t.pedidos("/api/mercado/vender").empty()) << c.texto;
       EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas) << c.texto;  // no reload either
     }
@@ -293,7 +294,7 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
       d->rotuloTexto()->text(),
       QStringLiteral("The item is destroyed forever and you get 6 coins (30% of its reference price)."));
   botaoComTexto(d, QStringLiteral("Cancel"))->click();
-  ASSERT_TRUE(t.marcar());
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/itens/queimar").empty());
 
   emit t.item(id)->escolhida("queimar");
@@ -317,7 +318,7 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
   ASSERT_TRUE(d);
   botaoComTexto(d, QStringLiteral("Burn"))->click();
   ASSERT_TRUE(esperarAte([&] { return t.avisoAtual(&e) == QStringLiteral("This item cannot be burned."); }));
-  ASSERT_TRUE(t.marcar());
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas);
 }
 

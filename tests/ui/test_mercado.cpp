@@ -125,7 +125,7 @@ TEST(Mercado, BuyingAsksFirstAndDecliningSendsNothing) {
   EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Buy Quantum Sniper?"));
   EXPECT_EQ(d->rotuloTexto()->text(), QStringLiteral("Price: 120 coins (reference 40)."));
   botaoComTexto(d, QStringLiteral("Cancel"))->click();
-  ASSERT_TRUE(t.marcar());
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/mercado/comprar").empty());
   EXPECT_EQ(t.cargas(), antes);  // and no reload
 

@@ -122,7 +122,8 @@ std::optional<UsarConjunto> UsarConjunto::de(const Json& corpo) {
 
 Lido<Queimado> Queimado::de(const Json& resposta) {
   Queimado q;
-  if (const Json* g = json::campo(resposta, "ganho")) q.ganho = Montante::de(g);
+  // A null is no amount at all: the notice then says "+0 coins" rather than "+ coins".
+  if (const Json* g = json::campo(resposta, "ganho"); g && !g->is_null()) q.ganho = Montante::de(g);
   return q;
 }
 

@@ -67,7 +67,7 @@ struct UsarConjunto {
 
 // The answer of a burn: the coins received, shown as given.
 struct Queimado {
-  Montante ganho = std::int64_t{0};  // when missing
+  Montante ganho = std::int64_t{0};  // when missing or null
 
   static Lido<Queimado> de(const nlohmann::json& resposta);
   nlohmann::json toJson() const { return {{"ganho", ganho.toJson()}}; }
