@@ -41,8 +41,23 @@ TEST(ApiMercado, TheListingQueryFollowsTheFilters) {
       {"a&b=c", false, "/api/mercado?lugar=a%26b%3Dc"},
       {"é ?#", false, "/api/mercado?lugar=%C3%A9%20%3F%23"},
   };
-  for (const auto& c : casos) EXPECT_EQ((api::LerMercado{c.lugar, c.meus}.caminho()), c.caminho);
+  for (const auto& c : casos) {
+    const api::LerMercado pedido{c.lugar, c.meus};
+    EXPECT_EQ(pedido.caminho(), c.caminho);
+    // The server reads back every query of a filter the screen offers.
+    const std::string_view caminho = c.caminho;
+    const auto q = caminho.find('?');
+    const auto lido = api::LerMercado::deConsulta(q == std::string_view::npos ? "" : caminho.substr(q + 1));
+    if (!c.lugar || *c.lugar == "arma" || *c.lugar == "cosmetico")
+      EXPECT_EQ(lido, pedido) << c.caminho;
+    else
+      EXPECT_FALSE(lido) << c.caminho;  // no such slot
+  }
   EXPECT_EQ(api::LerMercado::metodo, api::Metodo::get);
+  EXPECT_EQ(api::LerMercado::deConsulta("meus=1&lugar=%61rma"), (api::LerMercado{"arma", true}));
+  for (const char* q : {"meus=0", "meus", "lugar=", "lugar=arma&lugar=vest", "meus=1&meus=1", "lugar=arma&",
+                        "&meus=1", "x=1", "lugar=%6", "lugar=%zzrma", "lugar=ARMA", "lugar=arma%00"})
+    EXPECT_FALSE(api::LerMercado::deConsulta(q)) << q;
 }
 
 TEST(ApiMercado, RequestsHaveTheirBodyAndReadBack) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,10 @@ struct LerMercado {
   // "/api/mercado", with "?lugar=<key>", "meus=1" joined by "&" when set; the key is query-encoded.
   std::string caminho() const;
   nlohmann::json toJson() const { return nlohmann::json::object(); }
+  // The query as the server reads it (the text after "?", empty for none): "lugar" one of the filter keys,
+  // "meus" only "1", each at most once, nothing else; none otherwise.
+  static std::optional<LerMercado> deConsulta(std::string_view consulta);
+  bool operator==(const LerMercado&) const = default;
 };
 
 // POST "/api/mercado/comprar".
