@@ -573,7 +573,8 @@ QCoro::Task<void> EcraInventario::_usarEsteConjunto() {
   QPointer<EcraInventario> self(this);
   Sessao& s = _sessao;
   const api::UsarConjunto pedido{_conjunto};
-  co_await s.pedir(pedido);
+  auto tarefa = s.pedir(pedido);
+  co_await std::move(tarefa);
   if (!self) co_return;
   emFundo(_carga->carregar());
 }
@@ -621,7 +622,8 @@ QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<inv
     co_return;
   }
   Sessao& s = _sessao;
-  co_await s.pedir(std::move(pedido));
+  auto tarefa = s.pedir(std::move(pedido));
+  co_await std::move(tarefa);
   if (!self) co_return;
   emFundo(_carga->carregar());
 }
@@ -669,10 +671,12 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
     const auto preco = co_await _pedirPreco(item);
     if (!self || !mostrada() || !preco) co_return;
     const api::VenderItem pedido{item.id, *preco};
-    co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
   } else if (acao == "cancelar") {
     const api::CancelarAnuncio pedido{item.anuncio};
-    co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
   } else if (acao == "queimar") {
     const QString titulo = QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?");
     const QString texto = QString::fromUtf8("The item is destroyed forever and you get ") +
@@ -682,7 +686,8 @@ QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo i
     const bool sim = co_await confirmar(this, titulo, texto, rotulo);
     if (!self || !sim || !mostrada()) co_return;
     const api::QueimarItem pedido{item.id};
-    const api::Queimado r = co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    const api::Queimado r = co_await std::move(tarefa);
     if (!self) co_return;
     if (mostrada())
       aviso(this, QString::fromUtf8("+") + ecra::textoMoedasDado(r.ganho) + QString::fromUtf8(" coins"));

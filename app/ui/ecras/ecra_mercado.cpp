@@ -274,7 +274,8 @@ QCoro::Task<void> EcraMercado::_carregar() {
   _aCarregar = true;
   _mostrar();
   try {
-    api::ListaMercado r = co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    api::ListaMercado r = co_await std::move(tarefa);
     if (!self) co_return;
     // A filter changed meanwhile: the load that follows shows the right list.
     if (pedido.lugar == _lugar && pedido.meus == _meus) {
@@ -353,7 +354,8 @@ QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   const api::ComprarAnuncio pedido{anuncio.id};
   std::exception_ptr falha;
   try {
-    co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
   } catch (...) {
     falha = std::current_exception();
   }
@@ -370,7 +372,8 @@ QCoro::Task<void> EcraMercado::_cancelar(mercado::Anuncio anuncio) {
   const api::CancelarAnuncio pedido{anuncio.id};
   std::exception_ptr falha;
   try {
-    co_await s.pedir(pedido);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
   } catch (...) {
     falha = std::current_exception();
   }
