@@ -9,7 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "logic/inventario.h"
 #include "logic/json/leitura.h"
+#include "logic/protocolo/api_inventario.h"
 
 namespace skirmara {
 namespace {
@@ -199,30 +201,6 @@ std::string fmt(double x) {
 }
 
 // A card number as a JSON integer that fits an int; 3.5, 1e300 and "101001" are not.
-std::optional<int> numeroCarta(const nlohmann::json& v) {
-  const auto n = json::inteiro(v);
-  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(*n);
-}
-
-// The active set: a list indexed by number, or an object keyed by text (a number is read as its decimal
-// text).
-const nlohmann::json* conjuntoAtivo(const nlohmann::json& lugares) {
-  const nlohmann::json* conjuntos = json::campo(lugares, "conjuntos");
-  const nlohmann::json* ativo = json::campo(lugares, "ativo");
-  if (!conjuntos || !ativo) return nullptr;
-  if (conjuntos->is_array()) {
-    const auto i = json::inteiro(*ativo);
-    if (!i || *i < 0 || static_cast<std::uint64_t>(*i) >= conjuntos->size()) return nullptr;
-    return &(*conjuntos)[static_cast<std::size_t>(*i)];
-  }
-  if (conjuntos->is_object()) {
-    if (ativo->is_string()) return json::campo(*conjuntos, ativo->get_ref<const std::string&>());
-    if (const auto i = json::inteiro(*ativo)) return json::campo(*conjuntos, std::to_string(*i));
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string Carta::imagem() const {
@@ -355,25 +333,22 @@ const Carta* carta(int id) {
 }
 
 Equipamento equipamentoAtivo(const nlohmann::json* inventario, bool cartasLivres) {
-  Equipamento eq;
-  if (!inventario) return eq;
-  const nlohmann::json* lugaresJson = json::campo(*inventario, "lugares");
-  if (!lugaresJson) return eq;
-  const nlohmann::json* conjunto = conjuntoAtivo(*lugaresJson);
-  if (!conjunto || !conjunto->is_object()) return eq;
-  const nlohmann::json* carteira = json::campo(*inventario, "nft");  // not an object: an empty wallet
+  if (!inventario) return {};
+  // Only what the equipment reads: the sets and the wallet.
+  protocolo::api::Inventario inv;
+  inv.lugares = inventario::lugares(inventario);
+  inv.nft = inventario::carteira(inventario);
+  return equipamentoAtivo(&inv, cartasLivres);
+}
 
-  for (const auto& [lugar, entrada] : conjunto->items()) {
-    if (!entrada.is_object()) continue;
-    const nlohmann::json* modelo = json::campo(entrada, "modelo");
-    if (!modelo) continue;
-    const auto numero = numeroCarta(*modelo);
-    if (!numero) continue;
-    const Carta* c = carta(*numero);
+Equipamento equipamentoAtivo(const protocolo::api::Inventario* inventario, bool cartasLivres) {
+  Equipamento eq;
+  if (!inventario || !inventario->lugares.emUso) return eq;
+  for (const auto& [lugar, entrada] : *inventario->lugares.emUso) {
+    const Carta* c = entrada.carta();
     if (!c) continue;
-    const bool nft = json::texto(entrada, "origem") == "nft";
-    if (nft && !cartasLivres && !(carteira && json::campo(*carteira, std::to_string(*numero)))) continue;
-    eq.itens.insert_or_assign(lugar, ItemEq{*c, nft ? 1.0 : 1.0 / 3});
+    if (entrada.nft && !cartasLivres && !inventario->nft.count(c->id)) continue;
+    eq.itens.insert_or_assign(lugar, ItemEq{*c, entrada.nft ? 1.0 : 1.0 / 3});
   }
   return eq;
 }

@@ -1,6 +1,7 @@
 // The card catalogue, equipment, its power number and the stats derived from it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 #include "logic/partida.h"
 
 namespace skirmara {
+
+namespace protocolo::api {
+struct Inventario;
+}  // namespace protocolo::api
 
 struct Carta {
   int id = 0;
@@ -80,6 +85,13 @@ const Carta* carta(int id);
 
 // The active equipment from the session's inventory answer (nullptr: none). Never throws.
 Equipamento equipamentoAtivo(const nlohmann::json* inventario, bool cartasLivres);
+// The same from the inventory as read (nullptr: none): the set used in matches, NFT cards only while the
+// wallet holds them unless cartasLivres.
+Equipamento equipamentoAtivo(const protocolo::api::Inventario* inventario, bool cartasLivres);
+// No inventory at all: the empty equipment (a bare nullptr fits both of the above).
+inline Equipamento equipamentoAtivo(std::nullptr_t, bool) {
+  return {};
+}
 Equipamento equipamentoBot(Aleatorio& aleatorio, double poder);
 
 }  // namespace catalogo

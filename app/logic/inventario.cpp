@@ -54,6 +54,48 @@ std::string nomeLugar(const std::string& chave) {
   return chave;
 }
 
+namespace {
+
+// A set's entries, for the known slots only: the rest is never shown nor counted.
+Conjunto conjuntoDe(const json& c) {
+  Conjunto r;
+  if (!c.is_object()) return r;
+  for (const auto& nl : nomesLugares()) {
+    const json* e = lj::campo(c, nl.chave);
+    if (!e || !e->is_object()) continue;
+    Entrada en;
+    en.modelo = modeloDe(*e);
+    en.nft = lj::textoLeniente(*e, "origem") == "nft";
+    if (const auto ate = lj::numero(*e, "bloqueadoAte"); ate && std::isfinite(*ate)) en.bloqueadoAte = *ate;
+    r.emplace(nl.chave, en);
+  }
+  return r;
+}
+
+// The set used in matches: a list indexed by number, or an object keyed by text (a number is read as its
+// decimal text). Only a JSON integer indexes: 0.0 names no set.
+const json* conjuntoEmUso(const json& lugares) {
+  const json* conjuntos = lj::campo(lugares, "conjuntos");
+  const json* ativo = lj::campo(lugares, "ativo");
+  if (!conjuntos || !ativo) return nullptr;
+  if (conjuntos->is_array()) {
+    const auto i = lj::inteiro(*ativo);
+    if (!i || *i < 0 || static_cast<std::uint64_t>(*i) >= conjuntos->size()) return nullptr;
+    return &(*conjuntos)[static_cast<std::size_t>(*i)];
+  }
+  if (conjuntos->is_object()) {
+    if (ativo->is_string()) return lj::campo(*conjuntos, ativo->get_ref<const std::string&>());
+    if (const auto i = lj::inteiro(*ativo)) return lj::campo(*conjuntos, std::to_string(*i));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const Carta* Entrada::carta() const {
+  return modelo ? catalogo::carta(*modelo) : nullptr;
+}
+
 Lugares lugares(const json* inv) {
   Lugares l;
   if (!inv) return l;
@@ -62,42 +104,50 @@ Lugares lugares(const json* inv) {
   if (const json* cs = lj::campo(*lg, "conjuntos"); cs && cs->is_array())
     for (const auto& c : *cs) {
       if (l.conjuntos.size() >= maxConjuntos) break;
-      l.conjuntos.push_back(c.is_object() ? c : json::object());
+      l.conjuntos.push_back(conjuntoDe(c));
     }
   l.ativo = lj::contagemLeniente(*lg, "ativo", 0);
-  if (const json* e = lj::campo(*lg, "esperaHoras"); e && e->is_number()) l.esperaHoras = *e;
+  if (const json* e = lj::campo(*lg, "esperaHoras"); e && e->is_number()) l.esperaHoras = Montante::de(e);
+  if (const json* u = conjuntoEmUso(*lg); u && u->is_object()) l.emUso = conjuntoDe(*u);
   return l;
 }
 
-const json* entrada(const json& conjunto, const std::string& lugar) {
-  const json* e = lj::campo(conjunto, lugar);
-  return e && e->is_object() ? e : nullptr;
+const Entrada* entrada(const Conjunto& conjunto, const std::string& lugar) {
+  const auto it = conjunto.find(lugar);
+  return it == conjunto.end() ? nullptr : &it->second;
 }
 
-const Carta* cartaDe(const json* e) {
-  if (!e) return nullptr;
-  const auto m = modeloDe(*e);
-  return m ? catalogo::carta(*m) : nullptr;
-}
-
-bool eNft(const json* e) {
-  return e && lj::textoLeniente(*e, "origem") == "nft";
-}
-
-int horasBloqueio(const json* e, std::int64_t agoraMs) {
-  if (!e) return 0;
-  const auto ate = lj::numero(*e, "bloqueadoAte");
-  if (!ate || !std::isfinite(*ate)) return 0;
-  const double horas = std::ceil((*ate - static_cast<double>(agoraMs)) / static_cast<double>(horaMs));
+int horasBloqueio(const Entrada* e, std::int64_t agoraMs) {
+  if (!e || !e->bloqueadoAte) return 0;
+  const double horas =
+      std::ceil((*e->bloqueadoAte - static_cast<double>(agoraMs)) / static_cast<double>(horaMs));
   if (!(horas >= 1)) return 0;
   // A lock years away still reads as a number of hours, not an overflow.
   return static_cast<int>(std::min(horas, 1e6));
 }
 
-bool naCarteira(const json* inv, int modelo) {
-  if (!inv) return false;
+Carteira carteira(const json* inv) {
+  Carteira r;
+  if (!inv) return r;
   const json* nft = lj::campo(*inv, "nft");
-  return nft && nft->is_object() && nft->contains(std::to_string(modelo));
+  if (!nft || !nft->is_object()) return r;
+  for (const auto& [chave, _] : nft->items()) {
+    const auto n = numeroCarta(chave);
+    if (n && catalogo::carta(*n)) r.insert(*n);
+    // Every card is in by then; the rest of a huge wallet is only noise.
+    if (r.size() >= catalogo::cartas().size()) break;
+  }
+  return r;
+}
+
+json ItemJogo::toJson() const {
+  json r = {{"id", id.valor},           {"modelo", modelo},     {"nome", nome},
+            {"lugar", lugar},           {"raridade", raridade}, {"referencia", referencia.toJson()},
+            {"queima", queima.toJson()}};
+  r["anuncio"] = listado ? json{{"id", anuncio.valor}, {"preco", precoAnuncio.toJson()}} : json();
+  // Where the item sits is the server's business; the client reads only whether it sits anywhere.
+  r["equipado"] = equipado ? json::array({json::object()}) : json::array();
+  return r;
 }
 
 std::vector<ItemJogo> itens(const json* inv) {
@@ -110,17 +160,17 @@ std::vector<ItemJogo> itens(const json* inv) {
     if (r.size() >= maxItens) break;
     if (!v.is_object()) continue;
     ItemJogo i;
-    if (const json* id = lj::campo(v, "id")) i.id = *id;
+    if (const json* id = lj::campo(v, "id")) i.id.valor = *id;
     i.modelo = modeloDe(v).value_or(0);
     i.nome = nomeLimpo(v, "nome");
     i.lugar = texto::limpar(lj::textoLeniente(v, "lugar"), texto::maxNome, texto::Forma::linha);
     i.raridade = lj::numeroLeniente(v, "raridade", 0);
-    if (const json* x = lj::campo(v, "referencia")) i.referencia = *x;
-    if (const json* x = lj::campo(v, "queima")) i.queima = *x;
+    i.referencia = Montante::de(lj::campo(v, "referencia"));
+    i.queima = Montante::de(lj::campo(v, "queima"));
     if (const json* a = lj::campo(v, "anuncio"); a && a->is_object()) {
       i.listado = true;
-      if (const json* x = lj::campo(*a, "id")) i.anuncio = *x;
-      if (const json* x = lj::campo(*a, "preco")) i.precoAnuncio = *x;
+      if (const json* x = lj::campo(*a, "id")) i.anuncio.valor = *x;
+      i.precoAnuncio = Montante::de(lj::campo(*a, "preco"));
     }
     const json* eq = lj::campo(v, "equipado");
     i.equipado = eq && eq->is_array() && !eq->empty();
@@ -135,31 +185,26 @@ std::vector<std::string> acoes(const ItemJogo& item) {
   return {"vender", "queimar"};
 }
 
-std::vector<Candidato> candidatos(const json* inv, const std::string& lugar) {
-  std::vector<Candidato> nfts;
-  std::vector<std::pair<double, Candidato>> jogo;
-  if (!inv) return nfts;
-  if (const json* nft = lj::campo(*inv, "nft"); nft && nft->is_object()) {
-    std::size_t lidas = 0;
-    for (const auto& [chave, _] : nft->items()) {
-      if (++lidas > maxItens) break;
-      const auto n = numeroCarta(chave);
-      const Carta* c = n ? catalogo::carta(*n) : nullptr;
-      if (!c || c->lugar != lugar) continue;
-      nfts.push_back({c, true, c->nome, json{{"origem", "nft"}, {"ref", c->id}}});
-    }
+std::vector<Candidato> candidatos(const Carteira& nft, const std::vector<ItemJogo>& itens,
+                                  const std::string& lugar) {
+  std::vector<Candidato> r;
+  for (const int n : nft) {
+    const Carta* c = catalogo::carta(n);
+    if (!c || c->lugar != lugar) continue;
+    r.push_back({c, true, c->nome, {json(c->id)}});
   }
-  std::stable_sort(nfts.begin(), nfts.end(), [](const Candidato& a, const Candidato& b) {
+  std::stable_sort(r.begin(), r.end(), [](const Candidato& a, const Candidato& b) {
     return a.carta->raridade > b.carta->raridade;
   });
-  for (auto& i : itens(inv)) {
+  std::vector<std::pair<double, Candidato>> jogo;
+  for (const auto& i : itens) {
     if (i.lugar != lugar || i.listado) continue;
-    jogo.push_back({i.raridade, {i.carta(), false, i.nome, json{{"origem", "jogo"}, {"ref", i.id}}}});
+    jogo.push_back({i.raridade, {i.carta(), false, i.nome, i.id}});
   }
   std::stable_sort(jogo.begin(), jogo.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [_, c] : jogo) nfts.push_back(std::move(c));
-  if (nfts.size() > maxCandidatos) nfts.resize(maxCandidatos);
-  return nfts;
+  for (auto& [_, c] : jogo) r.push_back(std::move(c));
+  if (r.size() > maxCandidatos) r.resize(maxCandidatos);
+  return r;
 }
 
 std::optional<std::int64_t> preco(const std::string& texto) {
@@ -196,33 +241,6 @@ const std::vector<Filtro>& filtros() {
   return f;
 }
 
-namespace {
-std::string codificar(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      r += '%';
-      r += hex[c >> 4];
-      r += hex[c & 15];
-    }
-  }
-  return r;
-}
-}  // namespace
-
-std::string caminho(const std::optional<std::string>& lugar, bool meus) {
-  std::vector<std::string> partes;
-  if (lugar) partes.push_back("lugar=" + codificar(*lugar));
-  if (meus) partes.push_back("meus=1");
-  std::string r = "/api/mercado";
-  for (std::size_t i = 0; i < partes.size(); ++i) r += (i == 0 ? "?" : "&") + partes[i];
-  return r;
-}
-
 std::optional<std::int64_t> lerPreco(const json& valor) {
   const auto p = lj::quantidade(valor);
   if (!p || *p < 0) return std::nullopt;
@@ -238,18 +256,29 @@ std::vector<Anuncio> anuncios(const json& resposta) {
     if (r.size() >= maxAnuncios) break;
     if (!v.is_object()) continue;
     Anuncio a;
-    if (const json* x = lj::campo(v, "id")) a.id = *x;
+    if (const json* x = lj::campo(v, "id")) a.id.valor = *x;
     if (const json* m = lj::campo(v, "modelo"))
       if (const auto i = lj::inteiro(*m); i && *i >= 0 && *i <= std::numeric_limits<int>::max())
         a.modelo = static_cast<int>(*i);
     a.nome = inventario::nomeLimpo(v, "nome");
     if (const json* x = lj::campo(v, "vendedorNome"); x && x->is_string())
       a.vendedorNome = inventario::nomeLimpo(v, "vendedorNome");
-    if (const json* x = lj::campo(v, "referencia")) a.referencia = *x;
+    a.referencia = Montante::de(lj::campo(v, "referencia"));
     if (const json* x = lj::campo(v, "preco")) a.preco = lerPreco(*x);
     a.meu = lj::flag(v, "meu");
     r.push_back(std::move(a));
   }
+  return r;
+}
+
+json Anuncio::toJson() const {
+  json r = {{"id", id.valor}};
+  if (modelo) r["modelo"] = *modelo;
+  r["nome"] = nome;
+  r["vendedorNome"] = vendedorNome ? json(*vendedorNome) : json();
+  r["referencia"] = referencia.toJson();
+  r["preco"] = preco ? json(*preco) : json();
+  r["meu"] = meu;
   return r;
 }
 

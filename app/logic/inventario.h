@@ -1,16 +1,19 @@
-// Readers of the inventory and market answers: slots, locks, chooser candidates, game items, listings,
-// the price typed by the player and the market query. Lenient: a malformed part shows as empty. Texts are
+// Readers of the inventory and market answers: slots, locks, the wallet, chooser candidates, game items,
+// listings and the price typed by the player. Lenient: a malformed part shows as empty. Texts are
 // cleaned and lists bounded here, while reading, so no screen ever holds more than it can show.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "logic/catalogo.h"
+#include "logic/montante.h"
 
 namespace skirmara::inventario {
 
@@ -36,38 +39,62 @@ const std::vector<NomeLugar>& nomesLugares();
 // "Character" for "personagem"; the key itself when unknown.
 std::string nomeLugar(const std::string& chave);
 
+// A slot's entry inside a set.
+struct Entrada {
+  std::optional<int> modelo;           // a JSON integer card number; none when missing, null or malformed
+  bool nft = false;                    // "origem" is "nft"; anything else is a game item
+  std::optional<double> bloqueadoAte;  // ms since 1970 until which the slot cannot change
+  // The catalogue card; null when empty or unknown.
+  const Carta* carta() const;
+  bool operator==(const Entrada&) const = default;
+};
+// A set: slot key -> entry, for the slots of nomesLugares() whose value is an object.
+using Conjunto = std::map<std::string, Entrada>;
+
 // The "lugares" part: the sets in order, the set used in matches, the lock length in hours.
 struct Lugares {
-  std::vector<json> conjuntos;  // each an object slot key -> entry (object or null)
-  int ativo = 0;
-  json esperaHoras = 24;  // shown as given
+  std::vector<Conjunto> conjuntos;          // the first maxConjuntos
+  int ativo = 0;                            // the set shown first (a count read leniently; 0 when missing)
+  Montante esperaHoras = std::int64_t{24};  // shown as given
+  // The set used in matches, as the equipment reads it: "ativo" a JSON integer indexing the list, or the
+  // sets an object keyed by text and "ativo" its key (a number as its decimal text). None when it names none.
+  std::optional<Conjunto> emUso;
+  bool operator==(const Lugares&) const = default;
 };
 Lugares lugares(const json* inv);
 
-// The entry of a slot in a set, or null when it is missing or not an object.
-const json* entrada(const json& conjunto, const std::string& lugar);
-// The catalogue card of an entry's "modelo"; null when empty or unknown.
-const Carta* cartaDe(const json* entrada);
-bool eNft(const json* entrada);
+// The entry of a slot in a set, or null when it has none.
+const Entrada* entrada(const Conjunto& conjunto, const std::string& lugar);
 // Hours left on the lock, rounded up; 0 without one or once it has passed.
-int horasBloqueio(const json* entrada, std::int64_t agoraMs);
-// Whether the wallet (the inventory's "nft") holds this card number.
-bool naCarteira(const json* inv, int modelo);
+int horasBloqueio(const Entrada* entrada, std::int64_t agoraMs);
+
+// The wallet (the inventory's "nft"): the catalogue cards whose number is a key of it. Its other keys
+// (malformed, unknown cards) count for nothing anywhere, so they are not kept.
+using Carteira = std::set<int>;
+Carteira carteira(const json* inv);
+
+// An identifier the server gave a listing or an item: opaque, sent back exactly as received.
+struct IdServidor {
+  json valor;  // null when missing
+  bool operator==(const IdServidor&) const = default;
+};
 
 // A game item of the inventory.
 struct ItemJogo {
-  json id;
+  IdServidor id;
   int modelo = 0;
   std::string nome;  // cleaned: one line, at most texto::maxNome characters
   std::string lugar;
   double raridade = 0;
-  json referencia;        // shown as given
-  json queima;            // shown as given
+  Montante referencia;
+  Montante queima;
   bool listado = false;   // "anuncio" is an object
-  json anuncio;           // the listing's "id"
-  json precoAnuncio;      // the listing's "preco"
+  IdServidor anuncio;     // the listing's "id"
+  Montante precoAnuncio;  // the listing's "preco"
   bool equipado = false;  // "equipado" is a non-empty list
   const Carta* carta() const { return catalogo::carta(modelo); }
+  json toJson() const;
+  bool operator==(const ItemJogo&) const = default;
 };
 // The first maxItens game items, in the server's order; entries that are not objects are skipped.
 std::vector<ItemJogo> itens(const json* inv);
@@ -79,11 +106,12 @@ struct Candidato {
   const Carta* carta = nullptr;
   bool nft = false;
   std::string nome;
-  json escolha;  // {"origem": "nft", "ref": number} or {"origem": "jogo", "ref": item id}
+  IdServidor ref;  // the card number for an NFT card, the item's id for a game item
 };
 // NFT cards of the wallet for this slot, then free game items for it, each by rarity high to low; at most
 // maxCandidatos of them.
-std::vector<Candidato> candidatos(const json* inv, const std::string& lugar);
+std::vector<Candidato> candidatos(const Carteira& nft, const std::vector<ItemJogo>& itens,
+                                  const std::string& lugar);
 
 // The price field: trimmed text as a whole number, or none.
 std::optional<std::int64_t> preco(const std::string& texto);
@@ -101,9 +129,6 @@ struct Filtro {
 };
 const std::vector<Filtro>& filtros();
 
-// "/api/mercado", with "?lugar=<key>", "meus=1" joined by "&" when set. The key is query-encoded.
-std::string caminho(const std::optional<std::string>& lugar, bool meus);
-
 // Listings read from one answer; the rest is skipped unread. The answer is already narrowed by slot or to
 // the player's own, and its rows (built as the list scrolls) are some 160 000 pixels of scrolling.
 inline constexpr std::size_t maxAnuncios = 2000;
@@ -113,16 +138,18 @@ inline constexpr std::size_t maxAnuncios = 2000;
 std::optional<std::int64_t> lerPreco(const json& valor);
 
 struct Anuncio {
-  json id;
+  inventario::IdServidor id;
   std::optional<int> modelo;
   std::string nome;                         // cleaned: one line, at most texto::maxNome characters
   std::optional<std::string> vendedorNome;  // cleaned likewise
-  json referencia;
+  Montante referencia;
   std::optional<std::int64_t> preco;  // by lerPreco
   bool meu = false;
   const Carta* carta() const { return modelo ? catalogo::carta(*modelo) : nullptr; }
   // The buy button is a convenience; the server decides.
   bool podeComprar(std::int64_t moedas) const { return !meu && preco && moedas >= *preco; }
+  json toJson() const;
+  bool operator==(const Anuncio&) const = default;
 };
 // The answer's first maxAnuncios listings, in order; entries that are not objects are skipped.
 std::vector<Anuncio> anuncios(const json& resposta);

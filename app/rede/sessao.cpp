@@ -322,11 +322,11 @@ QCoro::Task<void> Sessao::_guardarCosEmFundo() {
 
 // ---------------------------------------------------------------- inventory and missions
 
-QCoro::Task<Json> Sessao::carregarInventario() {
+QCoro::Task<protocolo::api::Inventario> Sessao::carregarInventario() {
   QPointer<Sessao> self(this);
-  Json r = co_await get(QStringLiteral("/api/inventario"));
+  protocolo::api::Inventario r = co_await pedir(protocolo::api::LerInventario{});
   if (!self) co_return r;
-  _inventario = r;  // bounded: every received value is at most json::maxProfundidade deep
+  _inventario = r;
   emit mudou();
   co_return r;
 }

@@ -19,6 +19,7 @@
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
 #include "logic/protocolo/api_conta.h"
+#include "logic/protocolo/api_inventario.h"
 #include "logic/protocolo/api_missoes.h"
 #include "platform/opcoes.h"
 #include "rede/canal_lobby.h"
@@ -59,7 +60,7 @@ class Sessao : public QObject {
   // Wall-clock milliseconds (of relogio()) when the player entered the queue.
   std::optional<qint64> filaDesde() const { return _canal->filaDesde(); }
   const std::vector<MensagemChat>& chat() const { return _canal->chat(); }
-  const std::optional<nlohmann::json>& inventario() const { return _inventario; }
+  const std::optional<protocolo::api::Inventario>& inventario() const { return _inventario; }
   bool aIniciar() const { return _aIniciar; }
   Relogio& relogio() const { return _relogio; }
   const Opcoes& opcoes() const { return _opcoes; }
@@ -98,7 +99,7 @@ class Sessao : public QObject {
   QCoro::Task<void> guardarCos(Cosmetico cos);
 
   // --- Inventory and missions ---
-  QCoro::Task<nlohmann::json> carregarInventario();
+  QCoro::Task<protocolo::api::Inventario> carregarInventario();
   // The missions answers write the level, XP and claimable count they carry into the profile; a claim
   // reloads the profile behind its answer.
   QCoro::Task<protocolo::api::Missoes> carregarMissoes();
@@ -170,7 +171,7 @@ class Sessao : public QObject {
   Cosmetico _cos;
   bool _banido = false;
   std::optional<QString> _erro;
-  std::optional<nlohmann::json> _inventario;
+  std::optional<protocolo::api::Inventario> _inventario;
 
   Temporizador* _temporizador;
   bool _temporizadorLigaLobby = false;

@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as the inventory answer, read as the session reads it (the bounded REST
 // reader) and turned into the active equipment and its loadout, with and without free cards; and read as
-// game items and as market listings, which stay within their bounds with cleaned one-line names.
+// game items and as market listings, which stay within their bounds with cleaned one-line names. The typed
+// answers read whatever comes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "fuzz_protocolo_comum.h"
 #include "logic/catalogo.h"
 #include "logic/inventario.h"
+#include "logic/protocolo/api_inventario.h"
+#include "logic/protocolo/api_mercado.h"
 #include "logic/texto.h"
 #include "rede/cliente_pedidos.h"
 
@@ -21,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   } catch (const skirmara::ErroApi&) {
     return 0;
   }
+  namespace api = skirmara::protocolo::api;
+  const auto tipado = api::Inventario::de(inventario);
+  exigir(tipado.valor.has_value());
+  exigir(tipado.valor->lugares.conjuntos.size() <= skirmara::inventario::maxConjuntos);
+  exigir(api::ListaMercado::de(inventario).valor.has_value());
+  exigir(api::Queimado::de(inventario).valor.has_value());
   for (const bool livres : {false, true}) {
     const skirmara::Equipamento eq = skirmara::catalogo::equipamentoAtivo(&inventario, livres);
+
     for (const auto& [lugar, item] : eq.itens) {
       exigir(skirmara::catalogo::carta(item.carta.id) != nullptr);
       exigir(item.escala == 1.0 || item.escala == 1.0 / 3);

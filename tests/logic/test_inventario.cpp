@@ -1,4 +1,4 @@
-// The readers behind the inventory and market screens: lock hours, the price field and the market query.
+// The readers behind the inventory and market screens: lock hours, the price field, the wallet and the lists.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -13,7 +13,20 @@
 using namespace skirmara;
 using Json = nlohmann::json;
 
-TEST(LeituraInventario, LockHoursPriceAndQuery) {
+namespace {
+
+// A slot entry as the inventory reader gives it; none when the reader keeps no entry.
+std::optional<inventario::Entrada> entradaLida(const Json& entrada) {
+  const Json inv = {{"lugares", {{"conjuntos", {{{"helmet", entrada}}}}}}};
+  const auto l = inventario::lugares(&inv);
+  if (l.conjuntos.empty()) return std::nullopt;
+  const inventario::Entrada* e = inventario::entrada(l.conjuntos[0], "helmet");
+  return e ? std::optional(*e) : std::nullopt;
+}
+
+}  // namespace
+
+TEST(LeituraInventario, LockHoursAndPrice) {
   const std::int64_t agora = 1'800'000'000'000;
   struct {
     Json entrada;
@@ -27,8 +40,12 @@ TEST(LeituraInventario, LockHoursPriceAndQuery) {
                    {Json::object(), 0},
                    {{{"bloqueadoAte", "soon"}}, 0},
                    {{{"bloqueadoAte", 1e300}}, 1'000'000}};
-  for (const auto& b : bloqueios)
-    EXPECT_EQ(inventario::horasBloqueio(&b.entrada, agora), b.horas) << b.entrada;
+  for (const auto& b : bloqueios) {
+    const auto e = entradaLida(b.entrada);
+    ASSERT_TRUE(e) << b.entrada;
+    EXPECT_EQ(inventario::horasBloqueio(&*e, agora), b.horas) << b.entrada;
+  }
+  EXPECT_EQ(inventario::horasBloqueio(nullptr, agora), 0);
 
   struct {
     const char* texto;
@@ -36,11 +53,6 @@ TEST(LeituraInventario, LockHoursPriceAndQuery) {
   } precos[] = {{" 250 ", 250}, {"250", 250}, {"25.5", {}}, {"abc", {}}, {"", {}},
                 {"   ", {}},    {"12a", {}},  {"-5", -5},   {"+7", 7},   {"99999999999999999999", {}}};
   for (const auto& p : precos) EXPECT_EQ(inventario::preco(p.texto), p.preco) << p.texto;
-
-  EXPECT_EQ(mercado::caminho(std::nullopt, false), "/api/mercado");
-  EXPECT_EQ(mercado::caminho(std::nullopt, true), "/api/mercado?meus=1");
-  EXPECT_EQ(mercado::caminho("arma", true), "/api/mercado?lugar=arma&meus=1");
-  EXPECT_EQ(mercado::caminho("a&b=c", false), "/api/mercado?lugar=a%26b%3Dc");
 }
 
 TEST(LeituraInventario, MalformedPartsReadAsEmpty) {
@@ -56,9 +68,10 @@ TEST(LeituraInventario, MalformedPartsReadAsEmpty) {
   EXPECT_TRUE(itens[0].listado);
   EXPECT_FALSE(itens[0].equipado);
   EXPECT_EQ(inventario::acoes(itens[0]), std::vector<std::string>{"cancelar"});
-  const auto c = inventario::candidatos(&inv, "helmet");
+  const auto c = inventario::candidatos(inventario::carteira(&inv), itens, "helmet");
   ASSERT_EQ(c.size(), 1u);  // the listed item is not offered; "x1" is no card number
-  EXPECT_EQ(c[0].escolha, (Json{{"origem", "nft"}, {"ref", 301101}}));
+  EXPECT_TRUE(c[0].nft);
+  EXPECT_EQ(c[0].ref.valor, Json(301101));
   const auto a = mercado::anuncios({{"anuncios", {1, {{"id", 1}, {"preco", "cheap"}}}}});
   ASSERT_EQ(a.size(), 1u);
   EXPECT_FALSE(a[0].podeComprar(1'000'000));  // a price that is not a number is never affordable
@@ -114,12 +127,13 @@ TEST(LeituraInventario, ListsAreBoundedAndNamesCleanedWhileReading) {
   const Json inv = {{"itens", itens}};
   const auto li = inventario::itens(&inv);
   ASSERT_EQ(li.size(), inventario::maxItens);
-  EXPECT_EQ(li.back().id, Json(inventario::maxItens - 1));
+  EXPECT_EQ(li.back().id.valor, Json(inventario::maxItens - 1));
   const auto la = mercado::anuncios({{"anuncios", anuncios}});
   ASSERT_EQ(la.size(), mercado::maxAnuncios);
-  EXPECT_EQ(la.back().id, Json(mercado::maxAnuncios - 1));
+  EXPECT_EQ(la.back().id.valor, Json(mercado::maxAnuncios - 1));
   EXPECT_EQ(caixas::lista({{"caixas", caixasLista}}).size(), caixas::maxCaixas);
-  EXPECT_LE(inventario::candidatos(&inv, "helmet").size(), inventario::maxCandidatos);
+  EXPECT_LE(inventario::candidatos(inventario::carteira(&inv), li, "helmet").size(),
+            inventario::maxCandidatos);
 
   for (const std::string& nome : {li[0].nome, la[0].nome, *la[0].vendedorNome}) {
     EXPECT_LE(texto::caracteres(nome), texto::maxNome);

@@ -415,11 +415,12 @@ TEST(Sessao, MissionAnswersUpdateProfileOnlyOnceItExists) {
 TEST(Sessao, InventoryAnswerIsKept) {
   AmbienteSessao a;
   a.criar();
-  a.lobby.rota("GET", QStringLiteral("/api/inventario"), Resposta::de({{"itens", Json::array()}}));
+  a.lobby.rota("GET", QStringLiteral("/api/inventario"), Resposta::de({{"itens", {{{"id", "it-9"}}}}}));
   auto e = correr(a.sessao->carregarInventario());
   ASSERT_TRUE(acabar(e));
   ASSERT_TRUE(a.sessao->inventario());
-  EXPECT_EQ(*a.sessao->inventario(), (Json{{"itens", Json::array()}}));
+  ASSERT_EQ(a.sessao->inventario()->itens.size(), 1u);
+  EXPECT_EQ(a.sessao->inventario()->itens[0].id.valor, Json("it-9"));
   EXPECT_EQ(a.notificacoes, 1);
 }
 

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/tarefas.h"
 #include "support/lobby_economia.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/dialogos.h"
 #include "ui/kit/folha.h"
@@ -58,6 +60,14 @@ struct AmbienteEconomia {
     auto* av = kit::Avisos::de(contexto);
     return av ? av->atual() : QString();
   }
+  // A sync point: once the screen's action has ended (its runner idle), a profile request made now reaches
+  // the lobby after whatever the action sent, so "nothing was sent" can be read once it has arrived.
+  bool marcar(const kit::Acoes* acoes = nullptr) {
+    if (acoes && !esperarAte([&] { return !acoes->ocupado(); })) return false;
+    const int antes = a.lobby.contar(QStringLiteral("/api/eu"));
+    emFundo(a.sessao->atualizarPerfil());
+    return esperarAte([&] { return a.lobby.contar(QStringLiteral("/api/eu")) > antes; });
+  }
   // Every request to this path as the peer got it.
   std::vector<PedidoGravado> pedidos(const char* caminho) const {
     return a.lobby.pedidosPara(QString::fromLatin1(caminho));
@@ -95,10 +105,6 @@ inline void digitar(const QString& texto) {
   if (!foco) return;
   QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(foco, texto);
-}
-
-inline void pausa(int ms = 30) {
-  esperarAte([] { return false; }, ms);
 }
 
 }  // namespace skirmara::teste

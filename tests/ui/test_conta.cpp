@@ -559,7 +559,7 @@ TEST(EcraConta, NoItemOfTheDeletedAccountsInventoryShowsAfterwards) {
     auto carga = correr(t.a.sessao->carregarInventario());
     ASSERT_TRUE(esperarAte([&] { return carga->pronta; }));
     ASSERT_TRUE(t.a.sessao->inventario().has_value());
-    ASSERT_NE(t.a.sessao->inventario()->dump().find("it-1"), std::string::npos);
+    ASSERT_NE(t.a.sessao->inventario()->toJson().dump().find("it-1"), std::string::npos);
 
     t.lobby.falharContaNova = falhaNova;
     QTest::mouseClick(t.ecra->botaoApagar(), Qt::LeftButton);
@@ -571,7 +571,7 @@ TEST(EcraConta, NoItemOfTheDeletedAccountsInventoryShowsAfterwards) {
     }));
     t.parado();
     const auto& depois = t.a.sessao->inventario();
-    EXPECT_TRUE(!depois || depois->dump().find("it-1") == std::string::npos);
+    EXPECT_TRUE(!depois || depois->toJson().dump().find("it-1") == std::string::npos);
 
     auto* inventario = new EcraInventario(0, *t.a.sessao);
     qobject_cast<kit::PilhaPaginas*>(t.ecra->parentWidget())->empurrar(inventario);
@@ -579,10 +579,10 @@ TEST(EcraConta, NoItemOfTheDeletedAccountsInventoryShowsAfterwards) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(inventario->linhasItens().empty());
     for (const auto* l : inventario->linhas()) {
-      EXPECT_TRUE(!l->entrada() || l->entrada()->dump().find("301101") == std::string::npos) << l->lugar();
+      EXPECT_TRUE(!l->entrada() || l->entrada()->modelo != 301101) << l->lugar();
     }
     const auto& agora = t.a.sessao->inventario();
-    EXPECT_TRUE(!agora || agora->dump().find("it-1") == std::string::npos);
+    EXPECT_TRUE(!agora || agora->toJson().dump().find("it-1") == std::string::npos);
     inventario->fechar();
   }
 }

@@ -126,7 +126,7 @@ TEST(EconomiaHostil, HugeListsAreBoundedAndBuiltAsTheyScroll) {
        [](Hostil& t) { return static_cast<int>(t.mercado->anuncios().size()); },
        [](Hostil& t) { return static_cast<int>(t.mercado->linhas().size()); },
        [](Hostil& t) { return t.mercado->lista(); },
-       [](Hostil& t) { return t.mercado->linhas().back()->anuncio().id.get<std::string>(); },
+       [](Hostil& t) { return t.mercado->linhas().back()->anuncio().id.valor.get<std::string>(); },
        mercado::maxAnuncios, "a" + std::to_string(mercado::maxAnuncios - 1)},
       {"inventory items",
        [](Hostil& t) {
@@ -138,7 +138,7 @@ TEST(EconomiaHostil, HugeListsAreBoundedAndBuiltAsTheyScroll) {
        [](Hostil& t) { return static_cast<int>(t.inventario->itens().size()); },
        [](Hostil& t) { return static_cast<int>(t.inventario->linhasItens().size()); },
        [](Hostil& t) { return t.inventario->rolarItens(); },
-       [](Hostil& t) { return t.inventario->linhasItens().back()->item().id.get<std::string>(); },
+       [](Hostil& t) { return t.inventario->linhasItens().back()->item().id.valor.get<std::string>(); },
        inventario::maxItens, "i" + std::to_string(inventario::maxItens - 1)},
   };
   for (const auto& c : casos) {
@@ -212,7 +212,7 @@ TEST(EconomiaHostil, AbsurdPricesNeverOfferBuyAndAmountsPrintPlain) {
   ASSERT_TRUE(t.abrirMercado());
   ASSERT_EQ(t.mercado->linhas().size(), std::size(precos));
   for (auto* linha : t.mercado->linhas()) {
-    SCOPED_TRACE(linha->anuncio().id.dump());
+    SCOPED_TRACE(linha->anuncio().id.valor.dump());
     EXPECT_FALSE(linha->botao()->isEnabled());
     const QString textos = linha->botao()->text() + linha->subtitulo()->text();
     EXPECT_FALSE(textos.contains(QLatin1Char('e'), Qt::CaseSensitive) &&
@@ -242,10 +242,16 @@ TEST(EconomiaHostil, CoinTextsAtTheLimitsHaveNoExponent) {
       {420.0, "420", "420"},
       {999999, "999999", "999999"},
       {1234567, "1.2M", "1234567"},
+      // A text in place of a number: one line, cut.
+      {"twenty coins or so, maybe", "twenty coins or…", "twenty coins or…"},
+      {"a\nb", "a b", "a b"},
+      {nullptr, "", ""},
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(ecra::textoMoedasDado(c.valor), QString::fromLatin1(c.dado)) << c.valor.dump();
-    EXPECT_EQ(ecra::textoMoedasExato(c.valor), QString::fromLatin1(c.exato)) << c.valor.dump();
+    // As a screen gets it: the amount read from the answer.
+    const Montante m = Montante::de(&c.valor);
+    EXPECT_EQ(ecra::textoMoedasDado(m), QString::fromUtf8(c.dado)) << c.valor.dump();
+    EXPECT_EQ(ecra::textoMoedasExato(m), QString::fromUtf8(c.exato)) << c.valor.dump();
   }
   for (const double d : {static_cast<double>(max64), static_cast<double>(min64), 1e308, -1e308})
     EXPECT_FALSE(ecra::textoMoedas(d).contains(QLatin1Char('e'))) << d;

@@ -43,7 +43,7 @@ struct Inventario : AmbienteEconomia {
   }
   skirmara::detalhe::LinhaItem* item(const std::string& id) {
     for (auto* l : ecra->linhasItens())
-      if (l->item().id == id) return l;
+      if (l->item().id.valor == id) return l;
     return nullptr;
   }
   // The texts of the chooser's options, in order.
@@ -97,15 +97,16 @@ TEST(Inventario, LockHoursRoundUpAndOnlyAPassedLockOpensTheChooser) {
   EXPECT_EQ(e.linhas()[1]->foraCarteira()->text(), QStringLiteral("Not in your wallet — does not count"));
   EXPECT_EQ(e.linhas()[0]->foraCarteira(), nullptr);
 
-  // A locked row opens nothing; the free one opens the chooser.
+  // A locked row opens nothing (a tap that starts the chooser makes the runner busy at once); the free one
+  // opens the chooser.
   QTest::mouseClick(e.linhas()[0], Qt::LeftButton);
-  pausa();
+  EXPECT_FALSE(e.acoes()->ocupado());
   for (auto* f : t.app->findChildren<kit::Folha*>()) EXPECT_FALSE(f->isVisible());
   QTest::mouseClick(e.linhas()[3], Qt::LeftButton);
   auto* f = t.aberto<kit::Folha>();
   ASSERT_TRUE(f);
   f->dispensar();
-  pausa();
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/lugares").empty());  // closing without a choice sends nothing
 }
 
@@ -237,7 +238,7 @@ TEST(Inventario, GameItemMenusFollowTheItemsState) {
   EXPECT_TRUE(t.item(equipado)->subtitulo()->text().endsWith(QStringLiteral(" · equipped")));
 
   // Removing the listing goes by the listing's id; once out of every slot the item is free again.
-  const Json anuncio = t.item(listado)->item().anuncio;
+  const Json anuncio = t.item(listado)->item().anuncio.valor;
   EXPECT_TRUE(anuncio.is_string());
   emit t.item(listado)->escolhida("cancelar");
   ASSERT_TRUE(esperarPedidos(t, "/api/mercado/cancelar", 1));
@@ -273,7 +274,7 @@ TEST(Inventario, PriceDialogListsOnlyAWholeNumber) {
       ASSERT_TRUE(esperarAte([&] { return t.item(id) && t.item(id)->item().listado; }));
       EXPECT_EQ(t.item(id)->rotulos(), QStringList{QStringLiteral("Remove from market")});
     } else {
-      pausa(60);
+      ASSERT_TRUE(t.marcar(t.ecra->acoes()));
       EXPECT_TRUE(t.pedidos("/api/mercado/vender").empty()) << c.texto;
       EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas) << c.texto;  // no reload either
     }
@@ -293,7 +294,7 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
       d->rotuloTexto()->text(),
       QStringLiteral("The item is destroyed forever and you get 6 coins (30% of its reference price)."));
   botaoComTexto(d, QStringLiteral("Cancel"))->click();
-  pausa(60);
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/itens/queimar").empty());
 
   emit t.item(id)->escolhida("queimar");
@@ -317,7 +318,7 @@ TEST(Inventario, BurningAsksFirstAndTellsTheCoins) {
   ASSERT_TRUE(d);
   botaoComTexto(d, QStringLiteral("Burn"))->click();
   ASSERT_TRUE(esperarAte([&] { return t.avisoAtual(&e) == QStringLiteral("This item cannot be burned."); }));
-  pausa(60);
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), cargas);
 }
 

@@ -37,7 +37,7 @@ struct Mercado : AmbienteEconomia {
   }
   skirmara::detalhe::LinhaAnuncio* linha(const std::string& id) {
     for (auto* l : ecra->linhas())
-      if (l->anuncio().id == id) return l;
+      if (l->anuncio().id.valor == id) return l;
     return nullptr;
   }
 };
@@ -104,7 +104,7 @@ TEST(Mercado, BuyIsEnabledOnlyWhenTheCoinsReachThePriceAndOwnListingsOfferRemove
   EXPECT_EQ(meu->botao()->text(), QStringLiteral("Remove"));  // never a buy button, even at price 1
 
   // Removing an own listing needs no confirmation and reloads.
-  const Json id = meu->anuncio().id;
+  const Json id = meu->anuncio().id.valor;
   const int antes = t.cargas();
   meu->botao()->click();
   ASSERT_TRUE(t.esperarCarga(antes));
@@ -125,7 +125,7 @@ TEST(Mercado, BuyingAsksFirstAndDecliningSendsNothing) {
   EXPECT_EQ(d->rotuloTitulo()->text(), QStringLiteral("Buy Quantum Sniper?"));
   EXPECT_EQ(d->rotuloTexto()->text(), QStringLiteral("Price: 120 coins (reference 40)."));
   botaoComTexto(d, QStringLiteral("Cancel"))->click();
-  pausa(60);
+  ASSERT_TRUE(t.marcar(t.ecra->acoes()));
   EXPECT_TRUE(t.pedidos("/api/mercado/comprar").empty());
   EXPECT_EQ(t.cargas(), antes);  // and no reload
 
@@ -330,7 +330,7 @@ TEST(Mercado, SellNeverCoversARowsButtonAndTheStripHasNoScrollBar) {
       const QRect b(l->botao()->mapTo(&e, QPoint(0, 0)), l->botao()->size());
       const QRect vista(e.lista()->viewport()->mapTo(&e, QPoint(0, 0)), e.lista()->viewport()->size());
       if (!vista.intersects(b)) continue;
-      EXPECT_FALSE(b.intersects(vender)) << l->anuncio().id;
+      EXPECT_FALSE(b.intersects(vender)) << l->anuncio().id.valor;
     }
     // The same gap between title and subtitle on rows of two and of three lines.
     std::set<int> folgas;

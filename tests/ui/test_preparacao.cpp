@@ -10,9 +10,11 @@
 #include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
+#include "ui/ecras/ecra_inventario.h"
 #include "ui/ecras/ecra_jogo.h"
 #include "ui/ecras/ecra_menu.h"
 #include "ui/ecras/ecra_preparacao.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/avisos.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -162,6 +164,35 @@ TEST(Preparacao, CompetitiveCountsTheLeagueShareOfAdvantages) {
   EXPECT_EQ(e.descricao()->text(),
             QStringLiteral("Ranked by league. Card advantages are reduced in higher leagues — "
                            "skill matters more."));
+}
+
+// "Edit" opens the loadout editor once, however often it is pressed, and its closing reloads the loadout.
+TEST(Preparacao, EditOpensOneLoadoutEditorAndItsClosingReloads) {
+  const auto [personagem, arma] = cartasDeTeste();
+  ASSERT_TRUE(personagem && arma);
+  Preparacao t;
+  ASSERT_TRUE(t.a.arrancarLigado());
+  auto& e = t.abrir(false);
+  ASSERT_TRUE(esperarAte([&] { return t.a.lobby.contar(QStringLiteral("/api/inventario")) == 1; }));
+  ASSERT_TRUE(e.editar()->isEnabled());
+  e.editar()->click();
+  e.editar()->click();
+  auto* inv = qobject_cast<EcraInventario*>(t.app->pilha()->topo());
+  ASSERT_TRUE(inv);
+  EXPECT_EQ(inv->aba(), 0);
+  EXPECT_EQ(t.app->findChildren<EcraInventario*>().size(), 1u);
+  ASSERT_TRUE(esperarAte([&] { return t.a.lobby.contar(QStringLiteral("/api/inventario")) == 2; }));
+
+  // The editor changed the loadout; back on this screen the new one shows.
+  t.a.lobby.rota("GET", QStringLiteral("/api/inventario"),
+                 Resposta::de({{"lugares",
+                                {{"ativo", 0},
+                                 {"conjuntos", {{{"arma", {{"modelo", arma->id}, {"origem", "jogo"}}}}}}}}}));
+  inv->fechar();
+  ASSERT_TRUE(esperarAte([&] { return e.tiles()[1]->carta().has_value() && !e.acoes()->ocupado(); }));
+  EXPECT_EQ(t.a.lobby.contar(QStringLiteral("/api/inventario")), 3);
+  EXPECT_EQ(e.tiles()[1]->carta()->id, arma->id);
+  EXPECT_FALSE(e.tiles()[1]->destaque());  // a game item: the thin border
 }
 
 TEST(Preparacao, QueueShowsItsClockAndCancelLeavesIt) {

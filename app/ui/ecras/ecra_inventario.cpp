@@ -15,10 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
+#include "logic/protocolo/api_mercado.h"
 #include "platform/relogio.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/carga.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -30,16 +31,13 @@
 
 namespace skirmara {
 
-using Json = nlohmann::json;
+namespace api = protocolo::api;
 using ecra::etiqueta;
 
 namespace {
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
-}
-QString dado(const Json& v) {
-  return q(skirmara::json::textoComoDado(v));
 }
 
 constexpr double terco = 1.0 / 3.0;
@@ -182,20 +180,19 @@ QWidget* linhaCandidato(const inventario::Candidato& c) {
   return w;
 }
 
-// A request body of one key; built outside coroutines, where g++ 12 mishandles braced JSON literals.
-
 }  // namespace
 
 namespace detalhe {
 
 // ------------------------------------------------------------------------------------------ LinhaLugar
 
-LinhaLugar::LinhaLugar(const std::string& lugar, const Json* entrada, const Json* inv, bool cartasLivres,
-                       std::int64_t agoraMs, QWidget* pai)
+LinhaLugar::LinhaLugar(const std::string& lugar, const inventario::Entrada* entrada,
+                       const inventario::Carteira& carteira, bool cartasLivres, std::int64_t agoraMs,
+                       QWidget* pai)
     : QWidget(pai), _lugar(lugar) {
   if (entrada) _entrada = *entrada;
-  const Carta* carta = inventario::cartaDe(entrada);
-  const bool nft = inventario::eNft(entrada);
+  const Carta* carta = entrada ? entrada->carta() : nullptr;
+  const bool nft = entrada && entrada->nft;
   _horas = inventario::horasBloqueio(entrada, agoraMs);
 
   setAttribute(Qt::WA_Hover);
@@ -218,7 +215,7 @@ LinhaLugar::LinhaLugar(const std::string& lugar, const Json* entrada, const Json
     _resumo = transparente(etiqueta(this, 12, 400, kit::branco(0.6), q(carta->resumo(nft ? 1.0 : terco))));
     _resumo->setWordWrap(true);
     col->addWidget(_resumo);
-    if (nft && !cartasLivres && !inventario::naCarteira(inv, carta->id)) {
+    if (nft && !cartasLivres && !carteira.count(carta->id)) {
       _fora = transparente(etiqueta(this, 12, 600, kit::cor(kit::cores::primario),
                                     QStringLiteral("Not in your wallet — does not count")));
       _fora->setWordWrap(true);
@@ -336,13 +333,12 @@ EcraInventario::EcraInventario(int abaInicial, QWidget* pai)
     : EcraInventario(abaInicial, Sessao::eu(), pai) {}
 
 EcraInventario::EcraInventario(int abaInicial, Sessao& sessao, QWidget* pai)
-    : kit::Pagina(pai), _sessao(sessao) {
+    : kit::Pagina(pai), _sessao(sessao), _acoes(new kit::Acoes(this)) {
   setObjectName(QStringLiteral("pagina"));
   _construir(abaInicial);
   connect(&_sessao, &Sessao::mudou, this, &EcraInventario::_mostrar);
   if (_sessao.inventario()) {
-    const auto l = inventario::lugares(&*_sessao.inventario());
-    _conjunto = l.ativo;
+    _conjunto = _sessao.inventario()->lugares.ativo;
     _carga->setTemConteudo(true);
   }
   _mostrar();
@@ -418,11 +414,11 @@ void EcraInventario::setConjunto(int conjunto) {
 QCoro::Task<void> EcraInventario::_carregar() {
   QPointer<EcraInventario> self(this);
   Sessao& s = _sessao;
-  const Json inv = co_await s.carregarInventario();
+  const api::Inventario inv = co_await s.carregarInventario();
   if (!self) co_return;
   // Every reload shows the set used in matches. The inventory is on screen from here on, so a failing
   // profile request after it cannot put the error page in its place.
-  _conjunto = inventario::lugares(&inv).ativo;
+  _conjunto = inv.lugares.ativo;
   _mostrado.reset();
   _mostrar();
   _carga->setTemConteudo(true);
@@ -438,22 +434,24 @@ void EcraInventario::_mostrar() {
   if (_mostrado && *_mostrado == *inv && _conjuntoMostrado == _conjunto && _livresMostrado == livres) return;
   _mostrado = *inv;
   _livresMostrado = livres;
-  _mostrarLoadout(&*inv);
-  _mostrarItens(&*inv);
+  _mostrarLoadout(*inv);
+  _mostrarItens(*inv);
   _conjuntoMostrado = _conjunto;
 }
 
-void EcraInventario::_mostrarLoadout(const Json* inv) {
+void EcraInventario::_mostrarLoadout(const api::Inventario& inv) {
   const int rolado = _rolarLoadout->verticalScrollBar()->value();
   ecra::esvaziar(_colLoadout);
   _linhas.clear();
   _stats1 = _stats2 = nullptr;
   auto* pai = _colLoadout->parentWidget();
 
-  const auto l = inventario::lugares(inv);
+  const inventario::Lugares& l = inv.lugares;
   if (_conjunto < 0 || _conjunto >= static_cast<int>(l.conjuntos.size())) _conjunto = 0;
-  const Json vazio = Json::object();
-  const Json& conj = _conjunto < static_cast<int>(l.conjuntos.size()) ? l.conjuntos[_conjunto] : vazio;
+  const inventario::Conjunto vazio;
+  const inventario::Conjunto& conj = _conjunto < static_cast<int>(l.conjuntos.size())
+                                         ? l.conjuntos[static_cast<std::size_t>(_conjunto)]
+                                         : vazio;
 
   // 1. The set selector: choosing only changes the view.
   _seletor = new kit::Segmentos({{QStringLiteral("Set A"), {}}, {QStringLiteral("Set B"), {}}}, pai);
@@ -473,7 +471,8 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
     _estado = etiqueta(pai, 13, 400, kit::branco(0.6), QStringLiteral("Not the set used in matches."));
     linhaEstado->addWidget(_estado, 1);
     _usar = kit::botao(QStringLiteral("Use this set"), kit::EstiloBotao::texto, pai);
-    connect(_usar, &QPushButton::clicked, this, [this] { emFundo(_usarEsteConjunto()); });
+    connect(_usar, &QPushButton::clicked, this,
+            [this] { _acoes->iniciar(QStringLiteral("conjunto"), [this] { return _usarEsteConjunto(); }); });
     linhaEstado->addWidget(_usar);
   }
   _colLoadout->addLayout(linhaEstado);
@@ -482,17 +481,20 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
   const std::int64_t agora = _sessao.relogio().paredeMs();
   const bool livres = _sessao.cartasLivres();
   for (const auto& nl : inventario::nomesLugares()) {
-    const Json* e = inventario::entrada(conj, nl.chave);
-    auto* linha = new detalhe::LinhaLugar(nl.chave, e, inv, livres, agora, pai);
-    connect(linha, &detalhe::LinhaLugar::tocada, this,
-            [this, linha] { emFundo(_escolher(linha->lugar(), linha->entrada())); });
+    const inventario::Entrada* e = inventario::entrada(conj, nl.chave);
+    auto* linha = new detalhe::LinhaLugar(nl.chave, e, inv.nft, livres, agora, pai);
+    connect(linha, &detalhe::LinhaLugar::tocada, this, [this, linha] {
+      _acoes->iniciar(
+          QStringLiteral("lugar:") + q(linha->lugar()),
+          [this, lugar = linha->lugar(), entrada = linha->entrada()] { return _escolher(lugar, entrada); });
+    });
     _colLoadout->addWidget(linha);
     _linhas.push_back(linha);
   }
 
   // 4. What the set used in matches gives, at full advantage.
   if (_conjunto == l.ativo) {
-    const Equipamento eq = catalogo::equipamentoAtivo(inv, livres);
+    const Equipamento eq = catalogo::equipamentoAtivo(&inv, livres);
     const Loadout lo = eq.loadout(1.0);
     auto* caixa = new kit::Superficie(pai, kit::cores::superficie, kit::medidas::raio);
     caixa->setBorda(kit::comOpacidade(kit::cores::secundario, 0.4), 1);
@@ -516,7 +518,7 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
   // 5. The rules.
   _regras = etiqueta(
       pai, 12, 400, kit::branco(0.55),
-      QStringLiteral("One card per slot. A filled slot can only be changed ") + dado(l.esperaHoras) +
+      QStringLiteral("One card per slot. A filled slot can only be changed ") + q(l.esperaHoras.texto()) +
           QStringLiteral(" h after the last change. NFT cards count in full; game items give 1/3 of "
                          "the advantage. NFT cards only count while they are in your linked wallet."));
   _regras->setWordWrap(true);
@@ -527,7 +529,7 @@ void EcraInventario::_mostrarLoadout(const Json* inv) {
   _rolarLoadout->verticalScrollBar()->setValue(rolado);
 }
 
-void EcraInventario::_mostrarItens(const Json* inv) {
+void EcraInventario::_mostrarItens(const api::Inventario& inv) {
   const int rolado = _rolarItens->verticalScrollBar()->value();
   const int antes = _listaItens ? _listaItens->construidas() : 0;
   ecra::esvaziar(_colItens);
@@ -535,7 +537,7 @@ void EcraInventario::_mostrarItens(const Json* inv) {
   _listaItens = nullptr;
   _semItens = nullptr;
   auto* pai = _colItens->parentWidget();
-  _itens = inventario::itens(inv);
+  _itens = inv.itens;
   if (_itens.empty()) {
     _semItens =
         etiqueta(pai, 14, 400, kit::branco(0.6),
@@ -554,8 +556,10 @@ void EcraInventario::_mostrarItens(const Json* inv) {
   _colItens->addWidget(_listaItens->corpo());
   _listaItens->mostrar(static_cast<int>(_itens.size()), [this](int i, QWidget* dono) -> QWidget* {
     auto* linha = new detalhe::LinhaItem(_itens[static_cast<std::size_t>(i)], dono);
-    connect(linha, &detalhe::LinhaItem::escolhida, this,
-            [this, linha](const std::string& acao) { emFundo(_acao(acao, linha->item())); });
+    connect(linha, &detalhe::LinhaItem::escolhida, this, [this, linha](const std::string& acao) {
+      _acoes->iniciar(QStringLiteral("item"),
+                      [this, acao, item = linha->item()] { return _acao(acao, item); });
+    });
     _linhasItens.push_back(linha);
     return linha;
   });
@@ -565,32 +569,21 @@ void EcraInventario::_mostrarItens(const Json* inv) {
   _rolarItens->verticalScrollBar()->setValue(rolado);
 }
 
-QCoro::Task<void> EcraInventario::_enviar(QString caminho, Json corpo) {
-  QPointer<EcraInventario> self(this);
-  Sessao& s = _sessao;
-  try {
-    co_await s.post(caminho, std::move(corpo));
-  } catch (const std::exception& e) {
-    if (auto* eu = self.data(); eu && eu->mostrada()) aviso(this, e);
-    throw;
-  }
-}
-
 QCoro::Task<void> EcraInventario::_usarEsteConjunto() {
   QPointer<EcraInventario> self(this);
-  try {
-    co_await _enviar(QString::fromUtf8("/api/lugares/conjunto"), json::umCampo("conjunto", _conjunto));
-  } catch (...) {
-    co_return;
-  }
+  Sessao& s = _sessao;
+  const api::UsarConjunto pedido{_conjunto};
+  auto tarefa = s.pedir(pedido);
+  co_await std::move(tarefa);
   if (!self) co_return;
-  co_await _carga->carregar();
+  emFundo(_carga->carregar());
 }
 
-QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<Json> entrada) {
+QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<inventario::Entrada> entrada) {
   QPointer<EcraInventario> self(this);
   const auto& inv = _sessao.inventario();
-  const auto cands = inventario::candidatos(inv ? &*inv : nullptr, lugar);
+  const auto cands =
+      inv ? inventario::candidatos(inv->nft, inv->itens, lugar) : std::vector<inventario::Candidato>{};
 
   auto* folha = new FolhaLugar(this, QString::fromUtf8("Choose ") + q(inventario::nomeLugar(lugar)));
   if (entrada) {
@@ -620,22 +613,19 @@ QCoro::Task<void> EcraInventario::_escolher(std::string lugar, std::optional<Jso
   const auto r = co_await folha->mostrar();
   if (!self || !mostrada() || !r) co_return;
 
-  Json corpo = json::umCampo("conjunto", _conjunto);
-  corpo["lugar"] = lugar;
-  if (*r == 0) {
-    corpo["origem"] = nullptr;
-  } else if (*r >= 1 && *r <= static_cast<int>(cands.size())) {
-    for (const auto& [k, v] : cands[*r - 1].escolha.items()) corpo[k] = v;
-  } else {
+  api::EscolherLugar pedido{.conjunto = _conjunto, .lugar = lugar, .origem = api::Origem::nenhuma, .ref = {}};
+  if (*r >= 1 && *r <= static_cast<int>(cands.size())) {
+    const auto& c = cands[static_cast<std::size_t>(*r - 1)];
+    pedido.origem = c.nft ? api::Origem::nft : api::Origem::jogo;
+    pedido.ref = c.ref;
+  } else if (*r != 0) {
     co_return;
   }
-  try {
-    co_await _enviar(QString::fromUtf8("/api/lugares"), std::move(corpo));
-  } catch (...) {
-    co_return;
-  }
+  Sessao& s = _sessao;
+  auto tarefa = s.pedir(std::move(pedido));
+  co_await std::move(tarefa);
   if (!self) co_return;
-  co_await _carga->carregar();
+  emFundo(_carga->carregar());
 }
 
 QCoro::Task<std::optional<std::int64_t>> EcraInventario::_pedirPreco(inventario::ItemJogo item) {
@@ -676,44 +666,36 @@ QCoro::Task<std::optional<std::int64_t>> EcraInventario::_pedirPreco(inventario:
 
 QCoro::Task<void> EcraInventario::_acao(std::string acao, inventario::ItemJogo item) {
   QPointer<EcraInventario> self(this);
-  try {
-    if (acao == "vender") {
-      const auto preco = co_await _pedirPreco(item);
-      if (!self || !mostrada() || !preco) co_return;
-      Json corpo = json::umCampo("item", item.id);
-      corpo["preco"] = *preco;
-      co_await _enviar(QString::fromUtf8("/api/mercado/vender"), std::move(corpo));
-    } else if (acao == "cancelar") {
-      co_await _enviar(QString::fromUtf8("/api/mercado/cancelar"), json::umCampo("anuncio", item.anuncio));
-    } else if (acao == "queimar") {
-      const bool sim = co_await confirmar(
-          this, QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?"),
-          QString::fromUtf8("The item is destroyed forever and you get ") +
-              ecra::textoMoedasExato(item.queima) + QString::fromUtf8(" coins (30% of its reference price)."),
-          QString::fromUtf8("Burn"));
-      if (!self || !sim || !mostrada()) co_return;
-      Sessao& s = _sessao;
-      Json r;
-      try {
-        r = co_await s.post(QString::fromUtf8("/api/itens/queimar"), json::umCampo("item", item.id));
-      } catch (const std::exception& e) {
-        if (auto* eu = self.data(); eu && eu->mostrada()) aviso(this, e);
-        co_return;
-      }
-      if (!self) co_return;
-      if (mostrada()) {
-        const Json* g = skirmara::json::campo(r, "ganho");
-        aviso(this, QString::fromUtf8("+") + (g ? ecra::textoMoedasDado(*g) : QString::fromUtf8("0")) +
-                        QString::fromUtf8(" coins"));
-      }
-    } else {
-      co_return;
-    }
-  } catch (...) {
-    co_return;  // already shown
+  Sessao& s = _sessao;
+  if (acao == "vender") {
+    const auto preco = co_await _pedirPreco(item);
+    if (!self || !mostrada() || !preco) co_return;
+    const api::VenderItem pedido{item.id, *preco};
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
+  } else if (acao == "cancelar") {
+    const api::CancelarAnuncio pedido{item.anuncio};
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
+  } else if (acao == "queimar") {
+    const QString titulo = QString::fromUtf8("Burn ") + q(item.nome) + QString::fromUtf8("?");
+    const QString texto = QString::fromUtf8("The item is destroyed forever and you get ") +
+                          ecra::textoMoedasExato(item.queima) +
+                          QString::fromUtf8(" coins (30% of its reference price).");
+    const QString rotulo = QString::fromUtf8("Burn");
+    const bool sim = co_await confirmar(this, titulo, texto, rotulo);
+    if (!self || !sim || !mostrada()) co_return;
+    const api::QueimarItem pedido{item.id};
+    auto tarefa = s.pedir(pedido);
+    const api::Queimado r = co_await std::move(tarefa);
+    if (!self) co_return;
+    if (mostrada())
+      aviso(this, QString::fromUtf8("+") + ecra::textoMoedasDado(r.ganho) + QString::fromUtf8(" coins"));
+  } else {
+    co_return;
   }
   if (!self) co_return;
-  co_await _carga->carregar();
+  emFundo(_carga->carregar());
 }
 
 }  // namespace skirmara

@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <nlohmann/json.hpp>
 
 #include "logic/inventario.h"
+#include "logic/protocolo/api_inventario.h"
 #include "ui/kit/paginas.h"
 
 class QLabel;
@@ -27,6 +27,7 @@ class Sessao;
 class CartaMini;
 
 namespace kit {
+class Acoes;
 class Carga;
 class Segmentos;
 }  // namespace kit
@@ -41,10 +42,11 @@ namespace detalhe {
 class LinhaLugar : public QWidget {
   Q_OBJECT
  public:
-  LinhaLugar(const std::string& lugar, const nlohmann::json* entrada, const nlohmann::json* inv,
-             bool cartasLivres, std::int64_t agoraMs, QWidget* pai = nullptr);
+  LinhaLugar(const std::string& lugar, const inventario::Entrada* entrada,
+             const inventario::Carteira& carteira, bool cartasLivres, std::int64_t agoraMs,
+             QWidget* pai = nullptr);
   const std::string& lugar() const { return _lugar; }
-  const std::optional<nlohmann::json>& entrada() const { return _entrada; }
+  const std::optional<inventario::Entrada>& entrada() const { return _entrada; }
   bool tocavel() const { return _horas < 1; }
   int horas() const { return _horas; }
   // "🔒 3h" while locked, empty otherwise.
@@ -66,7 +68,7 @@ class LinhaLugar : public QWidget {
 
  private:
   std::string _lugar;
-  std::optional<nlohmann::json> _entrada;
+  std::optional<inventario::Entrada> _entrada;
   int _horas = 0;
   bool _sobre = false;
   CartaMini* _tile = nullptr;
@@ -129,9 +131,11 @@ class EcraInventario : public kit::Pagina {
   // Item rows built at a time as the tab scrolls.
   static constexpr int loteItens = 20;
   QLabel* semItens() const { return _semItens; }
+  // The screen's one action runner: a slot, the set, an item's action.
+  kit::Acoes* acoes() const { return _acoes; }
 
   QCoro::Task<void> _carregar();
-  QCoro::Task<void> _escolher(std::string lugar, std::optional<nlohmann::json> entrada);
+  QCoro::Task<void> _escolher(std::string lugar, std::optional<inventario::Entrada> entrada);
   QCoro::Task<void> _acao(std::string acao, inventario::ItemJogo item);
   QCoro::Task<std::optional<std::int64_t>> _pedirPreco(inventario::ItemJogo item);
   QCoro::Task<void> _usarEsteConjunto();
@@ -139,11 +143,11 @@ class EcraInventario : public kit::Pagina {
  private:
   void _construir(int abaInicial);
   void _mostrar();
-  void _mostrarLoadout(const nlohmann::json* inv);
-  void _mostrarItens(const nlohmann::json* inv);
-  QCoro::Task<void> _enviar(QString caminho, nlohmann::json corpo);
+  void _mostrarLoadout(const protocolo::api::Inventario& inv);
+  void _mostrarItens(const protocolo::api::Inventario& inv);
 
   Sessao& _sessao;
+  kit::Acoes* _acoes = nullptr;
   int _aba = 0;
   int _conjunto = 0;
 
@@ -166,7 +170,7 @@ class EcraInventario : public kit::Pagina {
   ecra::ListaPreguicosa* _listaItens = nullptr;
   QLabel* _semItens = nullptr;
   // What is on screen, so a notification that changes nothing rebuilds nothing.
-  std::optional<nlohmann::json> _mostrado;
+  std::optional<protocolo::api::Inventario> _mostrado;
   int _conjuntoMostrado = -1;
   bool _livresMostrado = false;
 };

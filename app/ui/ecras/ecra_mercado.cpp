@@ -2,6 +2,7 @@
 #include "ui/ecras/ecra_mercado.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +12,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "logic/json/leitura.h"
+#include "logic/protocolo/api_mercado.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_inventario.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/carga.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -24,7 +26,7 @@
 
 namespace skirmara {
 
-using Json = nlohmann::json;
+namespace api = protocolo::api;
 using ecra::etiqueta;
 
 namespace {
@@ -114,7 +116,8 @@ void LinhaAnuncio::setMoedas(std::int64_t moedas) {
 
 EcraMercado::EcraMercado(QWidget* pai) : EcraMercado(Sessao::eu(), pai) {}
 
-EcraMercado::EcraMercado(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
+EcraMercado::EcraMercado(Sessao& sessao, QWidget* pai)
+    : kit::Pagina(pai), _sessao(sessao), _acoes(new kit::Acoes(this)) {
   setObjectName(QStringLiteral("pagina"));
   _construir();
   // The coins decide which buy buttons are enabled.
@@ -126,7 +129,7 @@ EcraMercado::EcraMercado(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sess
 }
 
 QString EcraMercado::caminho() const {
-  return q(mercado::caminho(_lugar, _meus));
+  return q(api::LerMercado{_lugar, _meus}.caminho());
 }
 
 void EcraMercado::_construir() {
@@ -217,7 +220,8 @@ void EcraMercado::_construir() {
   _botaoVender->setIconSize(QSize(20, 20));
   _botaoVender->setMinimumSize(120, 48);
   _botaoVender->setToolTip(QStringLiteral("List a game item from your inventory"));
-  connect(_botaoVender, &QPushButton::clicked, this, [this] { emFundo(_vender()); });
+  connect(_botaoVender, &QPushButton::clicked, this,
+          [this] { _acoes->iniciar(QStringLiteral("vender"), [this] { return _vender(); }); });
   _botaoVender->raise();
   _mostrarChips();
 }
@@ -266,15 +270,16 @@ void EcraMercado::setLugar(std::optional<std::string> lugar) {
 QCoro::Task<void> EcraMercado::_carregar() {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
-  const QString pedido = caminho();
+  const api::LerMercado pedido{_lugar, _meus};
   _aCarregar = true;
   _mostrar();
   try {
-    const Json r = co_await s.get(pedido);
+    auto tarefa = s.pedir(pedido);
+    api::ListaMercado r = co_await std::move(tarefa);
     if (!self) co_return;
     // A filter changed meanwhile: the load that follows shows the right list.
-    if (pedido == caminho()) {
-      _anuncios = mercado::anuncios(r);
+    if (pedido.lugar == _lugar && pedido.meus == _meus) {
+      _anuncios = std::move(r.anuncios);
       _erroTexto.reset();
       _mostrarLinhas();
       _mostrar();
@@ -316,10 +321,12 @@ void EcraMercado::_mostrarLinhas() {
   _linhas.clear();
   _lista->mostrar(static_cast<int>(_anuncios.size()), [this](int i, QWidget* pai) -> QWidget* {
     auto* linha = new detalhe::LinhaAnuncio(_anuncios[static_cast<std::size_t>(i)], _sessao.moeda(), pai);
-    connect(linha, &detalhe::LinhaAnuncio::comprar, this,
-            [this, linha] { emFundo(_comprar(linha->anuncio())); });
-    connect(linha, &detalhe::LinhaAnuncio::cancelar, this,
-            [this, linha] { emFundo(_cancelar(linha->anuncio())); });
+    connect(linha, &detalhe::LinhaAnuncio::comprar, this, [this, linha] {
+      _acoes->iniciar(QStringLiteral("comprar"), [this, a = linha->anuncio()] { return _comprar(a); });
+    });
+    connect(linha, &detalhe::LinhaAnuncio::cancelar, this, [this, linha] {
+      _acoes->iniciar(QStringLiteral("cancelar"), [this, a = linha->anuncio()] { return _cancelar(a); });
+    });
     _linhas.push_back(linha);
     return linha;
   });
@@ -344,40 +351,42 @@ QCoro::Task<void> EcraMercado::_comprar(mercado::Anuncio anuncio) {
   const QString rotulo = QString::fromUtf8("Buy");
   const bool sim = co_await confirmar(this, titulo, texto, rotulo);
   if (!self || !sim || !mostrada()) co_return;
+  const api::ComprarAnuncio pedido{anuncio.id};
+  std::exception_ptr falha;
   try {
-    const QString caminhoPedido = QString::fromUtf8("/api/mercado/comprar");
-    const Json corpo = json::umCampo("anuncio", anuncio.id);
-    co_await s.post(caminhoPedido, corpo);
-    if (!self) co_return;
-    aviso(this, QString::fromUtf8("Bought! It is in your Inventory."));
-  } catch (const std::exception& e) {
-    if (!self) co_return;
-    aviso(this, e);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
+  } catch (...) {
+    falha = std::current_exception();
   }
-  // Reload in both cases, so a listing sold meanwhile disappears.
-  co_await _carga->carregar();
+  if (!self) co_return;
+  if (!falha) aviso(this, QString::fromUtf8("Bought! It is in your Inventory."));
+  // Reload in both cases, so a listing sold meanwhile disappears; the runner shows the failure.
+  emFundo(_carga->carregar());
+  if (falha) std::rethrow_exception(falha);
 }
 
 QCoro::Task<void> EcraMercado::_cancelar(mercado::Anuncio anuncio) {
   QPointer<EcraMercado> self(this);
   Sessao& s = _sessao;
+  const api::CancelarAnuncio pedido{anuncio.id};
+  std::exception_ptr falha;
   try {
-    const QString caminhoPedido = QString::fromUtf8("/api/mercado/cancelar");
-    const Json corpo = json::umCampo("anuncio", anuncio.id);
-    co_await s.post(caminhoPedido, corpo);
-    if (!self) co_return;
-  } catch (const std::exception& e) {
-    if (!self) co_return;
-    aviso(this, e);
+    auto tarefa = s.pedir(pedido);
+    co_await std::move(tarefa);
+  } catch (...) {
+    falha = std::current_exception();
   }
-  co_await _carga->carregar();
+  if (!self) co_return;
+  emFundo(_carga->carregar());
+  if (falha) std::rethrow_exception(falha);
 }
 
 QCoro::Task<void> EcraMercado::_vender() {
   QPointer<EcraMercado> self(this);
   co_await kit::abrirPagina(this, new EcraInventario(1, _sessao));
   if (!self || !mostrada()) co_return;
-  co_await _carga->carregar();
+  emFundo(_carga->carregar());
 }
 
 }  // namespace skirmara

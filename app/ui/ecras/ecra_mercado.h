@@ -25,6 +25,7 @@ namespace skirmara {
 class Sessao;
 
 namespace kit {
+class Acoes;
 class Carga;
 class Chip;
 class Spinner;
@@ -89,6 +90,8 @@ class EcraMercado : public kit::Pagina {
   QLabel* rodape() const { return _rodape; }
   QScrollArea* faixa() const { return _faixa; }
   QScrollArea* lista() const { return _rolar; }
+  // The screen's one action runner: buying or removing a listing, going to sell.
+  kit::Acoes* acoes() const { return _acoes; }
 
   // Sets the filters and reloads.
   void setMeus(bool meus);
@@ -112,6 +115,7 @@ class EcraMercado : public kit::Pagina {
   int _reservaVender() const;
 
   Sessao& _sessao;
+  kit::Acoes* _acoes = nullptr;
   std::optional<std::string> _lugar;
   bool _meus = false;
   std::vector<mercado::Anuncio> _anuncios;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "logic/json/leitura.h"
 #include "logic/perfil.h"
 #include "platform/preferencias.h"
 #include "platform/registo.h"
@@ -19,6 +18,7 @@
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_inventario.h"
 #include "ui/ecras/ecra_jogo.h"
+#include "ui/kit/acoes.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/ecra_comum.h"
@@ -68,7 +68,12 @@ EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, QWidget* pai)
 
 EcraPreparacao::EcraPreparacao(bool online, Sessao& sessao, Relogio& relogio, Preferencias& preferencias,
                                QWidget* pai)
-    : kit::Pagina(pai), _online(online), _sessao(sessao), _relogioBase(relogio), _prefs(preferencias) {
+    : kit::Pagina(pai),
+      _online(online),
+      _sessao(sessao),
+      _relogioBase(relogio),
+      _prefs(preferencias),
+      _acoes(new kit::Acoes(this)) {
   setObjectName(QStringLiteral("pagina"));
   _fabrica = [&relogio](const QUrl& url, const QString& modo) -> std::unique_ptr<FonteJogo> {
     return std::make_unique<FonteOnline>(url, modo, relogio);
@@ -179,7 +184,9 @@ void EcraPreparacao::_construir() {
   _editar = kit::botao(QStringLiteral("Edit"), kit::EstiloBotao::texto, c);
   _editar->setObjectName(QStringLiteral("editarLoadout"));
   _editar->setIcon(kit::icone(kit::Icone::lapis, kit::cor(kit::cores::primario), 18));
-  connect(_editar, &QPushButton::clicked, this, [this] { emFundo(_editarLoadout()); });
+  // Through the runner: a second press while the editor opens opens no second one.
+  connect(_editar, &QPushButton::clicked, this,
+          [this] { _acoes->iniciar(QStringLiteral("editar"), [this] { return _editarLoadout(); }); });
   cabecalho->addWidget(_editar);
   v->addLayout(cabecalho);
 

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <nlohmann/json_fwd.hpp>
 
 #include "logic/catalogo.h"
 #include "logic/fonte.h"
@@ -33,6 +32,7 @@ class Moedas;
 class CartaMini;
 
 namespace kit {
+class Acoes;
 class Segmentos;
 class Superficie;
 }  // namespace kit
@@ -75,6 +75,8 @@ class EcraPreparacao : public kit::Pagina {
   detalhe::NaFila* naFila() const { return _naFila; }
   QLabel* rodape() const { return _rodape; }
   Moedas* moedas() const { return _moedas; }
+  // The screen's one action runner: opening the loadout editor.
+  kit::Acoes* acoes() const { return _acoes; }
 
  private:
   friend class EcrasAcesso;  // test access to the queue and the training factor
@@ -95,6 +97,7 @@ class EcraPreparacao : public kit::Pagina {
   Relogio& _relogioBase;
   Preferencias& _prefs;
   FabricaOnline _fabrica;
+  kit::Acoes* _acoes = nullptr;
 
   Modo _modo = Modo::casual;
   bool _aEntrar = false;

@@ -21,7 +21,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "logic/json/leitura.h"
+#include "logic/montante.h"
 #include "ui/kit/disposicao.h"
 #include "ui/kit/tema.h"
 #include "ui/kit/textos.h"
@@ -94,34 +94,33 @@ inline QString centavos(double d) {
 // A coin amount as the server sent it: the number itself (decimals kept to the cent) below a million,
 // compact above, so 1e300 reads "999.9T+" rather than running across the row and 1e-9 reads "0" rather than
 // an exponent; a text in place of a number is cut.
-inline QString textoMoedasDado(const nlohmann::json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) {
-    const double d = v.get<double>();
-    if (std::abs(d) >= 1e6) return textoMoedas(d);
-    return QString::fromStdString(v.dump());
+inline QString textoMoedasDado(const Montante& m) {
+  if (const auto* i = std::get_if<std::int64_t>(&m.valor)) {
+    if (std::abs(static_cast<double>(*i)) >= 1e6) return textoMoedas(static_cast<double>(*i));
+    return QString::number(*i);
   }
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return QStringLiteral("0");
-    if (std::abs(d) >= 1e6) return textoMoedas(d);
-    return detalhe::centavos(d);
+  if (const auto* u = std::get_if<std::uint64_t>(&m.valor)) return textoMoedas(static_cast<double>(*u));
+  if (const auto* d = std::get_if<double>(&m.valor)) {
+    if (!std::isfinite(*d)) return QStringLiteral("0");
+    if (std::abs(*d) >= 1e6) return textoMoedas(*d);
+    return detalhe::centavos(*d);
   }
-  return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
+  return abreviar(QString::fromStdString(m.texto()), 16);
 }
 
 // A coin amount in full, for a dialog or a hint that has the room: every digit of a whole number
 // (2500000, never 2.5M or 2.5e+06), decimals kept to the cent; only past what any balance reaches the largest
 // value a screen shows. A text in place of a number is cut.
-inline QString textoMoedasExato(const nlohmann::json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return QString::fromStdString(v.dump());
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) return QStringLiteral("0");
-    if (std::abs(d) >= 1e18) return textoMoedas(d);
-    if (d == std::floor(d)) return QString::number(static_cast<long long>(d));
-    return detalhe::centavos(d);
+inline QString textoMoedasExato(const Montante& m) {
+  if (const auto* i = std::get_if<std::int64_t>(&m.valor)) return QString::number(*i);
+  if (const auto* u = std::get_if<std::uint64_t>(&m.valor)) return QString::number(*u);
+  if (const auto* d = std::get_if<double>(&m.valor)) {
+    if (!std::isfinite(*d)) return QStringLiteral("0");
+    if (std::abs(*d) >= 1e18) return textoMoedas(*d);
+    if (*d == std::floor(*d)) return QString::number(static_cast<long long>(*d));
+    return detalhe::centavos(*d);
   }
-  return abreviar(QString::fromStdString(json::textoComoDado(v)), 16);
+  return abreviar(QString::fromStdString(m.texto()), 16);
 }
 
 inline void setTexto(QLabel* l, const QString& t) {
