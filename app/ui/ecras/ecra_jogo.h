@@ -9,7 +9,6 @@
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/skirmara_game.h"
 #include "logic/fonte.h"
