@@ -99,11 +99,10 @@ void BM_AnaliseInteira(benchmark::State& estado) {
 }
 BENCHMARK(BM_AnaliseInteira)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The same events, nothing dropped: what the bound itself saves.
+// The same events, nothing dropped and no budget: what the bounds themselves save.
 void BM_AnaliseSemLimite(benchmark::State& estado) {
-  medirAnalise(estado, [](std::string_view t) {
-    return *json::analisar(t, json::maxResposta, std::numeric_limits<std::size_t>::max());
-  });
+  constexpr std::size_t tudo = std::numeric_limits<std::size_t>::max();
+  medirAnalise(estado, [](std::string_view t) { return *json::analisar(t, json::maxResposta, tudo, tudo); });
 }
 BENCHMARK(BM_AnaliseSemLimite)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -40,11 +40,13 @@ inline long rssKb() {
 inline QByteArray respostaMercado(int n) {
   using Json = nlohmann::json;
   Json l = Json::array();
+  // Appended rather than "a" + …: GCC 12 warns falsely (-Wrestrict) on that concatenation when optimising.
+  const auto texto = [](std::string inicio, int k) { return inicio.append(std::to_string(k)); };
   for (int i = 0; i < n; ++i)
-    l.push_back({{"id", "a" + std::to_string(i)},
+    l.push_back({{"id", texto("a", i)},
                  {"modelo", 301101},
-                 {"nome", "Listing number " + std::to_string(i)},
-                 {"vendedorNome", "Seller " + std::to_string(i % 97)},
+                 {"nome", texto("Listing number ", i)},
+                 {"vendedorNome", texto("Seller ", i % 97)},
                  {"referencia", 40},
                  {"preco", 100 + i % 900},
                  {"meu", false}});
