@@ -27,46 +27,11 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using namespace skirmara;
+using bench::LobbyMercado;
+using bench::respostaMercado;
 using bench::rssKb;
 using bench::SemSegredos;
-
-QByteArray respostaMercado(int n) {
-  Json l = Json::array();
-  for (int i = 0; i < n; ++i)
-    l.push_back({{"id", "a" + std::to_string(i)},
-                 {"modelo", 301101},
-                 {"nome", "Listing number " + std::to_string(i)},
-                 {"vendedorNome", "Seller " + std::to_string(i % 97)},
-                 {"referencia", 40},
-                 {"preco", 100 + i % 900},
-                 {"meu", false}});
-  return QByteArray::fromStdString(Json{{"anuncios", l}}.dump());
-}
-
-// Serves the big market answer for "/api/mercado" and an empty object for anything else.
-class LobbyMercado : public QTcpServer {
- public:
-  explicit LobbyMercado(QByteArray mercado) : _mercado(std::move(mercado)) {
-    connect(this, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = nextPendingConnection()) {
-        connect(s, &QTcpSocket::readyRead, s, [this, s] {
-          const QByteArray pedido = s->readAll();
-          const QByteArray linha = pedido.left(pedido.indexOf('\r'));
-          const QByteArray corpo = linha.startsWith("GET /api/mercado") ? _mercado : QByteArray("{}");
-          s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                   QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
-        });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-    listen(QHostAddress::LocalHost);
-  }
-
- private:
-  QByteArray _mercado;
-};
 
 void BM_Mercado100000(benchmark::State& estado) {
   QTemporaryDir pasta;

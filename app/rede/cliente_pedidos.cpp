@@ -2,7 +2,10 @@
 #include "rede/cliente_pedidos.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 #include <QNetworkAccessManager>
@@ -10,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "logic/json/leitura.h"
 #include "platform/opcoes.h"
@@ -20,16 +24,66 @@ namespace skirmara {
 
 using Json = nlohmann::json;
 
-Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
+namespace {
+
+std::string_view vista(const QByteArray& corpo) {
+  return {corpo.constData(), static_cast<std::size_t>(corpo.size())};
+}
+
+std::optional<Json> analisarResposta(std::string_view corpo) {
+  return json::analisar(corpo, static_cast<std::size_t>(ClientePedidos::maximoRespostaBytes));
+}
+
+// What the worker hands back: the parsed body, or what the parse threw (rethrown on the UI thread). Shared,
+// so that taking it out of the future copies no tree.
+struct Lido {
+  std::optional<Json> valor;
+  std::exception_ptr falha;
+};
+
+}  // namespace
+
+void ClientePedidos::_exigirLegivel(int codigo) {
   // Only a 2xx is an answer; a redirect's or an interim status's body is not read at all.
   if (codigo >= 300 && codigo < 400) throw ErroApi(codigo, textos::redirecao(codigo));
   if (codigo < 200) throw ErroApi(codigo, textos::estadoInesperado(codigo));
-  std::optional<Json> lido = json::analisar(corpo, static_cast<std::size_t>(maximoRespostaBytes));
+}
+
+Json ClientePedidos::_concluir(int codigo, std::optional<Json> lido) {
   if (!lido || !lido->is_object()) throw ErroApi(codigo, textos::erroServidor(codigo));
   Json v = std::move(*lido);
   if (codigo < 300) return v;
   if (auto e = json::texto(v, "erro")) throw ErroApi(codigo, QString::fromStdString(*e));
   throw ErroApi(codigo, textos::erroEstado(codigo));
+}
+
+Json ClientePedidos::lerResposta(int codigo, std::string_view corpo) {
+  _exigirLegivel(codigo);
+  return _concluir(codigo, analisarResposta(corpo));
+}
+
+QCoro::Task<Json> ClientePedidos::_ler(int codigo, QByteArray corpo) {
+  if (corpo.size() <= leituraForaBytes) co_return lerResposta(codigo, vista(corpo));
+  _exigirLegivel(codigo);
+  QPointer<ClientePedidos> self(this);
+  // The one other work off the UI thread besides the arena rasteriser, and as contained: the worker runs
+  // the Qt-free parse on its own share of the body (implicitly shared with an atomic count, only read) and
+  // touches nothing else; the value comes back through the future and is used here, on the UI thread.
+  auto trabalho = [corpo = std::move(corpo)] {
+    auto l = std::make_shared<Lido>();
+    try {
+      l->valor = analisarResposta(vista(corpo));
+    } catch (...) {
+      l->falha = std::current_exception();
+    }
+    return l;
+  };
+  QFuture<std::shared_ptr<Lido>> futuro = QtConcurrent::run(std::move(trabalho));
+  const std::shared_ptr<Lido> l = co_await futuro;
+  // The parse ran on its own; a client gone meanwhile ends the request as its transport would have.
+  if (!self) throw ErroApi(0, textos::semLigacao);
+  if (l->falha) std::rethrow_exception(l->falha);
+  co_return _concluir(codigo, std::move(l->valor));
 }
 
 ClientePedidos::ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent)
@@ -48,22 +102,22 @@ bool ClientePedidos::tokenAceite(const QString& token) {
 
 QCoro::Task<Json> ClientePedidos::pedido(QString metodo, QString caminho, bool autenticar,
                                          std::optional<Json> corpo) {
-  const Bruto r = co_await _pedir(std::move(metodo), std::move(caminho), autenticar, std::move(corpo));
-  co_return lerResposta(r.codigo,
-                        std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+  Bruto r = co_await _pedir(std::move(metodo), std::move(caminho), autenticar, std::move(corpo));
+  QCoro::Task<Json> leitura = _ler(r.codigo, std::move(r.corpo));
+  co_return co_await std::move(leitura);
 }
 
 QCoro::Task<QByteArray> ClientePedidos::getTexto(QString caminho) {
   Bruto r = co_await _pedir(QStringLiteral("GET"), std::move(caminho), true, std::nullopt);
-  (void)lerResposta(r.codigo,
-                    std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+  QCoro::Task<Json> leitura = _ler(r.codigo, r.corpo);
+  (void)co_await std::move(leitura);
   co_return std::move(r.corpo);
 }
 
 QCoro::Task<Json> ClientePedidos::postTexto(QString caminho, QByteArray corpoJson) {
-  const Bruto r = co_await _pedir(QStringLiteral("POST"), std::move(caminho), true, std::move(corpoJson));
-  co_return lerResposta(r.codigo,
-                        std::string_view(r.corpo.constData(), static_cast<std::size_t>(r.corpo.size())));
+  Bruto r = co_await _pedir(QStringLiteral("POST"), std::move(caminho), true, std::move(corpoJson));
+  QCoro::Task<Json> leitura = _ler(r.codigo, std::move(r.corpo));
+  co_return co_await std::move(leitura);
 }
 
 QCoro::Task<ClientePedidos::Bruto> ClientePedidos::_pedir(QString metodo, QString caminho, bool autenticar,

@@ -27,6 +27,9 @@ class ClientePedidos : public QObject {
  public:
   static constexpr qint64 prazoMs = 12'000;  // the whole request: connect, send, receive
   static constexpr qint64 maximoRespostaBytes = json::maxResposta;
+  // A longer answer body is parsed on a worker thread, so the window keeps drawing while a long list is
+  // read (some 4 ms of parsing here); a shorter one inline, where a thread would cost more than it saves.
+  static constexpr qint64 leituraForaBytes = 256 * 1024;
 
   // `caFile`: an extra trusted CA (PEM), added to the system ones; verification always stays on.
   ClientePedidos(QUrl base, const QString& caFile, Relogio& relogio, QObject* parent = nullptr);
@@ -56,7 +59,8 @@ class ClientePedidos : public QObject {
   QCoro::Task<QByteArray> getTexto(QString caminho);
 
   // An answer's status and body turned into the answer object, or ErroApi as `pedido` fails; the body is
-  // parsed bounded (maximoRespostaBytes, json::maxProfundidade). Public for tests and fuzzing.
+  // parsed bounded (maximoRespostaBytes, json::maxProfundidade, json::maxElementos). Public for tests and
+  // fuzzing; it parses inline, whatever the size.
   static nlohmann::json lerResposta(int codigo, std::string_view corpo);
 
   const QUrl& base() const { return _base; }
@@ -68,6 +72,12 @@ class ClientePedidos : public QObject {
     int codigo = 0;
     QByteArray corpo;
   };
+  // lerResposta, with a long body parsed off this thread (the worker owns its share of the body).
+  QCoro::Task<nlohmann::json> _ler(int codigo, QByteArray corpo);
+  // The parts of lerResposta around the parse: a status whose body is never read, and the parsed body
+  // (none: not JSON) turned into the answer or its ErroApi.
+  static void _exigirLegivel(int codigo);
+  static nlohmann::json _concluir(int codigo, std::optional<nlohmann::json> lido);
   QCoro::Task<Bruto> _pedir(QString metodo, QString caminho, bool autenticar,
                             std::optional<nlohmann::json> corpo);
   // The one request routine; a GET sends no body.

@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a REST answer body under a success, a failure and a redirect or interim
 // status. The reader either gives an object (for a 2xx only) or fails with ErroApi; it never throws anything
-// else, never crashes and never builds a deep value.
+// else, never crashes, never builds a deep value nor an array over the bound. The bounded parse also agrees
+// with nlohmann's whole-tree parse cut afterwards, on every text within the depth bound.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,78 @@ int profundidade(const nlohmann::json& v) {
   return maximo;
 }
 
+// The longest array in v; iterative like profundidade.
+std::size_t maiorLista(const nlohmann::json& v) {
+  std::size_t maximo = 0;
+  std::vector<const nlohmann::json*> pilha{&v};
+  while (!pilha.empty()) {
+    const nlohmann::json* j = pilha.back();
+    pilha.pop_back();
+    if (j->is_array()) maximo = std::max(maximo, j->size());
+    if (j->is_structured())
+      for (const auto& filho : *j) pilha.push_back(&filho);
+  }
+  return maximo;
+}
+
+// Nesting of containers counted outside strings: exact for any text that parses.
+bool fundoDemais(std::string_view texto) {
+  int nivel = 0;
+  bool emTexto = false;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (emTexto) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        emTexto = false;
+    } else if (c == '"') {
+      emTexto = true;
+    } else if (c == '[' || c == '{') {
+      if (++nivel > skirmara::json::maxProfundidade) return true;
+    } else if (c == ']' || c == '}') {
+      --nivel;
+    }
+  }
+  return false;
+}
+
+// Every array of v cut to its first n and last n elements (v is within the depth bound).
+void cortar(nlohmann::json& v, std::size_t n) {
+  if (v.is_array() && v.size() > 2 * n)
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(n), v.end() - static_cast<std::ptrdiff_t>(n));
+  if (v.is_structured())
+    for (auto& filho : v) cortar(filho, n);
+}
+
+// A small bound, so that short inputs have their arrays cut.
+constexpr std::size_t elementosCurtos = 3;
+
+void comparar(std::string_view corpo) {
+  using skirmara::fuzz::exigir;
+  const auto curto = skirmara::json::analisar(corpo, skirmara::json::maxResposta, elementosCurtos);
+  if (curto)
+    exigir(maiorLista(*curto) <= 2 * elementosCurtos &&
+           profundidade(*curto) <= skirmara::json::maxProfundidade);
+  // Every value takes a byte of text at least, so a shorter text is never refused for building too many.
+  if (corpo.size() >= skirmara::json::maxValores) return;
+  if (corpo.find('\0') != std::string_view::npos || fundoDemais(corpo)) {
+    exigir(!curto);
+    return;
+  }
+  nlohmann::json inteiro = nlohmann::json::parse(corpo.begin(), corpo.end(), nullptr, false);
+  exigir(inteiro.is_discarded() == !curto);
+  if (!curto) return;
+  cortar(inteiro, elementosCurtos);
+  exigir(inteiro == *curto);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using skirmara::fuzz::exigir;
   const std::string_view corpo(reinterpret_cast<const char*>(dados), tamanho);
+  comparar(corpo);
   // The reader has two parsing paths, success (2xx) and failure; one code of each per input keeps the run
   // fast (every such code parses the whole body), and the failure code still varies with the input. A
   // redirect or an interim status is never parsed, so it costs nothing to try one too.
@@ -44,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       const nlohmann::json r = skirmara::ClientePedidos::lerResposta(codigo, corpo);
       exigir(codigo >= 200 && codigo < 300 && r.is_object());
       exigir(profundidade(r) <= skirmara::json::maxProfundidade);
+      exigir(maiorLista(r) <= 2 * skirmara::json::maxElementos);
       // One whole value: nothing but whitespace after it (nlohmann stops at a NUL).
       exigir(corpo.find('\0') == std::string_view::npos);
     } catch (const skirmara::ErroApi& e) {

@@ -255,12 +255,14 @@ TEST(ClientePedidos, DeeplyNestedAnswersAreRefusedAsServerErrors) {
 }
 
 TEST(ClientePedidos, LongListsOfObjectsParse) {
-  // A few MB of {} in one answer: over the frame limit, well under the answer limit.
+  // A few MB of {} in one answer: over the frame limit, well under the answer limit; the list keeps its
+  // two ends, and the rest of the answer is read past it.
   std::string t = "{\"l\":[";
   while (t.size() < 3 * 1024 * 1024) t += "{},";
-  t += "{}]}";
+  t += "{}],\"n\":1}";
   const Json r = ClientePedidos::lerResposta(200, t);
-  EXPECT_GT(r.at("l").size(), 1'000'000u);
+  EXPECT_EQ(r.at("l").size(), 2 * json::maxElementos);
+  EXPECT_EQ(r.at("n"), 1);
   EXPECT_FALSE(json::analisar(t));  // as a frame it is too long
 }
 
