@@ -78,12 +78,7 @@ class Sessao : public QObject {
   std::optional<ResumoCla> cla() const;
   bool aceitouTermos() const;
 
-  // --- Requests: fail with ErroApi, or json::ErroForma for an answer of the wrong shape ---
-  QCoro::Task<nlohmann::json> get(QString caminho);
-  QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
-  // The answer's text as received (checked like get's), for an answer whose key order matters.
-  QCoro::Task<QByteArray> getTexto(QString caminho);
-
+  // --- Requests ---
   // One endpoint of the lobby's API: its request sent (a body given as text byte for byte), its answer read
   // into its type. Fails with ErroApi, or json::ErroForma ("Unexpected answer from the server (key).") for an
   // answer of the wrong shape.
@@ -137,6 +132,11 @@ class Sessao : public QObject {
   void aviso(const QString& texto);
 
  private:
+  // The raw requests under pedir: fail with ErroApi, or json::ErroForma for an answer of the wrong shape.
+  QCoro::Task<nlohmann::json> get(QString caminho);
+  QCoro::Task<nlohmann::json> post(QString caminho, nlohmann::json corpo = nlohmann::json::object());
+  // The answer's text as received (checked like get's), for an answer whose key order matters.
+  QCoro::Task<QByteArray> getTexto(QString caminho);
   QCoro::Task<nlohmann::json> _postTexto(QString caminho, QByteArray corpo);
   QCoro::Task<QString> _criarConta();  // a new account's token, not yet used or stored
   QCoro::Task<void> _novaConta();      // with no account on this device: the new one is stored at once

@@ -196,7 +196,7 @@ TEST(ClientePedidos, TlsLobbyIsTrustedOnlyThroughTheExtraCa) {
   Opcoes o = AmbienteSessao::opcoesPara(tls.url(), a.pasta.path());
   o.caFile = cert->certificado;
   Sessao s(o, a.relogio, a.preferencias, a.segredos, Aleatorio(1));
-  auto e = correr(s.get(QStringLiteral("/api/x")));
+  auto e = correr(s.pedir(GetTeste{"/api/x"}));
   ASSERT_TRUE(acabar(e));
   EXPECT_FALSE(e->falhou) << e->erro.toStdString();
 }

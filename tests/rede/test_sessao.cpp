@@ -151,15 +151,14 @@ TEST(Sessao, PostSendsBodyAndQueryReachesServer) {
   AmbienteSessao a;
   a.criar();
   a.lobby.rota("POST", QStringLiteral("/api/nome"), Resposta::de({{"ok", true}}));
-  auto e = correr(a.sessao->post(QStringLiteral("/api/nome"), Json{{"nome", "Zé \"x\""}}));
+  auto e = correr(a.sessao->pedir(PostTeste{"/api/nome", Json{{"nome", "Zé \"x\""}}}));
   ASSERT_TRUE(acabar(e));
   ASSERT_FALSE(e->falhou) << e->erro.toStdString();
-  EXPECT_EQ((*e->valor)["ok"], true);
   auto ultimo = a.lobby.ultimoPedido();
   ASSERT_TRUE(ultimo);
   EXPECT_EQ(ultimo->json(), (Json{{"nome", "Zé \"x\""}}));
 
-  auto semCorpo = correr(a.sessao->post(QStringLiteral("/api/nome")));
+  auto semCorpo = correr(a.sessao->pedir(PostTeste{"/api/nome"}));
   ASSERT_TRUE(acabar(semCorpo));
   ultimo = a.lobby.ultimoPedido();
   ASSERT_TRUE(ultimo);
@@ -689,7 +688,7 @@ TEST(Sessao, ProfilePushesCoalesceIntoOneReadAndOneMore) {
     ASSERT_TRUE(esperarAte([&] { return a.sessao->nome() == QStringLiteral("Ultima"); }));
     // Sync point: a request made after the last read settled.
     a.lobby.rota("GET", QStringLiteral("/api/marca"), Resposta::de(Json::object()));
-    ASSERT_TRUE(acabar(correr(a.sessao->get(QStringLiteral("/api/marca")))));
+    ASSERT_TRUE(acabar(correr(a.sessao->pedir(GetTeste{"/api/marca"}))));
     EXPECT_EQ(a.lobby.contar(QStringLiteral("/api/eu")), antes + 2);
     EXPECT_EQ(a.sessao->nome(), QStringLiteral("Ultima"));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -71,6 +72,25 @@ struct AmbienteSessao {
     correr(sessao->iniciar());
     return esperarAte([this] { return sessao->ligado() && lobby.canal(); });
   }
+};
+
+// Requests of a test's own through Sessao::pedir: a GET of a path, a POST of a body; success is all they
+// read.
+struct GetTeste {
+  static constexpr protocolo::api::Metodo metodo = protocolo::api::Metodo::get;
+  using Resposta = protocolo::api::Ok;
+  std::string caminhoPedido;
+  std::string caminho() const { return caminhoPedido; }
+  nlohmann::json toJson() const { return nlohmann::json::object(); }
+};
+
+struct PostTeste {
+  static constexpr protocolo::api::Metodo metodo = protocolo::api::Metodo::post;
+  using Resposta = protocolo::api::Ok;
+  std::string caminhoPedido;
+  nlohmann::json corpo = nlohmann::json::object();
+  std::string caminho() const { return caminhoPedido; }
+  nlohmann::json toJson() const { return corpo; }
 };
 
 }  // namespace skirmara::teste
