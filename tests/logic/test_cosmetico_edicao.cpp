@@ -1,4 +1,5 @@
 // Flag edits of the cosmetic editor: the flood fill on the default flag and clearing to one colour.
+#include <numeric>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,10 +25,10 @@ std::vector<int> diferencas(const Cosmetico& a, const Cosmetico& b) {
 TEST(EdicaoBandeira, FloodFillOnTheDefaultFlag) {
   const Cosmetico& p = Cosmetico::padrao;
   std::vector<int> laranjas;
-  std::vector<int> topo;
+  std::vector<int> topo(12);
+  std::iota(topo.begin(), topo.end(), 0);
   for (int i = 0; i < 96; ++i)
     if (p.bandeira[static_cast<std::size_t>(i)] == '3') laranjas.push_back(i);
-  for (int i = 0; i < 12; ++i) topo.push_back(i);
   ASSERT_EQ(laranjas.size(), 64u);
 
   struct Caso {

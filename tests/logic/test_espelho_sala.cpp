@@ -16,7 +16,7 @@ Json jogador(int id, const char* equipa, const char* nome, double poder = 0) {
 }
 
 // Six soldiers, the player is id 0 (orange).
-Json ini(Json extra = Json::object()) {
+Json ini(const Json& extra = Json::object()) {
   Json m{{"t", "ini"},
          {"eu", 0},
          {"mapa", 0},

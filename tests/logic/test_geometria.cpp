@@ -59,6 +59,7 @@ const std::vector<Q> deserto{{380, 300, 80, 80},   {380, 1020, 80, 80},   {560, 
 
 std::vector<Q> quadruplos(const std::vector<Parede>& ps) {
   std::vector<Q> r;
+  r.reserve(ps.size());
   for (const auto& w : ps) r.push_back({w.x, w.y, w.largura, w.altura});
   return r;
 }

@@ -24,6 +24,7 @@ JogadorFila jogador(const std::string& nome, double poder) {
 
 std::vector<std::string> nomes(const std::vector<JogadorFila>& lista) {
   std::vector<std::string> n;
+  n.reserve(lista.size());
   for (const auto& j : lista) n.push_back(j.nome);
   return n;
 }

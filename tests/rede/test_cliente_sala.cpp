@@ -25,7 +25,7 @@ bool esperar(const std::function<bool()>& cond) {
   return QTest::qWaitFor(cond, 5000);
 }
 
-Json ini(const char* fase = "espera", Json extra = Json::object()) {
+Json ini(const char* fase = "espera", const Json& extra = Json::object()) {
   Json jogadores = Json::array();
   const char* nomes[] = {"Ana", "Bia", "Caio", "Duda", "Eva", "Fabi"};
   for (int i = 0; i < 6; ++i)
@@ -379,7 +379,8 @@ TEST_F(ClienteSala, HostileFramesAreIgnoredOrCapped) {
       "{\"t\":\"e\",\"s\":[[0],[\"a\",1,2,3,4,5,6,7,8,9],[-1,1,1,1,1,1,1,1,1,1],[1e300,1,1,1,1,1,1,1,1,1]]}",
       "{\"t\":\"e\",\"s\":[[1,1e308,-1e308,1e308,1e308,1e308,1,-1e308,1e308,-5]]}",
       "{\"t\":\"e\",\"tj\":1e308,\"ack\":-1e308,\"ev\":[[],[5],[\"b\"],[\"b\",1,2,3,4,5,6,7,99],[\"k\",0.5,1]"
-      ",[\"x\"],[\"r\",null]]}",
+      ","
+      "[\"x\"],[\"r\",null]]}",
       "{\"t\":\"e\",\"ev\":[[\"b\",1e300,100,100,1e308,1e308,0,1e308,0],[\"b\",2,100,100,0,0,0,1e308,0]]}",
       "{\"t\":\"contagem\",\"s\":1e308}",
       "{\"t\":\"contagem\",\"s\":-1e308}",

@@ -113,28 +113,29 @@ TEST(EcraCaixas, ShowsRulesProgressBoxesAndDropChances) {
   QStringList textos;
   for (auto* l : chances->findChildren<QLabel*>())
     if (l->isVisibleTo(chances)) textos << l->text();
-  const QStringList esperados = {"Character",
-                                 "20%",
-                                 "Weapon",
-                                 "30%",
-                                 "Gear (helmet, vest, armour, pants, boots)",
-                                 "45%",
-                                 "Cosmetic",
-                                 "5%",
-                                 "Common",
-                                 "55%",
-                                 "Uncommon",
-                                 "25%",
-                                 "Rare",
-                                 "12%",
-                                 "Super Rare",
-                                 "5%",
-                                 "Epic",
-                                 "2.5%",
-                                 "Legendary",
-                                 "0.5%",
-                                 "Boxes give game items from Common to Legendary (weapons: Iron to Plasma). "
-                                 "NFT cards are never in boxes."};
+  const QStringList esperados = {
+      "Character",
+      "20%",
+      "Weapon",
+      "30%",
+      "Gear (helmet, vest, armour, pants, boots)",
+      "45%",
+      "Cosmetic",
+      "5%",
+      "Common",
+      "55%",
+      "Uncommon",
+      "25%",
+      "Rare",
+      "12%",
+      "Super Rare",
+      "5%",
+      "Epic",
+      "2.5%",
+      "Legendary",
+      "0.5%",
+      QStringLiteral("Boxes give game items from Common to Legendary (weapons: Iron "
+                     "to Plasma). NFT cards are never in boxes.")};
   EXPECT_EQ(textos, esperados);
 }
 

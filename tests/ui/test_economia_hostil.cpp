@@ -67,7 +67,10 @@ int rolarAteAoFim(QScrollArea* rolar, const std::function<int()>& construidas) {
     const int antes = construidas();
     rolar->verticalScrollBar()->setValue(rolar->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
-    parado = construidas() == antes ? parado + 1 : 0;
+    if (construidas() == antes)
+      ++parado;
+    else
+      parado = 0;
   }
   return construidas();
 }

@@ -50,7 +50,7 @@ struct Tema {
 };
 
 QString pastaGaleria() {
-  const QString p = QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath() + QStringLiteral("/galeria");
+  QString p = QFileInfo(QStringLiteral(SKIRMARA_DATA_DIR)).absolutePath() + QStringLiteral("/galeria");
   QDir().mkpath(p);
   return p;
 }

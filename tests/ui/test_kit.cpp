@@ -568,7 +568,7 @@ TEST(Disposicao, ScrollingColumnIsCentredAtMostItsWidthAndNeverScrollsSideways) 
   QCoreApplication::processEvents();
   const QRect r(c.corpo->mapTo(c.area->viewport(), QPoint(0, 0)), c.corpo->size());
   EXPECT_EQ(r.width(), 400);
-  EXPECT_NEAR(r.center().x(), c.area->viewport()->width() / 2, 2);
+  EXPECT_NEAR(r.center().x(), c.area->viewport()->width() / 2.0, 2);
   EXPECT_GT(c.area->verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(c.area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   // Narrower than the column: it takes what there is, inside the margins.

@@ -16,6 +16,7 @@
 #include "platform/relogio.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
+#include "support/ecras_acesso.h"
 #include "support/lobby_cla.h"
 #include "support/segredos_falsos.h"
 #include "ui/app_shell.h"
@@ -107,7 +108,7 @@ void capturarCla(const QString& pasta) {
     app->pilha()->empurrar(ecra);
     esperarCla(400);
     guardarCla(pasta, app.get(), QStringLiteral("cla_procura") + t + sufixo);
-    emFundo(ecra->_criar());
+    emFundo(EcrasAcesso::criar(*ecra));
     esperarCla(200);
     guardarCla(pasta, app.get(), QStringLiteral("cla_criar") + t + sufixo);
     if (auto* d = ecra->findChild<kit::Dialogo*>()) d->dispensar();
@@ -153,7 +154,7 @@ void capturarCla(const QString& pasta) {
     }
     const auto chat = ecra->linhasChat();
     if (chat.size() > 1) {
-      emFundo(ecra->_acoesMensagem(chat[1]->mensagem()));
+      emFundo(EcrasAcesso::acoesMensagem(*ecra, chat[1]->mensagem()));
       esperarCla(300);
       guardarCla(pasta, app.get(), QStringLiteral("cla_folha_mensagem") + t + sufixo);
       if (auto* f = ecra->findChild<kit::Folha*>()) f->dispensar();

@@ -16,6 +16,7 @@
 #include "platform/relogio.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
+#include "support/ecras_acesso.h"
 #include "support/lobby_conta.h"
 #include "support/lobby_teste.h"
 #include "support/segredos_falsos.h"
@@ -103,7 +104,7 @@ void capturarConta(const QString& pasta) {
     guardar(e, "codigo");
 
     contas.conta().bloqueados = bloqueados;
-    emFundo(e->_carregarBloqueados());
+    emFundo(EcrasAcesso::carregarBloqueados(*e));
     contas.conta().assinou = true;
     e->botaoVerificar()->click();
     parado(e);

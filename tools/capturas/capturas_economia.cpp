@@ -9,6 +9,7 @@
 
 #include "platform/tarefas.h"
 #include "support/economia_ui.h"
+#include "support/ecras_acesso.h"
 #include "ui/ecras/ecra_inventario.h"
 #include "ui/ecras/ecra_mercado.h"
 #include "ui/kit/carga.h"
@@ -75,13 +76,13 @@ void capturarEconomia(const QString& pasta) {
     if (auto* r = inv->findChild<QScrollArea*>())
       r->verticalScrollBar()->setValue(r->verticalScrollBar()->maximum());
     foto(inv, pasta, QStringLiteral("inventario_fim"), sufixo);
-    emFundo(inv->_escolher("helmet", inv->linhas()[2]->entrada()));
+    emFundo(EcrasAcesso::escolher(*inv, "helmet", inv->linhas()[2]->entrada()));
     foto(inv, pasta, QStringLiteral("inventario_escolha"), sufixo);
     if (auto* f = t.aberto<kit::Folha>()) f->dispensar();
     descansar();
     inv->setAba(1);
     foto(inv, pasta, QStringLiteral("inventario_itens"), sufixo);
-    emFundo(inv->_acao("vender", inv->linhasItens().back()->item()));
+    emFundo(EcrasAcesso::acao(*inv, "vender", inv->linhasItens().back()->item()));
     if (auto* d = t.aberto<kit::Dialogo>()) {
       foto(inv, pasta, QStringLiteral("inventario_preco"), sufixo);
       d->dispensar();

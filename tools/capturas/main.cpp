@@ -25,6 +25,7 @@
 #include "platform/relogio.h"
 #include "rede/cliente_sala.h"
 #include "rede/sessao.h"
+#include "support/ecras_acesso.h"
 #include "support/lobby_teste.h"
 #include "support/sala_teste.h"
 #include "support/segredos_falsos.h"
@@ -161,22 +162,22 @@ void capturarEditor(const Json& perfilServidor) {
     for (int k = 0; k < 3; ++k) {
       ed->seletorZona()->setSelecionado(static_cast<int>(zonas[k].first));
       emit ed->seletorZona()->escolhido(static_cast<int>(zonas[k].first));
-      ed->_tocarCor(cores[k]);
+      EcrasAcesso::tocarCor(*ed, cores[k]);
       esperar(60);
       guardar(app.get(), QString::fromLatin1(zonas[k].second) + t + sufixo);
     }
     // A white flag with a red cross, a gold corner and the fill tool chosen.
     ed->setZona(EcraEditor::Zona::bandeira);
-    ed->_tocarCor(1);
+    EcrasAcesso::tocarCor(*ed, 1);
     ed->limpar()->click();
-    ed->_tocarCor(5);
+    EcrasAcesso::tocarCor(*ed, 5);
     const QSizeF g(120, 80);
-    auto celula = [&](int x, int y) { ed->_pintar(QPointF(x * 10 + 5, y * 10 + 5), g); };
+    auto celula = [&](int x, int y) { EcrasAcesso::pintar(*ed, QPointF(x * 10 + 5, y * 10 + 5), g); };
     for (int x = 0; x < 12; ++x) celula(x, 3), celula(x, 4);
     for (int y = 0; y < 8; ++y) celula(3, y), celula(4, y);
-    ed->_tocarCor(4);
+    EcrasAcesso::tocarCor(*ed, 4);
     ed->encher()->click();
-    ed->_encher(0, 0);
+    EcrasAcesso::encher(*ed, 0, 0);
     ed->telaBandeira()->setFocus();
     esperar(60);
     guardar(app.get(), QStringLiteral("editor_pintada") + t + sufixo);
@@ -248,7 +249,7 @@ void capturarNovato() {
   }
 }
 
-int main(int argc, char** argv) {
+int capturar(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
   SkirmaraApp::prepararAplicacao(aplicacao);
@@ -336,7 +337,7 @@ int main(int argc, char** argv) {
     guardar(app.get(), QStringLiteral("preparacao_competitivo"));
     prep->seletorModo()->setSelecionado(0);
     emit prep->seletorModo()->escolhido(0);
-    prep->_procurar();
+    EcrasAcesso::procurar(*prep);
     lobby.enviar(Json{{"t", "fila"}, {"estado", "dentro"}});
     esperar(2300);
     guardar(app.get(), QStringLiteral("preparacao_fila"));
@@ -402,4 +403,13 @@ int main(int argc, char** argv) {
     guardar(app.get(), QStringLiteral("provisorio"));
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return capturar(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "capturas: %s\n", e.what());
+    return 1;
+  }
 }

@@ -115,10 +115,6 @@ class EcraCaixas : public kit::Pagina {
   using AbrirInventario = std::function<kit::Pagina*()>;
   void setAbrirInventario(AbrirInventario f) { _abrirInventario = std::move(f); }
 
-  QCoro::Task<void> _carregar();
-  // Opens the box unless one is opening.
-  void _abrir(std::int64_t id);
-
   const std::vector<caixas::Caixa>& caixasLista() const { return _caixasLista; }
   const std::optional<protocolo::api::InfoCaixas>& info() const { return _info; }
   // The box being opened.
@@ -143,6 +139,9 @@ class EcraCaixas : public kit::Pagina {
   detalhe::DialogoRevelacao* revelacao() const { return _revelacao; }
 
  private:
+  QCoro::Task<void> _carregar();
+  // Opens the box unless one is opening.
+  void _abrir(std::int64_t id);
   void _construir();
   void _mostrarProgresso();
   void _mostrarLista();

@@ -236,17 +236,17 @@ class EcraCla : public kit::Pagina {
   // The one action runner: which action runs, if any.
   const kit::Acoes& acoes() const { return *_acoes; }
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  friend class EcrasAcesso;  // captures and tests reach the actions below
   // Actions, reachable for tests and captures.
   QCoro::Task<void> _codigo();
   QCoro::Task<void> _criar();
   QCoro::Task<void> _menuOpcoes();
   QCoro::Task<void> _acoesMensagem(MensagemChat m);
   void _enviar();
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
- private:
   void _construir();
   QCoro::Task<void> _carregar();
   QCoro::Task<void> _procurar();

@@ -58,13 +58,13 @@ class EcraConta : public kit::Pagina {
   QLabel* linhaId() const;
   QPushButton* botaoApagar() const;
 
+ private:
+  friend class EcrasAcesso;  // captures and tests reach the actions below
   // The screen's actions, as its buttons run them.
   QCoro::Task<void> _ligar();
   QCoro::Task<void> _atualizar();
   QCoro::Task<void> _apagar();
   QCoro::Task<void> _carregarBloqueados();
-
- private:
   void _construir();
   void _mostrar();  // rebuilds from the session and the screen state
   void _mostrarBloqueados();

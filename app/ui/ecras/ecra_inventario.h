@@ -134,13 +134,13 @@ class EcraInventario : public kit::Pagina {
   // The screen's one action runner: a slot, the set, an item's action.
   kit::Acoes* acoes() const { return _acoes; }
 
+ private:
+  friend class EcrasAcesso;  // captures and tests reach the actions below
   QCoro::Task<void> _carregar();
   QCoro::Task<void> _escolher(std::string lugar, std::optional<inventario::Entrada> entrada);
   QCoro::Task<void> _acao(std::string acao, inventario::ItemJogo item);
   QCoro::Task<std::optional<std::int64_t>> _pedirPreco(inventario::ItemJogo item);
   QCoro::Task<void> _usarEsteConjunto();
-
- private:
   void _construir(int abaInicial);
   void _mostrar();
   void _mostrarLoadout(const protocolo::api::Inventario& inv);

@@ -63,10 +63,6 @@ class EcraJogo : public kit::Pagina {
 
   // Rebuilds the overlays from the match (also run every 100 ms).
   void atualizar();
-  // The exit action: asks first in an online match in play.
-  QCoro::Task<void> _sair();
-  // Escape: the pause card opens or closes (on the end screen, Escape is "Menu").
-  void _alternarPausa();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -74,6 +70,10 @@ class EcraJogo : public kit::Pagina {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The exit action: asks first in an online match in play.
+  QCoro::Task<void> _sair();
+  // Escape: the pause card opens or closes (on the end screen, Escape is "Menu").
+  void _alternarPausa();
   friend class EcrasAcesso;  // test access to the way out
   // Every way out: closes once with the result.
   void _fecharUmaVez(std::optional<QString> resultado = std::nullopt);

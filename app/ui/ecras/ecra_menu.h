@@ -58,12 +58,11 @@ class EcraMenu : public kit::Pagina {
   kit::Insignia* insigniaMissoes() const { return _insMissoes; }
   kit::Insignia* insigniaCaixas() const { return _insCaixas; }
 
+ private:
   // Pushes the screen and completes when it closes.
   QCoro::Task<void> _ir(kit::Pagina* ecra);
   // The rules gate in front of the online features, then _ir. The screen is made only when it opens.
   QCoro::Task<void> _irOnline(std::function<kit::Pagina*()> ecra);
-
- private:
   void _construir();
   void _atualizar();
 

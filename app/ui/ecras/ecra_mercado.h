@@ -97,15 +97,14 @@ class EcraMercado : public kit::Pagina {
   void setMeus(bool meus);
   void setLugar(std::optional<std::string> lugar);
 
-  QCoro::Task<void> _carregar();
-  QCoro::Task<void> _comprar(mercado::Anuncio anuncio);
-  QCoro::Task<void> _cancelar(mercado::Anuncio anuncio);
-  QCoro::Task<void> _vender();
-
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  QCoro::Task<void> _carregar();
+  QCoro::Task<void> _comprar(mercado::Anuncio anuncio);
+  QCoro::Task<void> _cancelar(mercado::Anuncio anuncio);
+  QCoro::Task<void> _vender();
   void _construir();
   void _mostrar();
   void _mostrarLinhas();

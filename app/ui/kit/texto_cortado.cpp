@@ -44,13 +44,13 @@ void TextoCortado::setCor(const QColor& cor) {
 QString TextoCortado::textoVisivel() const {
   const QFontMetrics m(_fonte);
   const int w = width();
-  const QString inteiro = _prefixo + _texto.left(maxMedido) + _sufixo;
+  QString inteiro = _prefixo + _texto.left(maxMedido) + _sufixo;
   if (m.horizontalAdvance(inteiro) <= w) return inteiro;
   // The parts measured apart may come to a pixel or two less than the line: give back the difference.
   int resto = w - m.horizontalAdvance(_prefixo) - m.horizontalAdvance(_sufixo);
   const int reticencias = m.horizontalAdvance(QChar(0x2026));
   for (int tentativa = 0; tentativa < 3 && resto >= reticencias; ++tentativa) {
-    const QString linha = _prefixo + elidir(_texto, _fonte, resto) + _sufixo;
+    QString linha = _prefixo + elidir(_texto, _fonte, resto) + _sufixo;
     const int excesso = m.horizontalAdvance(linha) - w;
     if (excesso <= 0) return linha;
     resto -= excesso;
