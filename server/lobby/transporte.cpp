@@ -1,0 +1,300 @@
+// The one file that includes Beast and Asio: accepting, TLS, reading and writing HTTP/1.1 with deadlines.
+// Everything else talks to it through PedidoHttp and RespostaHttp.
+#include "lobby/transporte.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+namespace skirmara::lobby {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+// Errors come back as values: a peer that goes away is ordinary, not an exception.
+constexpr auto semExcecao = asio::as_tuple(asio::use_awaitable);
+
+struct Servidor {
+  const ConfigTransporte& config;
+  Tratador& tratador;
+  asio::ssl::context* tls = nullptr;
+  int ativas = 0;
+};
+
+// Counts a connection for as long as its coroutine lives.
+class Contada {
+ public:
+  explicit Contada(Servidor& s) : _s(s) { ++_s.ativas; }
+  ~Contada() { --_s.ativas; }
+  Contada(const Contada&) = delete;
+  Contada& operator=(const Contada&) = delete;
+
+ private:
+  Servidor& _s;
+};
+
+// A connection's byte stream, plain or TLS, behind two calls. The HTTP work above it is written once and
+// compiled once: Beast's own composed HTTP operations, instantiated per stream type, cost most of this
+// file's build time.
+class Fluxo {
+ public:
+  virtual ~Fluxo() = default;
+  virtual asio::awaitable<std::size_t> ler(asio::mutable_buffer b, beast::error_code& ec) = 0;
+  virtual asio::awaitable<void> escrever(asio::const_buffer b, beast::error_code& ec) = 0;
+  virtual beast::tcp_stream& tcp() = 0;
+};
+
+template <class S>
+class FluxoDe final : public Fluxo {
+ public:
+  explicit FluxoDe(S& s) : _s(s) {}
+  asio::awaitable<std::size_t> ler(asio::mutable_buffer b, beast::error_code& ec) override {
+    auto r = co_await _s.async_read_some(b, semExcecao);
+    ec = std::get<0>(r);
+    co_return std::get<1>(r);
+  }
+  asio::awaitable<void> escrever(asio::const_buffer b, beast::error_code& ec) override {
+    auto r = co_await asio::async_write(_s, b, semExcecao);
+    ec = std::get<0>(r);
+  }
+  beast::tcp_stream& tcp() override { return beast::get_lowest_layer(_s); }
+
+ private:
+  S& _s;
+};
+
+std::string textoResposta(const RespostaHttp& r, bool manter) {
+  const auto estado = static_cast<http::status>(r.estado);
+  std::string t = "HTTP/1.1 " + std::to_string(r.estado) + ' ' + std::string(http::obsolete_reason(estado)) +
+                  "\r\ncontent-type: application/json\r\ncache-control: no-store\r\n";
+  if (!r.permitido.empty()) t += "allow: " + r.permitido + "\r\n";
+  t += "content-length: " + std::to_string(r.corpo.size()) + "\r\n";
+  t += manter ? "connection: keep-alive\r\n\r\n" : "connection: close\r\n\r\n";
+  t += r.corpo;
+  return t;
+}
+
+// The answer to a request the parser refused.
+RespostaHttp recusa(const beast::error_code& ec) {
+  if (ec == http::error::header_limit) return respostaErro(431, "The request headers are too large.");
+  if (ec == http::error::body_limit) return respostaErro(413, "The request body is too large.");
+  return respostaErro(400, "Malformed request.");
+}
+
+PedidoHttp pedidoDe(const http::request<http::string_body>& req, const std::string& origem) {
+  PedidoHttp p;
+  p.metodo = std::string(req.method_string());
+  const std::string_view alvo = req.target();
+  const auto q = alvo.find('?');
+  p.caminho = std::string(alvo.substr(0, q));
+  if (q != std::string_view::npos) p.consulta = std::string(alvo.substr(q + 1));
+  if (auto it = req.find(http::field::authorization); it != req.end())
+    p.autorizacao = std::string(it->value());
+  p.corpo = req.body();
+  p.origem = origem;
+  return p;
+}
+
+// Requests one after another on one connection until the peer stops, breaks a bound or asks to close.
+asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem) {
+  const ConfigTransporte& cfg = srv.config;
+  // Room for a whole header and a little more; the parser takes the body out as it comes.
+  beast::flat_buffer buffer(cfg.maxCabecalho + 16 * 1024);
+  beast::error_code ec;
+  for (bool primeiro = true;; primeiro = false) {
+    // Between requests the idle limit holds until the next one starts to arrive; then one deadline
+    // covers the whole request, so a slow or silent client is cut when it passes.
+    const bool espera = !primeiro && buffer.size() == 0;
+    fluxo.tcp().expires_after(espera ? cfg.inativo : cfg.prazoPedido);
+
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(static_cast<std::uint32_t>(cfg.maxCabecalho));
+    parser.body_limit(cfg.maxCorpo);
+    parser.eager(true);
+    bool comecou = !espera;
+    std::optional<RespostaHttp> refugo;
+    while (!parser.is_done()) {
+      if (buffer.size() > 0) {
+        ec = {};
+        const std::size_t n = parser.put(buffer.data(), ec);
+        buffer.consume(n);
+        if (!ec && n > 0) continue;
+        if (ec && ec != http::error::need_more) {
+          refugo = recusa(ec);
+          break;
+        }
+      }
+      const std::size_t livre = std::min<std::size_t>(4096, buffer.max_size() - buffer.size());
+      if (livre == 0) {
+        refugo = respostaErro(431, "The request headers are too large.");
+        break;
+      }
+      const asio::mutable_buffer espaco = buffer.prepare(livre);
+      const std::size_t lidos = co_await fluxo.ler(espaco, ec);
+      if (ec) co_return;  // closed, cut by the deadline, or broken: nobody to answer
+      buffer.commit(lidos);
+      if (!comecou) {
+        comecou = true;
+        fluxo.tcp().expires_after(cfg.prazoPedido);
+      }
+    }
+
+    std::string saida;
+    bool manter = false;
+    if (refugo) {
+      saida = textoResposta(*refugo, false);
+    } else {
+      const http::request<http::string_body>& req = parser.get();
+      const PedidoHttp pedido = pedidoDe(req, origem);
+      const RespostaHttp r = srv.tratador.tratar(pedido);
+      manter = req.keep_alive();
+      saida = textoResposta(r, manter);
+    }
+    fluxo.tcp().expires_after(cfg.prazoPedido);
+    co_await fluxo.escrever(asio::buffer(saida), ec);
+    if (ec || !manter) co_return;
+  }
+}
+
+asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
+  const Contada contada(srv);
+  try {
+    beast::error_code ec;
+    const auto remoto = socket.remote_endpoint(ec);
+    const std::string origem = ec ? std::string() : remoto.address().to_string();
+    beast::tcp_stream tcpFluxo(std::move(socket));
+    if (srv.tls) {
+      beast::ssl_stream<beast::tcp_stream> tls(std::move(tcpFluxo), *srv.tls);
+      beast::get_lowest_layer(tls).expires_after(srv.config.prazoPedido);
+      auto aperto = co_await tls.async_handshake(asio::ssl::stream_base::server, semExcecao);
+      if (std::get<0>(aperto)) co_return;
+      FluxoDe<beast::ssl_stream<beast::tcp_stream>> fluxo(tls);
+      co_await conversar(fluxo, srv, origem);
+      beast::get_lowest_layer(tls).expires_after(std::chrono::seconds(2));
+      auto fim = co_await tls.async_shutdown(semExcecao);
+      (void)fim;
+    } else {
+      FluxoDe<beast::tcp_stream> fluxo(tcpFluxo);
+      co_await conversar(fluxo, srv, origem);
+      tcpFluxo.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: connection dropped: " << e.what() << '\n';
+  }
+}
+
+asio::awaitable<void> aceitar(tcp::acceptor& aceitador, Servidor& srv) {
+  auto exec = co_await asio::this_coro::executor;
+  asio::steady_timer pausa(exec);
+  for (;;) {
+    auto aceite = co_await aceitador.async_accept(semExcecao);
+    const beast::error_code ec = std::get<0>(aceite);
+    if (ec == asio::error::operation_aborted) co_return;
+    if (ec) {
+      // Out of descriptors or similar: let some connections end before trying again.
+      pausa.expires_after(std::chrono::milliseconds(100));
+      auto espera = co_await pausa.async_wait(semExcecao);
+      (void)espera;
+      continue;
+    }
+    tcp::socket socket = std::move(std::get<1>(aceite));
+    if (srv.ativas >= srv.config.maxLigacoes) {
+      beast::error_code fecho;
+      socket.close(fecho);  // full: refused at once rather than queued
+      continue;
+    }
+    asio::co_spawn(exec, ligacao(std::move(socket), srv), asio::detached);
+  }
+}
+
+}  // namespace
+
+int servir(const ConfigTransporte& config, Tratador& tratador) {
+  beast::error_code ec;
+  const asio::ip::address endereco = asio::ip::make_address(config.endereco, ec);
+  if (ec) {
+    std::cerr << "skirmara-lobby: not an IP address: " << config.endereco << '\n';
+    return 2;
+  }
+  const bool comTls = config.certificado.has_value() && config.chave.has_value();
+  if (config.certificado.has_value() != config.chave.has_value()) {
+    std::cerr << "skirmara-lobby: --tls-cert and --tls-key go together\n";
+    return 2;
+  }
+  if (!comTls && !endereco.is_loopback()) {
+    std::cerr << "skirmara-lobby: plain HTTP only on a loopback address; give --tls-cert and --tls-key\n";
+    return 2;
+  }
+
+  std::unique_ptr<asio::ssl::context> tls;
+  if (comTls) {
+    tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+    tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                     asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+    tls->use_certificate_chain_file(*config.certificado, ec);
+    if (!ec) tls->use_private_key_file(*config.chave, asio::ssl::context::pem, ec);
+    if (ec) {
+      std::cerr << "skirmara-lobby: cannot use the TLS certificate or key: " << ec.message() << '\n';
+      return 2;
+    }
+  }
+
+  Servidor srv{config, tratador, tls.get()};
+  // Declared after srv: connections still pending when it stops are destroyed with it and count down srv.
+  asio::io_context io(1);
+  tcp::acceptor aceitador(io);
+  const tcp::endpoint ponto(endereco, config.porta);
+  aceitador.open(ponto.protocol(), ec);
+  if (!ec) aceitador.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) aceitador.bind(ponto, ec);
+  if (!ec) aceitador.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    std::cerr << "skirmara-lobby: cannot listen on " << config.endereco << ':' << config.porta << ": "
+              << ec.message() << '\n';
+    return 1;
+  }
+
+  asio::signal_set sinais(io, SIGINT, SIGTERM);
+  sinais.async_wait([&](const beast::error_code&, int) {
+    beast::error_code ignorado;
+    aceitador.close(ignorado);
+    io.stop();
+  });
+  std::signal(SIGPIPE, SIG_IGN);
+
+  const tcp::endpoint local = aceitador.local_endpoint(ec);
+  const std::string texto =
+      local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
+  std::cout << "listening on " << texto << ':' << local.port() << std::endl;
+
+  asio::co_spawn(io, aceitar(aceitador, srv), asio::detached);
+  io.run();
+  return 0;
+}
+
+}  // namespace skirmara::lobby
