@@ -39,7 +39,9 @@ std::optional<std::string> Linha::textoOuNada(std::size_t i) const {
 
 namespace {
 
-const Dialeto dialetoSqlite{"sqlite", "INTEGER PRIMARY KEY"};
+// AUTOINCREMENT: an id is never given out again after its row is deleted (a deleted player's id may still
+// be named by others' rows, reports or logs), as with PostgreSQL's identity columns.
+const Dialeto dialetoSqlite{"sqlite", "INTEGER PRIMARY KEY AUTOINCREMENT"};
 
 class Sqlite final : public Armazem, private Transacao {
  public:

@@ -176,6 +176,17 @@ asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& 
     }
     fluxo.tcp().expires_after(cfg.prazoPedido);
     co_await fluxo.escrever(asio::buffer(saida), ec);
+    if (!ec && refugo) {
+      // Closing on unread bytes would reset the connection and could destroy the answer before the
+      // client reads it: take in (and drop) what it is still sending, for a short while.
+      fluxo.tcp().expires_after(std::chrono::seconds(1));
+      std::size_t descartados = 0;
+      while (!ec && descartados < cfg.maxCorpo) {
+        buffer.clear();
+        const asio::mutable_buffer lixo = buffer.prepare(4096);
+        descartados += co_await fluxo.ler(lixo, ec);
+      }
+    }
     if (ec || !manter) co_return;
   }
 }
