@@ -1,5 +1,5 @@
-// The one file that includes Beast and Asio: accepting, TLS, reading and writing HTTP/1.1 with deadlines.
-// Everything else talks to it through PedidoHttp and RespostaHttp.
+// Accepting and the HTTP/1.1 conversation with its deadlines and bounds. With transporte_tls.cpp the only
+// files that include Beast and Asio; everything else talks to them through PedidoHttp and RespostaHttp.
 #include "lobby/transporte.h"
 
 #include <csignal>
@@ -10,82 +10,26 @@
 #include <tuple>
 #include <utility>
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include "lobby/transporte_comum.h"
 
 namespace skirmara::lobby {
 
+namespace transporte {
+
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
 namespace http = beast::http;
-using tcp = asio::ip::tcp;
-
-// Errors come back as values: a peer that goes away is ordinary, not an exception.
-constexpr auto semExcecao = asio::as_tuple(asio::use_awaitable);
-
-struct Servidor {
-  const ConfigTransporte& config;
-  Tratador& tratador;
-  asio::ssl::context* tls = nullptr;
-  int ativas = 0;
-};
-
-// Counts a connection for as long as its coroutine lives.
-class Contada {
- public:
-  explicit Contada(Servidor& s) : _s(s) { ++_s.ativas; }
-  ~Contada() { --_s.ativas; }
-  Contada(const Contada&) = delete;
-  Contada& operator=(const Contada&) = delete;
-
- private:
-  Servidor& _s;
-};
-
-// A connection's byte stream, plain or TLS, behind two calls. The HTTP work above it is written once and
-// compiled once: Beast's own composed HTTP operations, instantiated per stream type, cost most of this
-// file's build time.
-class Fluxo {
- public:
-  virtual ~Fluxo() = default;
-  virtual asio::awaitable<std::size_t> ler(asio::mutable_buffer b, beast::error_code& ec) = 0;
-  virtual asio::awaitable<void> escrever(asio::const_buffer b, beast::error_code& ec) = 0;
-  virtual beast::tcp_stream& tcp() = 0;
-};
-
-template <class S>
-class FluxoDe final : public Fluxo {
- public:
-  explicit FluxoDe(S& s) : _s(s) {}
-  asio::awaitable<std::size_t> ler(asio::mutable_buffer b, beast::error_code& ec) override {
-    auto r = co_await _s.async_read_some(b, semExcecao);
-    ec = std::get<0>(r);
-    co_return std::get<1>(r);
-  }
-  asio::awaitable<void> escrever(asio::const_buffer b, beast::error_code& ec) override {
-    auto r = co_await asio::async_write(_s, b, semExcecao);
-    ec = std::get<0>(r);
-  }
-  beast::tcp_stream& tcp() override { return beast::get_lowest_layer(_s); }
-
- private:
-  S& _s;
-};
 
 std::string textoResposta(const RespostaHttp& r, bool manter) {
   const auto estado = static_cast<http::status>(r.estado);
@@ -119,7 +63,8 @@ PedidoHttp pedidoDe(const http::request<http::string_body>& req, const std::stri
   return p;
 }
 
-// Requests one after another on one connection until the peer stops, breaks a bound or asks to close.
+}  // namespace
+
 asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem) {
   const ConfigTransporte& cfg = srv.config;
   // Room for a whole header and a little more; the parser takes the body out as it comes.
@@ -191,6 +136,8 @@ asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& 
   }
 }
 
+namespace {
+
 asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
   const Contada contada(srv);
   try {
@@ -199,15 +146,7 @@ asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
     const std::string origem = ec ? std::string() : remoto.address().to_string();
     beast::tcp_stream tcpFluxo(std::move(socket));
     if (srv.tls) {
-      beast::ssl_stream<beast::tcp_stream> tls(std::move(tcpFluxo), *srv.tls);
-      beast::get_lowest_layer(tls).expires_after(srv.config.prazoPedido);
-      auto aperto = co_await tls.async_handshake(asio::ssl::stream_base::server, semExcecao);
-      if (std::get<0>(aperto)) co_return;
-      FluxoDe<beast::ssl_stream<beast::tcp_stream>> fluxo(tls);
-      co_await conversar(fluxo, srv, origem);
-      beast::get_lowest_layer(tls).expires_after(std::chrono::seconds(2));
-      auto fim = co_await tls.async_shutdown(semExcecao);
-      (void)fim;
+      co_await conversarTls(tcpFluxo, srv, origem);
     } else {
       FluxoDe<beast::tcp_stream> fluxo(tcpFluxo);
       co_await conversar(fluxo, srv, origem);
@@ -244,7 +183,10 @@ asio::awaitable<void> aceitar(tcp::acceptor& aceitador, Servidor& srv) {
 
 }  // namespace
 
+}  // namespace transporte
+
 int servir(const ConfigTransporte& config, Tratador& tratador) {
+  using namespace transporte;
   beast::error_code ec;
   const asio::ip::address endereco = asio::ip::make_address(config.endereco, ec);
   if (ec) {
