@@ -53,14 +53,17 @@ class Transacao {
 // The words of DDL that differ between back ends.
 struct Dialeto {
   std::string_view nome;       // "sqlite", "postgresql"
-  std::string_view chaveAuto;  // a 64-bit integer primary key the database numbers
+  std::string_view chaveAuto;  // a 64-bit integer primary key the database numbers, never reusing a value
+  std::string_view
+      bloqueioMigracao;  // a query that serialises migrations across processes; empty: none needed
 };
 
 class Armazem {
  public:
   virtual ~Armazem() = default;
   // Runs corpo in one transaction: committed when it returns, rolled back when it throws (the exception
-  // goes on). Failures of the database itself throw ErroArmazem.
+  // goes on). Failures of the database itself throw ErroArmazem. A failed statement spoils its transaction
+  // on every back end: later statements throw, and it rolls back even when corpo caught the error.
   virtual void transacao(const std::function<void(Transacao&)>& corpo) = 0;
   virtual const Dialeto& dialeto() const = 0;
 };
@@ -81,8 +84,11 @@ auto emTransacao(Armazem& armazem, F&& corpo) {
 // SQLite in one file (WAL, a busy timeout, foreign keys on).
 std::unique_ptr<Armazem> abrirSqlite(const std::filesystem::path& ficheiro);
 
-// By URL: none or "sqlite:PATH" for SQLite (default file lobby.sqlite3 in pastaDados); "postgresql://…"
-// is the place for the PostgreSQL back end. Throws ErroArmazem when it cannot open.
+// PostgreSQL through libpq, by connection URL (postgresql://…); throws ErroArmazem in a build without it.
+std::unique_ptr<Armazem> abrirPostgresql(const std::string& url);
+
+// By URL: none or "sqlite:PATH" for SQLite (default file lobby.sqlite3 in pastaDados); "postgresql://…" or
+// "postgres://…" for PostgreSQL. Throws ErroArmazem when it cannot open.
 std::unique_ptr<Armazem> abrirArmazem(const std::optional<std::string>& url,
                                       const std::filesystem::path& pastaDados);
 

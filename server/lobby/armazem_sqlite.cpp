@@ -41,7 +41,8 @@ namespace {
 
 // AUTOINCREMENT: an id is never given out again after its row is deleted (a deleted player's id may still
 // be named by others' rows, reports or logs), as with PostgreSQL's identity columns.
-const Dialeto dialetoSqlite{"sqlite", "INTEGER PRIMARY KEY AUTOINCREMENT"};
+// BEGIN IMMEDIATE already serialises migrations.
+const Dialeto dialetoSqlite{"sqlite", "INTEGER PRIMARY KEY AUTOINCREMENT", ""};
 
 class Sqlite final : public Armazem, private Transacao {
  public:
@@ -77,10 +78,12 @@ class Sqlite final : public Armazem, private Transacao {
     // IMMEDIATE takes the write lock up front, so two processes never deadlock upgrading a read.
     _simples("BEGIN IMMEDIATE");
     _dentro = true;
+    _falhou = false;
     try {
       corpo(*this);
-      _simples("COMMIT");
+      if (_falhou) throw ErroArmazem("a statement of this transaction failed");
       _dentro = false;
+      _simples("COMMIT");
     } catch (...) {
       _dentro = false;
       sqlite3_exec(_bd, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -102,7 +105,9 @@ class Sqlite final : public Armazem, private Transacao {
     return sqlite3_changes64(_bd);
   }
 
-  [[noreturn]] void _falha(std::string_view sql) const {
+  [[noreturn]] void _falha(std::string_view sql) {
+    // As on PostgreSQL, a failed statement spoils its transaction: nothing more runs and it cannot commit.
+    _falhou = _dentro;
     throw ErroArmazem(std::string(sqlite3_errmsg(_bd)) + " in: " + std::string(sql.substr(0, 200)));
   }
 
@@ -121,6 +126,7 @@ class Sqlite final : public Armazem, private Transacao {
     if (resto && resto != sql.data() + sql.size() &&
         std::string_view(resto).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
       sqlite3_finalize(st);
+      _falhou = _dentro;
       throw ErroArmazem("one statement at a time: " + std::string(sql.substr(0, 200)));
     }
     _preparadas.emplace(std::string(sql), st);
@@ -129,16 +135,22 @@ class Sqlite final : public Armazem, private Transacao {
 
   void _correr(std::string_view sql, const std::vector<Valor>& parametros, Linhas* linhas) {
     if (!_dentro) throw ErroArmazem("a statement outside a transaction");
+    if (_falhou) throw ErroArmazem("a statement of this transaction failed");
     sqlite3_stmt* st = _preparar(sql);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (sqlite3_bind_parameter_count(st) != static_cast<int>(parametros.size()))
+    if (sqlite3_bind_parameter_count(st) != static_cast<int>(parametros.size())) {
+      _falhou = true;
       throw ErroArmazem("wrong number of parameters in: " + std::string(sql.substr(0, 200)));
+    }
     for (std::size_t i = 0; i < parametros.size(); ++i) {
       // $N is a named parameter to SQLite; find its slot by name, whatever order the text uses them in.
       const std::string nome = "$" + std::to_string(i + 1);
       const int idx = sqlite3_bind_parameter_index(st, nome.c_str());
-      if (idx == 0) throw ErroArmazem(nome + " missing in: " + std::string(sql.substr(0, 200)));
+      if (idx == 0) {
+        _falhou = true;
+        throw ErroArmazem(nome + " missing in: " + std::string(sql.substr(0, 200)));
+      }
       int rc = SQLITE_OK;
       if (const auto* n = std::get_if<std::int64_t>(&parametros[i]))
         rc = sqlite3_bind_int64(st, idx, *n);
@@ -181,10 +193,17 @@ class Sqlite final : public Armazem, private Transacao {
 
   sqlite3* _bd = nullptr;
   bool _dentro = false;
+  bool _falhou = false;
   std::map<std::string, sqlite3_stmt*, std::less<>> _preparadas;
 };
 
 }  // namespace
+
+#ifndef SKIRMARA_COM_POSTGRESQL
+std::unique_ptr<Armazem> abrirPostgresql(const std::string&) {
+  throw ErroArmazem("this build has no PostgreSQL support (libpq was not found)");
+}
+#endif
 
 std::unique_ptr<Armazem> abrirSqlite(const std::filesystem::path& ficheiro) {
   return std::make_unique<Sqlite>(ficheiro);
@@ -199,10 +218,7 @@ std::unique_ptr<Armazem> abrirArmazem(const std::optional<std::string>& url,
     if (caminho.empty()) throw ErroArmazem("sqlite: wants a file path");
     return abrirSqlite(caminho);
   }
-  if (url->rfind("postgresql://", 0) == 0 || url->rfind("postgres://", 0) == 0) {
-    // The PostgreSQL back end (libpq) implements this same interface; until then, refuse clearly.
-    throw ErroArmazem("PostgreSQL is not supported by this build yet");
-  }
+  if (url->rfind("postgresql://", 0) == 0 || url->rfind("postgres://", 0) == 0) return abrirPostgresql(*url);
   throw ErroArmazem("--database wants sqlite:PATH or postgresql://…");
 }
 

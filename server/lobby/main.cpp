@@ -1,4 +1,7 @@
 // skirmara-lobby: the lobby server. Reads its command line, opens and migrates the storage, then serves.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +20,15 @@ namespace {
 std::int64_t agoraSegundos() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// Every connection is a descriptor: take as many as the system allows this process.
+void maisDescritores() {
+  rlimit l{};
+  if (::getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &l);
+  }
 }
 
 }  // namespace
@@ -43,6 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  maisDescritores();
   try {
     const std::unique_ptr<Armazem> armazem = abrirArmazem(o.baseDados, o.pastaDados);
     migrar(*armazem);

@@ -68,7 +68,9 @@ std::string comDialeto(std::string sql, const Dialeto& d) {
 }  // namespace
 
 int migrar(Armazem& armazem) {
-  armazem.transacao([](Transacao& t) {
+  const std::string_view bloqueio = armazem.dialeto().bloqueioMigracao;
+  armazem.transacao([&](Transacao& t) {
+    if (!bloqueio.empty()) t.consultar(bloqueio);
     t.executar("CREATE TABLE IF NOT EXISTS esquema (versao INTEGER NOT NULL)");
     if (t.consultar("SELECT versao FROM esquema").empty())
       t.executar("INSERT INTO esquema (versao) VALUES (0)");
@@ -76,7 +78,8 @@ int migrar(Armazem& armazem) {
   int versao = 0;
   for (const Migracao& m : migracoes()) {
     armazem.transacao([&](Transacao& t) {
-      // Read inside the transaction: another process may have applied it meanwhile.
+      // Read inside the transaction and under the lock: another process may have applied it meanwhile.
+      if (!bloqueio.empty()) t.consultar(bloqueio);
       const Linhas atual = t.consultar("SELECT versao FROM esquema");
       versao = static_cast<int>(atual.at(0).inteiro(0));
       if (versao >= m.versao) return;

@@ -60,8 +60,7 @@ std::string textoAjuda() {
          "  --listen ADDRESS:PORT  where to accept connections; port 0 picks a free one. The line\n"
          "                         \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
          "  --data-dir DIR         where the server keeps its files (created when missing)\n"
-         "  --database URL         sqlite:PATH (default: DIR/lobby.sqlite3); postgresql://... is not\n"
-         "                         supported by this build yet\n"
+         "  --database URL         sqlite:PATH (default: DIR/lobby.sqlite3) or postgresql://...\n"
          "  --tls-cert PEM         certificate chain for TLS; required unless ADDRESS is loopback\n"
          "  --tls-key PEM          private key for TLS\n"
          "  --web-url URL          base address of the game's web pages\n"
@@ -121,10 +120,9 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
     return it->second;
   };
   o.baseDados = opcional("--database");
-  if (o.baseDados && o.baseDados->rfind("sqlite:", 0) != 0) {
-    const bool pg = o.baseDados->rfind("postgresql://", 0) == 0 || o.baseDados->rfind("postgres://", 0) == 0;
-    r.erro = pg ? "PostgreSQL is not supported by this build yet (--database)"
-                : "--database wants sqlite:PATH or postgresql://...";
+  if (o.baseDados && o.baseDados->rfind("sqlite:", 0) != 0 && o.baseDados->rfind("postgresql://", 0) != 0 &&
+      o.baseDados->rfind("postgres://", 0) != 0) {
+    r.erro = "--database wants sqlite:PATH or postgresql://...";
     return r;
   }
   o.certificadoTls = opcional("--tls-cert");

@@ -14,6 +14,7 @@
 #include "lobby/armazem.h"
 #include "lobby/contas.h"
 #include "logic/protocolo/api_conta.h"
+#include "postgres_temporario.h"
 #include "support/processo_lobby.h"
 
 namespace skirmara::teste {
@@ -109,7 +110,7 @@ TEST(LinhaDeComando, RecusaOpcoesMasComCodigo2EAjudaComZero) {
       {{"--listen", "127.0.0.1:70000", "--data-dir", dir}, 2, "65535"},
       {{"--listen", "127.0.0.1:0", "--data-dir", dir, "--bogus"}, 2, "unknown option: --bogus"},
       {{"--listen", "127.0.0.1:0", "--data-dir", dir, "--tls-cert", "a.pem"}, 2, "go together"},
-      {{"--listen", "127.0.0.1:0", "--data-dir", dir, "--database", "postgresql://x/y"}, 2, "PostgreSQL"},
+      {{"--listen", "127.0.0.1:0", "--data-dir", dir, "--database", "mysql://x/y"}, 2, "--database wants"},
       {{"--listen", "not-an-ip:0", "--data-dir", dir}, 2, "not an IP address"},
       // Plain HTTP away from loopback would send tokens in clear.
       {{"--listen", "0.0.0.0:0", "--data-dir", dir}, 2, "loopback"},
@@ -380,6 +381,39 @@ TEST_F(LobbyReal, ClienteLentoOuCaladoECortadoNoPrazo) {
   EXPECT_TRUE(aosBocados.fechadaPeloServidor(10s));
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, 500ms);
   aindaResponde();
+}
+
+// ---------------------------------------------------------------- on PostgreSQL
+
+class LobbyRealPostgresql : public LobbyReal {
+ protected:
+  void SetUp() override {
+#ifndef SKIRMARA_COM_POSTGRESQL
+    GTEST_SKIP() << "built without libpq";
+#else
+    url = postgres().novaBase();
+    if (!url) GTEST_SKIP() << "no PostgreSQL to test on: " << postgres().porque();
+    iniciar({"--database", *url});
+#endif
+  }
+  std::optional<std::string> url;
+};
+
+TEST_F(LobbyRealPostgresql, ContaVivePelaBaseEntreReiniciosEApagadaNaoVolta) {
+  const std::string t = novaConta();
+  const auto id = perfil(t).id;
+  EXPECT_EQ(post("/api/nome", R"({"nome":"Pg_Player"})", t).estado, 200);
+  EXPECT_EQ(perfil(t).moeda, 500);
+  ASSERT_EQ(servidor->parar(), 0);
+  iniciar({"--database", *url});
+  const auto p = perfil(t);
+  EXPECT_EQ(p.id, id);
+  EXPECT_EQ(p.nome, "Pg_Player");
+  EXPECT_EQ(post("/api/conta/apagar", "{}", t).estado, 200);
+  EXPECT_EQ(get("/api/eu", t).estado, 401);
+  EXPECT_NE(perfil(novaConta()).id, id);
+  // Nothing went to the data dir: the database holds it all.
+  EXPECT_FALSE(std::filesystem::exists(pasta.caminho() / "lobby.sqlite3"));
 }
 
 }  // namespace
