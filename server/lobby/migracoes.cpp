@@ -22,36 +22,39 @@ const std::vector<Migracao>& migracoes() {
            // A player is an account: its token is known only by its SHA-256 (hex). nome NULL: the default
            // name "Player" + id. termos: the version of the terms accepted, 0 for none. cos: the cosmetic's
            // JSON text, NULL while the server holds none.
-           "CREATE TABLE jogadores ("
-           " id {chave},"
-           " token_hash TEXT NOT NULL UNIQUE,"
-           " criado BIGINT NOT NULL,"
-           " nome TEXT,"
-           " banido INTEGER NOT NULL DEFAULT 0,"
-           " termos INTEGER NOT NULL DEFAULT 0,"
-           " nivel BIGINT NOT NULL DEFAULT 1,"
-           " xp BIGINT NOT NULL DEFAULT 0,"
-           " moeda BIGINT NOT NULL DEFAULT 0,"
-           " caixas_fechadas INTEGER NOT NULL DEFAULT 0,"
-           " caixas_progresso INTEGER NOT NULL DEFAULT 0,"
-           " caixas_hoje INTEGER NOT NULL DEFAULT 0,"
-           " partidas BIGINT NOT NULL DEFAULT 0,"
-           " vitorias BIGINT NOT NULL DEFAULT 0,"
-           " abates BIGINT NOT NULL DEFAULT 0,"
-           " mortes BIGINT NOT NULL DEFAULT 0,"
-           " cos TEXT)",
+           R"sql(
+CREATE TABLE jogadores (
+  id {chave},
+  token_hash TEXT NOT NULL UNIQUE,
+  criado BIGINT NOT NULL,
+  nome TEXT,
+  banido INTEGER NOT NULL DEFAULT 0,
+  termos INTEGER NOT NULL DEFAULT 0,
+  nivel BIGINT NOT NULL DEFAULT 1,
+  xp BIGINT NOT NULL DEFAULT 0,
+  moeda BIGINT NOT NULL DEFAULT 0,
+  caixas_fechadas INTEGER NOT NULL DEFAULT 0,
+  caixas_progresso INTEGER NOT NULL DEFAULT 0,
+  caixas_hoje INTEGER NOT NULL DEFAULT 0,
+  partidas BIGINT NOT NULL DEFAULT 0,
+  vitorias BIGINT NOT NULL DEFAULT 0,
+  abates BIGINT NOT NULL DEFAULT 0,
+  mortes BIGINT NOT NULL DEFAULT 0,
+  cos TEXT))sql",
            // Game items: a copy of a catalogue card (modelo) owned by a player.
-           "CREATE TABLE itens ("
-           " id {chave},"
-           " jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,"
-           " modelo INTEGER NOT NULL,"
-           " criado BIGINT NOT NULL)",
+           R"sql(
+CREATE TABLE itens (
+  id {chave},
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  modelo INTEGER NOT NULL,
+  criado BIGINT NOT NULL))sql",
            "CREATE INDEX itens_jogador ON itens (jogador)",
            // One-use tickets for the lobby channel, by SHA-256 (hex), with their expiry in epoch seconds.
-           "CREATE TABLE bilhetes ("
-           " hash TEXT PRIMARY KEY,"
-           " jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,"
-           " expira BIGINT NOT NULL)",
+           R"sql(
+CREATE TABLE bilhetes (
+  hash TEXT PRIMARY KEY,
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  expira BIGINT NOT NULL))sql",
            "CREATE INDEX bilhetes_expira ON bilhetes (expira)",
        }},
   };

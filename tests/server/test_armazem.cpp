@@ -76,8 +76,9 @@ TEST_P(Armazem, ParametrosPorNumeroEmQualquerOrdemEContadosAoCerto) {
   });
   for (const auto& [sql, n] :
        {std::pair{"SELECT $1, $2", 1}, std::pair{"SELECT $1", 2}, std::pair{"SELECT 1; SELECT 2", 0}}) {
-    std::vector<lobby::Valor> valores(static_cast<std::size_t>(n), lobby::Valor{std::int64_t{1}});
-    EXPECT_THROW(a.transacao([&](Transacao& t) { t.consultar(sql, valores); }), ErroArmazem) << sql;
+    const std::string texto = sql;
+    const std::vector<lobby::Valor> valores(static_cast<std::size_t>(n), lobby::Valor{std::int64_t{1}});
+    EXPECT_THROW(a.transacao([&](Transacao& t) { t.consultar(texto, valores); }), ErroArmazem) << texto;
   }
   EXPECT_THROW(a.transacao([&](Transacao&) { a.transacao([](Transacao&) {}); }), ErroArmazem);
 }

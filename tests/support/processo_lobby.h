@@ -55,6 +55,7 @@ class ProcessoLobby {
     std::vector<std::string> todos{programa};
     todos.insert(todos.end(), argumentos.begin(), argumentos.end());
     std::vector<char*> argv;
+    argv.reserve(todos.size() + 1);
     for (auto& a : todos) argv.push_back(a.data());
     argv.push_back(nullptr);
     _pid = ::fork();
