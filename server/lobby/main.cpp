@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     t.certificado = o.certificadoTls;
     t.chave = o.chaveTls;
     t.prazoPedido = o.prazoPedido;
+    t.maxLigacoes = o.maxLigacoes;
     return servir(t, lobby);
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: " << e.what() << '\n';

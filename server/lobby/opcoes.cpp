@@ -66,14 +66,16 @@ std::string textoAjuda() {
          "  --web-url URL          base address of the game's web pages\n"
          "  --room-secret S        secret shared with the room servers\n"
          "  --request-deadline S   seconds a client has to send one whole request (default 15)\n"
+         "  --max-connections N    connections served at once; more are closed at once (default 1000)\n"
          "  --help                 this text\n";
 }
 
 LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   LeituraOpcoes r;
   std::map<std::string, std::string> valores;
-  static const std::string comValor[] = {"--listen",  "--data-dir", "--database",    "--tls-cert",
-                                         "--tls-key", "--web-url",  "--room-secret", "--request-deadline"};
+  static const std::string comValor[] = {"--listen",      "--data-dir",         "--database",
+                                         "--tls-cert",    "--tls-key",          "--web-url",
+                                         "--room-secret", "--request-deadline", "--max-connections"};
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     std::string nome = argumentos[i];
     if (nome == "--help" || nome == "-h") {
@@ -148,6 +150,14 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
       return r;
     }
     o.prazoPedido = std::chrono::seconds(*s);
+  }
+  if (auto max = opcional("--max-connections")) {
+    const auto n = numero(*max);
+    if (!n || *n < 1 || *n > 1'000'000) {
+      r.erro = "--max-connections wants a number from 1 to 1000000";
+      return r;
+    }
+    o.maxLigacoes = static_cast<int>(*n);
   }
   r.opcoes = std::move(o);
   return r;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cliente_http.h"
@@ -381,6 +382,29 @@ TEST_F(LobbyReal, ClienteLentoOuCaladoECortadoNoPrazo) {
   EXPECT_TRUE(aosBocados.fechadaPeloServidor(10s));
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, 500ms);
   aindaResponde();
+}
+
+TEST_F(LobbyReal, LigacoesAlemDoMaximoSaoFechadasEVoltaAHaverLugar) {
+  ASSERT_EQ(servidor->parar(), 0);
+  iniciar({"--max-connections", "2"});
+  auto a = std::make_unique<LigacaoHttp>(porta);
+  LigacaoHttp b(porta);
+  // Both are being served (answers on each prove they reached the server's loop).
+  ASSERT_TRUE(a->enviar(textoPedido("GET", "/api/eu")));
+  ASSERT_TRUE(a->ler());
+  ASSERT_TRUE(b.enviar(textoPedido("GET", "/api/eu")));
+  ASSERT_TRUE(b.ler());
+  LigacaoHttp terceira(porta);
+  // Closed at once, well before the request deadline (15 s) would cut a silent connection.
+  EXPECT_TRUE(terceira.fechadaPeloServidor(5s));
+  a.reset();
+  // The place a left is free again once the server has seen it go.
+  RespostaHttpTeste r;
+  for (int i = 0; i < 200 && r.estado == 0; ++i) {
+    r = get("/api/eu", std::nullopt);
+    if (r.estado == 0) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(r.estado, 401);
 }
 
 // ---------------------------------------------------------------- on PostgreSQL
