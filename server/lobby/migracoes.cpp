@@ -1,0 +1,101 @@
+// The schema's versions. Each migration runs once, in its own transaction with the version bump; a
+// released migration is never edited, only followed by a new one. "{chave}" stands for the back end's
+// auto-numbered 64-bit key.
+#include <string>
+#include <vector>
+
+#include "lobby/armazem.h"
+
+namespace skirmara::lobby {
+
+namespace {
+
+struct Migracao {
+  int versao;
+  std::vector<std::string> comandos;
+};
+
+const std::vector<Migracao>& migracoes() {
+  static const std::vector<Migracao> lista = {
+      {1,
+       {
+           // A player is an account: its token is known only by its SHA-256 (hex). nome NULL: the default
+           // name "Player" + id. termos: the version of the terms accepted, 0 for none. cos: the cosmetic's
+           // JSON text, NULL while the server holds none.
+           R"sql(
+CREATE TABLE jogadores (
+  id {chave},
+  token_hash TEXT NOT NULL UNIQUE,
+  criado BIGINT NOT NULL,
+  nome TEXT,
+  banido INTEGER NOT NULL DEFAULT 0,
+  termos INTEGER NOT NULL DEFAULT 0,
+  nivel BIGINT NOT NULL DEFAULT 1,
+  xp BIGINT NOT NULL DEFAULT 0,
+  moeda BIGINT NOT NULL DEFAULT 0,
+  caixas_fechadas INTEGER NOT NULL DEFAULT 0,
+  caixas_progresso INTEGER NOT NULL DEFAULT 0,
+  caixas_hoje INTEGER NOT NULL DEFAULT 0,
+  partidas BIGINT NOT NULL DEFAULT 0,
+  vitorias BIGINT NOT NULL DEFAULT 0,
+  abates BIGINT NOT NULL DEFAULT 0,
+  mortes BIGINT NOT NULL DEFAULT 0,
+  cos TEXT))sql",
+           // Game items: a copy of a catalogue card (modelo) owned by a player.
+           R"sql(
+CREATE TABLE itens (
+  id {chave},
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  modelo INTEGER NOT NULL,
+  criado BIGINT NOT NULL))sql",
+           "CREATE INDEX itens_jogador ON itens (jogador)",
+           // One-use tickets for the lobby channel, by SHA-256 (hex), with their expiry in epoch seconds.
+           R"sql(
+CREATE TABLE bilhetes (
+  hash TEXT PRIMARY KEY,
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  expira BIGINT NOT NULL))sql",
+           "CREATE INDEX bilhetes_expira ON bilhetes (expira)",
+       }},
+  };
+  return lista;
+}
+
+std::string comDialeto(std::string sql, const Dialeto& d) {
+  const std::string marca = "{chave}";
+  for (auto p = sql.find(marca); p != std::string::npos; p = sql.find(marca, p))
+    sql.replace(p, marca.size(), d.chaveAuto);
+  return sql;
+}
+
+}  // namespace
+
+int migrar(Armazem& armazem) {
+  const std::string_view bloqueio = armazem.dialeto().bloqueioMigracao;
+  armazem.transacao([&](Transacao& t) {
+    if (!bloqueio.empty()) t.consultar(bloqueio);
+    t.executar("CREATE TABLE IF NOT EXISTS esquema (versao INTEGER NOT NULL)");
+    if (t.consultar("SELECT versao FROM esquema").empty())
+      t.executar("INSERT INTO esquema (versao) VALUES (0)");
+  });
+  int versao = 0;
+  for (const Migracao& m : migracoes()) {
+    armazem.transacao([&](Transacao& t) {
+      // Read inside the transaction and under the lock: another process may have applied it meanwhile.
+      if (!bloqueio.empty()) t.consultar(bloqueio);
+      const Linhas atual = t.consultar("SELECT versao FROM esquema");
+      versao = static_cast<int>(atual.at(0).inteiro(0));
+      if (versao >= m.versao) return;
+      for (const std::string& c : m.comandos) t.executar(comDialeto(c, armazem.dialeto()));
+      t.executar("UPDATE esquema SET versao = $1", {std::int64_t{m.versao}});
+      versao = m.versao;
+    });
+  }
+  const int conhecida = migracoes().empty() ? 0 : migracoes().back().versao;
+  if (versao > conhecida)
+    throw ErroArmazem("the database is at schema version " + std::to_string(versao) +
+                      ", newer than this server (" + std::to_string(conhecida) + ")");
+  return versao;
+}
+
+}  // namespace skirmara::lobby

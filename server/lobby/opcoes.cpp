@@ -1,0 +1,166 @@
+#include "lobby/opcoes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+namespace skirmara::lobby {
+
+namespace {
+
+std::optional<unsigned long> numero(const std::string& t) {
+  unsigned long n = 0;
+  if (t.empty() || t.size() > 9) return std::nullopt;
+  const auto [fim, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (ec != std::errc() || fim != t.data() + t.size()) return std::nullopt;
+  return n;
+}
+
+// "ADDRESS:PORT", with an IPv6 address in brackets.
+bool lerEscuta(const std::string& t, Opcoes& o, std::string& erro) {
+  std::string endereco;
+  std::string porta;
+  if (!t.empty() && t.front() == '[') {
+    const auto fecho = t.find(']');
+    if (fecho == std::string::npos || fecho + 1 >= t.size() || t[fecho + 1] != ':') {
+      erro = "--listen wants ADDRESS:PORT, an IPv6 address in brackets: " + t;
+      return false;
+    }
+    endereco = t.substr(1, fecho - 1);
+    porta = t.substr(fecho + 2);
+  } else {
+    const auto dois = t.find(':');
+    if (dois == std::string::npos || t.find(':', dois + 1) != std::string::npos) {
+      erro = "--listen wants ADDRESS:PORT: " + t;
+      return false;
+    }
+    endereco = t.substr(0, dois);
+    porta = t.substr(dois + 1);
+  }
+  const auto p = numero(porta);
+  if (endereco.empty() || !p || *p > 65535) {
+    erro = "--listen wants ADDRESS:PORT with a port from 0 to 65535: " + t;
+    return false;
+  }
+  o.endereco = endereco == "localhost" ? "127.0.0.1" : endereco;
+  o.porta = static_cast<unsigned short>(*p);
+  return true;
+}
+
+bool urlHttp(const std::string& u) {
+  return u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+std::string textoAjuda() {
+  return "usage: skirmara-lobby --listen ADDRESS:PORT --data-dir DIR [--database URL]\n"
+         "                      [--tls-cert PEM --tls-key PEM] [--web-url URL] [--room-secret S]\n"
+         "\n"
+         "  --listen ADDRESS:PORT  where to accept connections; port 0 picks a free one. The line\n"
+         "                         \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
+         "  --data-dir DIR         where the server keeps its files (created when missing)\n"
+         "  --database URL         sqlite:PATH (default: DIR/lobby.sqlite3) or postgresql://...\n"
+         "  --tls-cert PEM         certificate chain for TLS; required unless ADDRESS is loopback\n"
+         "  --tls-key PEM          private key for TLS\n"
+         "  --web-url URL          base address of the game's web pages\n"
+         "  --room-secret S        secret shared with the room servers\n"
+         "  --request-deadline S   seconds a client has to send one whole request (default 15)\n"
+         "  --max-connections N    connections served at once; more are closed at once (default 1000)\n"
+         "  --help                 this text\n";
+}
+
+LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
+  LeituraOpcoes r;
+  std::map<std::string, std::string> valores;
+  static const std::string comValor[] = {"--listen",      "--data-dir",         "--database",
+                                         "--tls-cert",    "--tls-key",          "--web-url",
+                                         "--room-secret", "--request-deadline", "--max-connections"};
+  for (std::size_t i = 0; i < argumentos.size(); ++i) {
+    std::string nome = argumentos[i];
+    if (nome == "--help" || nome == "-h") {
+      r.ajuda = true;
+      return r;
+    }
+    std::optional<std::string> valor;
+    if (const auto igual = nome.find('='); nome.rfind("--", 0) == 0 && igual != std::string::npos) {
+      valor = nome.substr(igual + 1);
+      nome = nome.substr(0, igual);
+    }
+    if (std::find(std::begin(comValor), std::end(comValor), nome) == std::end(comValor)) {
+      r.erro = "unknown option: " + nome;
+      return r;
+    }
+    if (!valor) {
+      if (i + 1 >= argumentos.size()) {
+        r.erro = nome + " needs a value";
+        return r;
+      }
+      valor = argumentos[++i];
+    }
+    if (valores.count(nome)) {
+      r.erro = nome + " given twice";
+      return r;
+    }
+    valores[nome] = *valor;
+  }
+
+  Opcoes o;
+  if (!valores.count("--listen")) {
+    r.erro = "--listen ADDRESS:PORT is required";
+    return r;
+  }
+  if (!lerEscuta(valores["--listen"], o, r.erro)) return r;
+  if (!valores.count("--data-dir") || valores["--data-dir"].empty()) {
+    r.erro = "--data-dir DIR is required";
+    return r;
+  }
+  o.pastaDados = valores["--data-dir"];
+  auto opcional = [&](const char* nome) -> std::optional<std::string> {
+    auto it = valores.find(nome);
+    if (it == valores.end()) return std::nullopt;
+    return it->second;
+  };
+  o.baseDados = opcional("--database");
+  if (o.baseDados && o.baseDados->rfind("sqlite:", 0) != 0 && o.baseDados->rfind("postgresql://", 0) != 0 &&
+      o.baseDados->rfind("postgres://", 0) != 0) {
+    r.erro = "--database wants sqlite:PATH or postgresql://...";
+    return r;
+  }
+  o.certificadoTls = opcional("--tls-cert");
+  o.chaveTls = opcional("--tls-key");
+  if (o.certificadoTls.has_value() != o.chaveTls.has_value()) {
+    r.erro = "--tls-cert and --tls-key go together";
+    return r;
+  }
+  o.urlWeb = opcional("--web-url");
+  if (o.urlWeb && !urlHttp(*o.urlWeb)) {
+    r.erro = "--web-url wants an http or https URL";
+    return r;
+  }
+  o.segredoSala = opcional("--room-secret");
+  if (o.segredoSala && o.segredoSala->empty()) {
+    r.erro = "--room-secret must not be empty";
+    return r;
+  }
+  if (auto prazo = opcional("--request-deadline")) {
+    const auto s = numero(*prazo);
+    if (!s || *s < 1 || *s > 3600) {
+      r.erro = "--request-deadline wants whole seconds from 1 to 3600";
+      return r;
+    }
+    o.prazoPedido = std::chrono::seconds(*s);
+  }
+  if (auto max = opcional("--max-connections")) {
+    const auto n = numero(*max);
+    if (!n || *n < 1 || *n > 1'000'000) {
+      r.erro = "--max-connections wants a number from 1 to 1000000";
+      return r;
+    }
+    o.maxLigacoes = static_cast<int>(*n);
+  }
+  r.opcoes = std::move(o);
+  return r;
+}
+
+}  // namespace skirmara::lobby

@@ -1,0 +1,28 @@
+// The HTTP/1.1 server: keep-alive connections, optional TLS, every read bounded in size and time.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "lobby/http.h"
+
+namespace skirmara::lobby {
+
+struct ConfigTransporte {
+  std::string endereco;                    // an IP literal
+  unsigned short porta = 0;                // 0: any free port
+  std::optional<std::string> certificado;  // PEM files; both or neither
+  std::optional<std::string> chave;
+  std::chrono::milliseconds prazoPedido{15'000};  // reading one request, from its first byte on
+  std::chrono::milliseconds inativo{30'000};      // a kept-alive connection waiting for its next request
+  std::size_t maxCabecalho = 16 * 1024;
+  std::size_t maxCorpo = 1024 * 1024;
+  int maxLigacoes = 1000;
+};
+
+// Serves until SIGINT or SIGTERM; prints "listening on ADDRESS:PORT" on stdout once it accepts. Returns the
+// process's exit code: 0 after a signal, 2 for a bad address or TLS files, 1 when listening fails.
+int servir(const ConfigTransporte& config, Tratador& tratador);
+
+}  // namespace skirmara::lobby
