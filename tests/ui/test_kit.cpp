@@ -535,6 +535,7 @@ TEST(Disposicao, EmptyingALayoutHidesItsWidgetsNowAndFreesThemLater) {
   ASSERT_TRUE(a && b);  // a click may still be running in one of them
   EXPECT_FALSE(a->isVisible());
   EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(a->isEnabled() || b->isEnabled());  // nor take a key or click meanwhile
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
@@ -575,6 +576,22 @@ TEST(Disposicao, ScrollingColumnIsCentredAtMostItsWidthAndNeverScrollsSideways) 
   raiz.resize(300, 600);
   QCoreApplication::processEvents();
   EXPECT_LE(c.corpo->width(), 300 - 32);
+}
+
+TEST(Disposicao, PlainScrollAreaGivesItsContentTheViewsWidth) {
+  QWidget raiz;
+  auto* fora = new QVBoxLayout(&raiz);
+  auto* conteudo = new QLabel(QStringLiteral("x"));
+  conteudo->setMinimumHeight(2000);
+  QScrollArea* a = kit::areaRolavel(conteudo, &raiz);
+  fora->addWidget(a);
+  raiz.resize(500, 400);
+  raiz.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(a->widget(), conteudo);
+  EXPECT_EQ(conteudo->width(), a->viewport()->width());
+  EXPECT_GT(a->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(a->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST(Disposicao, TheWideNarrowSwitchSpeaksOnlyWhenTheArrangementChanges) {
@@ -622,6 +639,21 @@ TEST(TextoCortado, CutsTheTextToItsWidthAndKeepsTheSuffixWhole) {
   t->resize(40, 20);
   EXPECT_LE(QFontMetrics(kit::fonte(14)).horizontalAdvance(t->textoVisivel()), 40 + 2);
   EXPECT_TRUE(t->textoVisivel().endsWith(QStringLiteral("…")));
+  // Contents margins are room around the line: the line fits inside them, and the hint counts them.
+  const QSize sem = t->sizeHint();
+  t->setContentsMargins(6, 1, 6, 1);
+  EXPECT_EQ(t->sizeHint(), sem + QSize(12, 2));
+  t->resize(180, 20);
+  EXPECT_LE(QFontMetrics(kit::fonte(14)).horizontalAdvance(t->textoVisivel()), 180 - 12 + 2);
+  EXPECT_EQ(t->inteiro(), QStringLiteral("[TAG] A player with a rather long name indeed · Gold"));
+  // Letter spacing widens what is measured, so the cut still lands inside the width.
+  t->setContentsMargins(0, 0, 0, 0);
+  t->setEspacamento(3);
+  EXPECT_GT(t->sizeHint().width(), sem.width());
+  QFont espacada = kit::fonte(14);
+  espacada.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+  EXPECT_LE(QFontMetrics(espacada).horizontalAdvance(t->textoVisivel()), 180 + 2);
+  t->setEspacamento(0);
   // A flood of text is cut, never laid out whole, and its tooltip stays bounded.
   t->setTexto(QString(200000, QLatin1Char('w')));
   t->resize(300, 20);

@@ -17,6 +17,7 @@ void esvaziar(QLayout* l, const QWidget* poupar) {
   while (QLayoutItem* it = l->takeAt(0)) {
     if (QWidget* w = it->widget(); w && w != poupar) {
       w->hide();
+      w->setEnabled(false);
       w->deleteLater();
     }
     if (QLayout* sub = it->layout()) esvaziar(sub, poupar);
@@ -24,11 +25,16 @@ void esvaziar(QLayout* l, const QWidget* poupar) {
   }
 }
 
-ColunaRolavel colunaRolavel(int larguraMax, QMargins margens, int espaco, QWidget* pai) {
+QScrollArea* areaRolavel(QWidget* conteudo, QWidget* pai) {
   auto* area = new QScrollArea(pai);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(conteudo);
+  return area;
+}
+
+ColunaRolavel colunaRolavel(int larguraMax, QMargins margens, int espaco, QWidget* pai) {
   auto* interior = new QWidget;
   auto* linha = new QHBoxLayout(interior);
   linha->setContentsMargins(margens);
@@ -40,8 +46,7 @@ ColunaRolavel colunaRolavel(int larguraMax, QMargins margens, int espaco, QWidge
   linha->addStretch(1);
   linha->addWidget(corpo, 100);
   linha->addStretch(1);
-  area->setWidget(interior);
-  return {area, corpo, coluna};
+  return {areaRolavel(interior, pai), corpo, coluna};
 }
 
 QLabel* rotuloIcone(Icone i, const QColor& cor, int lado, QWidget* pai) {

@@ -16,10 +16,14 @@ class QWidget;
 
 namespace skirmara::kit {
 
-// Empties a layout that a screen rebuilds, nested layouts too: its widgets leave the screen now and are
-// freed once the event loop is back (a click may still be running in one of them). `poupar`, a part that
-// stays for the rebuilt layout, only leaves the layout.
+// Empties a layout that a screen rebuilds, nested layouts too: its widgets leave the screen now, take no
+// more input, and are freed once the event loop is back (a click may still be running in one of them).
+// `poupar`, a part that stays for the rebuilt layout, only leaves the layout.
 void esvaziar(QLayout* l, const QWidget* poupar = nullptr);
+
+// A plain vertical scroll area around `conteudo`, which takes the area's width: no frame, never a
+// horizontal scroll bar.
+QScrollArea* areaRolavel(QWidget* conteudo, QWidget* pai = nullptr);
 
 // A scrolling body: one column at most `larguraMax` wide, centred, inside `margens`; never a horizontal
 // scroll bar. The area is the piece to place; `coluna` is the column's own layout.

@@ -41,9 +41,15 @@ void TextoCortado::setCor(const QColor& cor) {
   update();
 }
 
+void TextoCortado::setEspacamento(double px) {
+  _fonte.setLetterSpacing(QFont::AbsoluteSpacing, px);
+  updateGeometry();
+  update();
+}
+
 QString TextoCortado::textoVisivel() const {
   const QFontMetrics m(_fonte);
-  const int w = width();
+  const int w = contentsRect().width();
   QString inteiro = _prefixo + _texto.left(maxMedido) + _sufixo;
   if (m.horizontalAdvance(inteiro) <= w) return inteiro;
   // The parts measured apart may come to a pixel or two less than the line: give back the difference.
@@ -60,7 +66,8 @@ QString TextoCortado::textoVisivel() const {
 
 QSize TextoCortado::sizeHint() const {
   const QFontMetrics m(_fonte);
-  return {std::min(m.horizontalAdvance(_prefixo + _texto.left(200) + _sufixo), 400), m.height()};
+  const int largura = std::min(m.horizontalAdvance(_prefixo + _texto.left(200) + _sufixo), 400);
+  return QSize(largura, m.height()).grownBy(contentsMargins());
 }
 
 QSize TextoCortado::minimumSizeHint() const {
@@ -68,14 +75,14 @@ QSize TextoCortado::minimumSizeHint() const {
   const int largura =
       _inteiroAte > 0 ? std::min(m.horizontalAdvance(_prefixo + _texto.left(200) + _sufixo) + 2, _inteiroAte)
                       : 24;
-  return {largura, m.height()};
+  return QSize(largura, m.height()).grownBy(contentsMargins());
 }
 
 void TextoCortado::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(_cor);
   p.setFont(_fonte);
-  p.drawText(rect(), static_cast<int>(_alinhamento | Qt::TextSingleLine), textoVisivel());
+  p.drawText(contentsRect(), static_cast<int>(_alinhamento | Qt::TextSingleLine), textoVisivel());
 }
 
 }  // namespace skirmara::kit

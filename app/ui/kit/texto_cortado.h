@@ -14,7 +14,7 @@ QString elidir(const QString& texto, const QFont& fonte, int largura);
 
 // One line of plain text in a colour, size and weight, cut with "…" at its width. An optional prefix and
 // suffix (a clan tag, a count) stay whole around it while there is room for them: the text between is cut
-// first. A long text is also its tooltip.
+// first. A long text is also its tooltip. Contents margins, if set, are room around the line.
 class TextoCortado : public QWidget {
   Q_OBJECT
  public:
@@ -22,10 +22,14 @@ class TextoCortado : public QWidget {
   const QString& texto() const { return _texto; }
   const QString& sufixo() const { return _sufixo; }
   const QString& prefixo() const { return _prefixo; }
+  // The whole line, prefix and suffix included, as it reads uncut.
+  QString inteiro() const { return _prefixo + _texto + _sufixo; }
   // What is shown at the current width.
   QString textoVisivel() const;
   void setTexto(const QString& texto, const QString& sufixo = {}, const QString& prefixo = {});
   void setCor(const QColor& cor);
+  // Extra space between letters, in pixels.
+  void setEspacamento(double px);
   void setAlinhamento(Qt::Alignment a) {
     _alinhamento = a;
     update();
