@@ -21,6 +21,7 @@
 #include "ui/kit/carga.h"
 #include "ui/kit/dialogos.h"
 #include "ui/kit/paginas.h"
+#include "ui/kit/texto_cortado.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
@@ -361,7 +362,7 @@ TEST(EcraConta, EveryActionSendsItsRequestAndShowsItsOutcome) {
        "/api/ligar", Json::object(),
        [](Conta& t) {
          EXPECT_TRUE(t.ecra->linhaCodigo()->isVisible());
-         EXPECT_EQ(t.ecra->linhaCodigo()->text(), QStringLiteral("Code: K7Q2-9XMD"));
+         EXPECT_EQ(t.ecra->linhaCodigo()->textoVisivel(), QStringLiteral("Code: K7Q2-9XMD"));
          ASSERT_EQ(t.abertos.size(), 1u);
          EXPECT_EQ(t.abertos[0], QUrl(QStringLiteral("https://skirmara.gg/link?c=K7Q2-9XMD")));
        }},

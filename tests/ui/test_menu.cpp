@@ -13,6 +13,7 @@
 #include "ui/kit/controles.h"
 #include "ui/kit/dialogos.h"
 #include "ui/kit/paginas.h"
+#include "ui/kit/texto_cortado.h"
 
 using namespace skirmara;
 using namespace skirmara::teste;
@@ -83,7 +84,7 @@ const Json perfilCompleto = {{"id", 7},
 TEST(MenuPrincipal, FollowsTheSessionFromConnectingToOnlineAndBack) {
   Menu t(perfilCompleto);
   // Before the first profile.
-  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("Connecting to the server…"));
+  EXPECT_EQ(t.m().linhaJogador()->inteiro(), QStringLiteral("Connecting to the server…"));
   EXPECT_EQ(t.m().linhaLigacao()->text(), QString());
   for (auto* b : {t.m().botaoOnline(), t.m().botaoInventario(), t.m().botaoMercado(), t.m().botaoLiga(),
                   t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoCla()})
@@ -95,7 +96,7 @@ TEST(MenuPrincipal, FollowsTheSessionFromConnectingToOnlineAndBack) {
 
   ASSERT_TRUE(t.a.arrancarLigado());
   ASSERT_TRUE(esperarAte([&] { return t.m().linhaLigacao()->text() == QStringLiteral("Online"); }));
-  EXPECT_EQ(t.m().linhaJogador()->text(),
+  EXPECT_EQ(t.m().linhaJogador()->inteiro(),
             QStringLiteral("[ABC] Falcon · Lv 7 · Silver · 1250 coins · wallet linked"));
   for (auto* b : {t.m().botaoOnline(), t.m().botaoInventario(), t.m().botaoMercado(), t.m().botaoLiga(),
                   t.m().botaoMissoes(), t.m().botaoCaixas(), t.m().botaoCla()})
@@ -129,7 +130,7 @@ TEST(MenuPrincipal, PlayerLineLeavesOutWhatTheProfileLacks) {
     Menu t(c.perfil);
     ASSERT_TRUE(t.a.arrancarLigado());
     ASSERT_TRUE(esperarAte([&] { return t.a.sessao->perfil().has_value(); }));
-    EXPECT_EQ(t.m().linhaJogador()->text(), QString::fromUtf8(c.linha));
+    EXPECT_EQ(t.m().linhaJogador()->inteiro(), QString::fromUtf8(c.linha));
     EXPECT_EQ(t.m().insigniaCaixas()->valor(), std::optional<int>(c.caixas));
     EXPECT_EQ(t.m().insigniaCaixas()->isVisibleTo(t.app.get()), c.caixas > 0);
     EXPECT_EQ(t.m().insigniaMissoes()->valor(), std::optional<int>(0));  // nothing to claim
@@ -144,7 +145,7 @@ TEST(MenuPrincipal, OfflineShowsTheSessionErrorAndKeepsTrainingOpen) {
   t.app->show();
   auto e = correr(t.a.sessao->iniciar());
   ASSERT_TRUE(esperarAte([&] { return e->pronta; }));
-  EXPECT_EQ(t.m().linhaJogador()->text(), QStringLiteral("Server offline. Training still works."));
+  EXPECT_EQ(t.m().linhaJogador()->inteiro(), QStringLiteral("Server offline. Training still works."));
   EXPECT_EQ(t.m().linhaLigacao()->text(), QString());
   EXPECT_FALSE(t.m().botaoOnline()->isEnabled());
   EXPECT_TRUE(t.m().botaoTreino()->isEnabled());
@@ -310,7 +311,7 @@ TEST(MenuPrincipal, SteeringTextsInTheProfileLeaveTheMenuInOrderAndItsButtonsInP
     for (const auto& [k, v] : c.perfil.items()) perfil[k] = v;
     Menu t(perfil);
     carregar(t);
-    const QString linha = t.m().linhaJogador()->text();
+    const QString linha = t.m().linhaJogador()->inteiro();
     if (c.linha) {
       EXPECT_EQ(linha, QString::fromUtf8(c.linha));
     }
@@ -362,7 +363,7 @@ TEST(MenuPrincipal, NumbersAtTheLimitsReadWithinTheirRanges) {
             {"moeda", c.moeda},
             {"porReclamar", c.porReclamar}});
     carregar(t);
-    EXPECT_EQ(t.m().linhaJogador()->text(), QString::fromUtf8(c.linha));
+    EXPECT_EQ(t.m().linhaJogador()->inteiro(), QString::fromUtf8(c.linha));
     EXPECT_EQ(rotulo(t.m().botaoMissoes()), QString::fromUtf8(c.missoes));
     EXPECT_EQ(!t.m().insigniaMissoes()->valor().has_value(), c.ponto);
   }

@@ -53,7 +53,8 @@ struct Caso {
 void verificarLarguras(QWidget* raiz, const char* caso) {
   for (auto* w : raiz->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(raiz) || !w->parentWidget()) continue;
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<kit::Avisos*>(w)) {
+    if (qobject_cast<QLabel*>(w) || qobject_cast<kit::TextoCortado*>(w) ||
+        qobject_cast<QAbstractButton*>(w) || qobject_cast<kit::Avisos*>(w)) {
       const QRect g = w->geometry();
       EXPECT_TRUE(g.left() >= 0 && g.right() < w->parentWidget()->width())
           << caso << ": " << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
@@ -71,7 +72,7 @@ bool mostraTexto(QWidget* raiz, const QString& parte) {
   for (auto* l : raiz->findChildren<QLabel*>())
     if (l->isVisibleTo(raiz) && l->text().contains(parte)) return true;
   for (auto* t : raiz->findChildren<skirmara::detalhe::TextoCortado*>())
-    if (t->isVisibleTo(raiz) && t->texto().contains(parte)) return true;
+    if (t->isVisibleTo(raiz) && t->inteiro().contains(parte)) return true;
   for (auto* b : raiz->findChildren<QAbstractButton*>())
     if (b->isVisibleTo(raiz) && b->text().contains(parte)) return true;
   return false;

@@ -28,10 +28,12 @@
 #include "ui/kit/carga.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/recursos.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara {
 
@@ -39,18 +41,6 @@ namespace {
 
 QString qs(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-QLabel* icone(kit::Icone i, const QColor& cor, int lado, QWidget* pai) {
-  auto* l = new QLabel(pai);
-  l->setPixmap(kit::icone(i, cor, lado).pixmap(lado, lado));
-  l->setFixedSize(lado, lado);
-  return l;
-}
-
-// A value from the server, cut to fit its column.
-QString cortado(const QString& t, const QFont& f, int largura) {
-  return QFontMetrics(f).elidedText(t, Qt::ElideRight, largura);
 }
 
 // The tile of an opened box: the catalogue card, or a plain one for a number it does not know (the
@@ -244,7 +234,8 @@ void EcraCaixas::_construir() {
   pv->setSpacing(8);
   auto* cabeca = new QHBoxLayout;
   cabeca->setSpacing(10);
-  cabeca->addWidget(icone(kit::Icone::caixa, kit::cor(kit::cores::secundario), 22, painel), 0, Qt::AlignTop);
+  cabeca->addWidget(kit::rotuloIcone(kit::Icone::caixa, kit::cor(kit::cores::secundario), 22, painel), 0,
+                    Qt::AlignTop);
   auto* nunca = ecra::etiqueta(painel, 15, 600, Qt::white,
                                QStringLiteral("Boxes are earned by playing online — they are never sold."));
   nunca->setWordWrap(true);
@@ -349,9 +340,9 @@ QWidget* EcraCaixas::_cartao(int i, QWidget* pai) {
     caixa->setFixedSize(36, qCeil(36 * 1.4));
     auto* cl = new QVBoxLayout(caixa);
     cl->setContentsMargins(0, 0, 0, 0);
-    cl->addWidget(
-        icone(kit::Icone::caixa, kit::cor(cx.fechada ? kit::cores::secundario : 0xFF8D949C), 30, caixa), 0,
-        Qt::AlignCenter);
+    cl->addWidget(kit::rotuloIcone(kit::Icone::caixa,
+                                   kit::cor(cx.fechada ? kit::cores::secundario : 0xFF8D949C), 30, caixa),
+                  0, Qt::AlignCenter);
     caixa->setObjectName(QStringLiteral("iconeCaixa"));
     h->addWidget(caixa);
   }
@@ -388,7 +379,8 @@ QWidget* EcraCaixas::_cartao(int i, QWidget* pai) {
     roda->setVisible(este);
     _botoes.emplace(id, BotaoAbrir{b, roda});
   } else {
-    h->addWidget(icone(kit::Icone::visto, kit::cor(kit::cores::verde), 24, cartao), 0, Qt::AlignVCenter);
+    h->addWidget(kit::rotuloIcone(kit::Icone::visto, kit::cor(kit::cores::verde), 24, cartao), 0,
+                 Qt::AlignVCenter);
   }
   _cartoes.push_back(cartao);
   return cartao;
@@ -416,7 +408,7 @@ void EcraCaixas::_mostrarChances() {
     auto* r = ecra::etiqueta(linhas, 14, 400, kit::branco(0.8), rotulo);
     r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* v = ecra::etiqueta(linhas, 14, 700, Qt::white);
-    v->setText(cortado(qs(valor) + QStringLiteral("%"), v->font(), 120));
+    v->setText(kit::elidir(qs(valor) + QStringLiteral("%"), v->font(), 120));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(r, 1);
     h->addWidget(v, 0);

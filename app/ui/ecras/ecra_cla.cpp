@@ -33,10 +33,12 @@
 #include "ui/kit/carga.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/dialogos.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/folha.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara {
 
@@ -60,61 +62,11 @@ QStringList opcoesMensagem(const QString& nome) {
   return {QStringLiteral("Report message"), QStringLiteral("Block ") + nome};
 }
 
-void limpar(QVBoxLayout* l) {
-  while (QLayoutItem* it = l->takeAt(0)) {
-    if (QWidget* w = it->widget()) w->deleteLater();
-    delete it;
-  }
-}
-
-QScrollArea* rolagem(QWidget* conteudo, QWidget* pai) {
-  auto* r = new QScrollArea(pai);
-  r->setWidget(conteudo);
-  r->setWidgetResizable(true);
-  r->setFrameShape(QFrame::NoFrame);
-  r->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  r->viewport()->setAutoFillBackground(false);
-  conteudo->setAutoFillBackground(false);
-  return r;
-}
-
 }  // namespace
 
 namespace detalhe {
 
 // ------------------------------------------------------------------------------------------ small widgets
-
-TextoElidido::TextoElidido(double px, int peso, QColor cor, QWidget* pai) : QWidget(pai), _cor(cor) {
-  setFont(kit::fonte(px, static_cast<QFont::Weight>(peso)));
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void TextoElidido::setTexto(const QString& texto, const QString& sufixo) {
-  _texto = texto;
-  _sufixo = sufixo;
-  setToolTip(texto.size() > 24 ? texto : QString());
-  updateGeometry();
-  update();
-}
-
-QSize TextoElidido::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {std::min(fm.horizontalAdvance(_texto + _sufixo), 600) + 2, fm.height()};
-}
-
-QSize TextoElidido::minimumSizeHint() const {
-  return {20, QFontMetrics(font()).height()};
-}
-
-void TextoElidido::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(_cor);
-  p.setFont(font());
-  const QFontMetrics fm(font());
-  const int resto = std::max(0, width() - fm.horizontalAdvance(_sufixo));
-  const QString t = fm.elidedText(_texto, Qt::ElideRight, resto) + _sufixo;
-  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, t);
-}
 
 Interruptor::Interruptor(QWidget* pai) : QAbstractButton(pai) {
   setCheckable(true);
@@ -169,15 +121,16 @@ LinhaMembro::LinhaMembro(const cla::Membro& membro, bool souLider, bool proprio,
   h->addWidget(new Ponto(membro.online, this), 0, Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(1);
-  _nome = new TextoElidido(14, proprio ? 700 : 500,
-                           proprio ? kit::cor(kit::cores::secundario) : QColor(Qt::white), this);
+  _nome = new kit::TextoCortado(QString(), 14, proprio ? 700 : 500,
+                                proprio ? kit::cor(kit::cores::secundario) : QColor(Qt::white), this);
   QString marcas;
   if (membro.lider) marcas += QStringLiteral(" ★");
   if (membro.silenciado) marcas += QStringLiteral(" (muted)");
   _nome->setTexto(q(membro.nome), marcas);
   col->addWidget(_nome);
-  auto* sub = new TextoElidido(12, 400, kit::branco(0.55), this);
-  sub->setTexto(QStringLiteral("%1 wins · %2 kills").arg(membro.vitorias).arg(membro.abates));
+  auto* sub =
+      new kit::TextoCortado(QStringLiteral("%1 wins · %2 kills").arg(membro.vitorias).arg(membro.abates), 12,
+                            400, kit::branco(0.55), this);
   col->addWidget(sub);
   h->addLayout(col, 1);
   if (!_acoes.empty()) {
@@ -195,7 +148,7 @@ QStringList LinhaMembro::itens() const {
 }
 
 QString LinhaMembro::nomeMostrado() const {
-  return _nome->texto();
+  return _nome->inteiro();
 }
 
 QCoro::Task<void> LinhaMembro::_abrir() {
@@ -613,10 +566,10 @@ void EcraCla::_construir() {
   }
 
   // No clan: search row, then the results.
-  auto* col = new QWidget;
-  auto* v = new QVBoxLayout(col);
+  const kit::ColunaRolavel semCla = kit::colunaRolavel(720, QMargins(), kit::medidas::m);
+  QWidget* col = semCla.corpo;
+  QVBoxLayout* v = semCla.coluna;
   v->setContentsMargins(kit::medidas::xl, kit::medidas::l, kit::medidas::xl, kit::medidas::xl);
-  v->setSpacing(kit::medidas::m);
   auto* linha = new QHBoxLayout;
   linha->setSpacing(kit::medidas::s);
   _procura = new QLineEdit(col);
@@ -636,14 +589,7 @@ void EcraCla::_construir() {
   _listaClas->setSpacing(kit::medidas::s);
   v->addLayout(_listaClas);
   v->addStretch(1);
-  auto* centro = new QWidget;
-  auto* hc = new QHBoxLayout(centro);
-  hc->setContentsMargins(0, 0, 0, 0);
-  hc->addStretch(1);
-  col->setMaximumWidth(720);
-  hc->addWidget(col, 100);
-  hc->addStretch(1);
-  _rolarSemCla = rolagem(centro, nullptr);
+  _rolarSemCla = semCla.area;
   _semCla = _rolarSemCla;
   _semCla->setObjectName(QStringLiteral("semCla"));
   connect(_procura, &QLineEdit::returnPressed, this,
@@ -671,7 +617,7 @@ void EcraCla::_construir() {
   _listaMembros->setContentsMargins(0, 0, 0, 0);
   _listaMembros->setSpacing(0);
   _listaMembros->addStretch(1);
-  vm->addWidget(rolagem(lista, membros), 1);
+  vm->addWidget(kit::areaRolavel(lista, membros), 1);
 
   // The chat part.
   auto* chat = new QWidget;
@@ -1041,8 +987,7 @@ void EcraCla::_mostrarTitulo() {
   if (t == _tituloPleno && _rotuloTitulo->width() == _larguraTitulo) return;
   _tituloPleno = t;
   _larguraTitulo = _rotuloTitulo->width();
-  const QString mostrado =
-      QFontMetrics(_rotuloTitulo->font()).elidedText(t, Qt::ElideRight, std::max(0, _rotuloTitulo->width()));
+  const QString mostrado = kit::elidir(t, _rotuloTitulo->font(), _rotuloTitulo->width());
   if (_rotuloTitulo->text() != mostrado) _barra->setTitulo(mostrado);
   _rotuloTitulo->setToolTip(mostrado == t ? QString() : t);
 }
@@ -1078,7 +1023,7 @@ void EcraCla::_mostrarOcupado() {
 void EcraCla::_mostrarResultados() {
   if (_versaoResultados == _versao) return;
   _versaoResultados = _versao;
-  limpar(_listaClas);
+  kit::esvaziar(_listaClas);
   if (_clas.empty()) {
     auto* vazio = ecra::etiqueta(nullptr, 14, 400, kit::branco(0.6),
                                  QStringLiteral("No clans found. Create the first one!"));
@@ -1096,15 +1041,13 @@ void EcraCla::_mostrarResultados() {
     h->setSpacing(kit::medidas::m);
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
-    auto* t = new detalhe::TextoElidido(15, 700, Qt::white, cartao);
-    t->setTexto(q(cla::titulo(c)));
-    col->addWidget(t);
-    auto* s = new detalhe::TextoElidido(12, 400, kit::branco(0.55), cartao);
-    s->setTexto(QStringLiteral("%1 / %2 members · %3")
-                    .arg(c.membros)
-                    .arg(c.max)
-                    .arg(c.aberto ? QStringLiteral("open") : QStringLiteral("invite only")));
-    col->addWidget(s);
+    col->addWidget(new kit::TextoCortado(q(cla::titulo(c)), 15, 700, Qt::white, cartao));
+    col->addWidget(
+        new kit::TextoCortado(QStringLiteral("%1 / %2 members · %3")
+                                  .arg(c.membros)
+                                  .arg(c.max)
+                                  .arg(c.aberto ? QStringLiteral("open") : QStringLiteral("invite only")),
+                              12, 400, kit::branco(0.55), cartao));
     h->addLayout(col, 1);
     auto* entrar = kit::botao(QStringLiteral("Join"), kit::EstiloBotao::tonal, cartao);
     entrar->setObjectName(QStringLiteral("entrar"));
@@ -1127,12 +1070,8 @@ void EcraCla::_mostrarMembros() {
   const bool codigo = _meuCla->souLider && _meuCla->codigo;
   _codigoConvite->setVisible(codigo);
   if (codigo) _codigoConvite->setText(QStringLiteral("Invite code: ") + q(*_meuCla->codigo));
-  // The stretch stays last.
-  while (_listaMembros->count() > 1) {
-    QLayoutItem* it = _listaMembros->takeAt(0);
-    if (QWidget* w = it->widget()) w->deleteLater();
-    delete it;
-  }
+  kit::esvaziar(_listaMembros);
+  _listaMembros->addStretch(1);  // the stretch stays last
   const auto eu = _meuId();
   int i = 0;
   for (const auto& m : _membros) {

@@ -37,28 +37,10 @@ class Sessao;
 namespace kit {
 class Carga;
 class Segmentos;
+class TextoCortado;
 }  // namespace kit
 
 namespace detalhe {
-
-// One line of text in one font and colour, elided to its width; a suffix stays whole after the elision.
-class TextoElidido : public QWidget {
-  Q_OBJECT
- public:
-  TextoElidido(double px, int peso, QColor cor, QWidget* pai = nullptr);
-  void setTexto(const QString& texto, const QString& sufixo = {});
-  QString texto() const { return _texto + _sufixo; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  QString _texto;
-  QString _sufixo;
-  QColor _cor;
-};
 
 // The on/off switch of a dialog row.
 class Interruptor : public QAbstractButton {
@@ -88,7 +70,7 @@ class LinhaMembro : public QWidget {
   QCoro::Task<void> _abrir();
   cla::Membro _membro;
   std::vector<cla::EntradaMembro> _acoes;
-  TextoElidido* _nome;
+  kit::TextoCortado* _nome;
   QPushButton* _menu = nullptr;
 };
 

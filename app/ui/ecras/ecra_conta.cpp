@@ -31,6 +31,7 @@
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara {
 
@@ -48,35 +49,6 @@ QString textoServidor(const std::string& t, std::size_t max) {
 QString textoServidor(const QString& t, std::size_t max) {
   return textoServidor(t.toStdString(), max);
 }
-
-// A one-line label that cuts its text with "…" to the width it gets; the whole text is its tooltip.
-class RotuloCortado : public QLabel {
- public:
-  explicit RotuloCortado(QWidget* pai) : QLabel(pai) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  }
-  void setTextoCompleto(const QString& t) {
-    if (t == _completo) return;
-    _completo = t;
-    _cortar();
-  }
-  const QString& textoCompleto() const { return _completo; }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QLabel::resizeEvent(e);
-    _cortar();
-  }
-
- private:
-  void _cortar() {
-    const QString t = fontMetrics().elidedText(_completo, Qt::ElideRight, qMax(0, contentsRect().width()));
-    if (text() != t) setText(t);
-    setToolTip(t == _completo ? QString() : _completo);
-  }
-  QString _completo;
-};
 
 // Selectable text that wraps anywhere (a wallet address has no spaces) and is exactly as tall as its lines.
 class TextoSelecionavel : public QTextEdit {
@@ -196,7 +168,7 @@ struct EstadoConta {
   QLabel* textoLigar = nullptr;
   QPushButton* ligar = nullptr;
   QWidget* linhaCodigo = nullptr;
-  RotuloCortado* codigo = nullptr;
+  kit::TextoCortado* codigo = nullptr;
   QPushButton* verificar = nullptr;
   QWidget* comCarteira = nullptr;
   TextoSelecionavel* carteira = nullptr;
@@ -207,7 +179,7 @@ struct EstadoConta {
   QLabel* ninguem = nullptr;
   kit::Superficie* lista = nullptr;
   QVBoxLayout* linhas = nullptr;
-  std::vector<RotuloCortado*> nomesLinhas;
+  std::vector<kit::TextoCortado*> nomesLinhas;
   std::vector<QPushButton*> desbloquear;
   QPushButton* termos = nullptr;
   QPushButton* privacidade = nullptr;
@@ -314,9 +286,9 @@ void EcraConta::_construir() {
   auto* cv = new QHBoxLayout(_e->linhaCodigo);
   cv->setContentsMargins(0, 0, 0, 0);
   cv->setSpacing(kit::medidas::m);
-  _e->codigo = new RotuloCortado(_e->linhaCodigo);
+  _e->codigo = new kit::TextoCortado(QString(), 17, 700, kit::cor(kit::cores::primario), _e->linhaCodigo);
   _e->codigo->setObjectName(QStringLiteral("codigoLigacao"));
-  ecra::estilo(_e->codigo, 17, 700, kit::cor(kit::cores::primario), 1);
+  _e->codigo->setEspacamento(1);
   _e->verificar = kit::botao(QStringLiteral("I signed — check"), kit::EstiloBotao::contorno, _e->linhaCodigo);
   _e->verificar->setObjectName(QStringLiteral("verificarLigacao"));
   cv->addWidget(_e->codigo, 1);
@@ -427,7 +399,7 @@ void EcraConta::_mostrar() {
   _e->comCarteira->setVisible(carteira.has_value());
   _e->ligar->setEnabled(livre && temPerfil);
   _e->linhaCodigo->setVisible(!carteira && _e->codigoLigacao.has_value());
-  if (_e->codigoLigacao) _e->codigo->setTextoCompleto(QStringLiteral("Code: ") + *_e->codigoLigacao);
+  if (_e->codigoLigacao) _e->codigo->setTexto(QStringLiteral("Code: ") + *_e->codigoLigacao);
   _e->verificar->setEnabled(livre);
   if (carteira) {
     _e->carteira->setTexto(textoServidor(*carteira, maxCarteira));
@@ -477,9 +449,8 @@ void EcraConta::_mostrarBloqueados() {
     auto* h = new QHBoxLayout(linha);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(kit::medidas::s);
-    auto* nome = new RotuloCortado(linha);
-    ecra::estilo(nome, 14, 400, Qt::white);
-    nome->setTextoCompleto(b.nome ? textoServidor(*b.nome, maxNome) : QStringLiteral("Player"));
+    auto* nome = new kit::TextoCortado(b.nome ? textoServidor(*b.nome, maxNome) : QStringLiteral("Player"),
+                                       14, 400, Qt::white, linha);
     auto* botao = kit::botao(QStringLiteral("Unblock"), kit::EstiloBotao::texto, linha);
     botao->setObjectName(QStringLiteral("desbloquear"));
     botao->setEnabled(livre);
@@ -654,7 +625,7 @@ const std::optional<QString>& EcraConta::codigoLigacao() const {
 }
 QStringList EcraConta::nomesBloqueados() const {
   QStringList r;
-  for (auto* n : _e->nomesLinhas) r << n->textoCompleto();
+  for (auto* n : _e->nomesLinhas) r << n->texto();
   return r;
 }
 QLabel* EcraConta::linhaEstado() const {
@@ -672,7 +643,7 @@ QLabel* EcraConta::textoLigar() const {
 QPushButton* EcraConta::botaoLigar() const {
   return _e->ligar;
 }
-QLabel* EcraConta::linhaCodigo() const {
+kit::TextoCortado* EcraConta::linhaCodigo() const {
   return _e->codigo;
 }
 QWidget* EcraConta::textoCarteira() const {

@@ -22,6 +22,10 @@ namespace skirmara {
 
 class Sessao;
 
+namespace kit {
+class TextoCortado;
+}
+
 namespace detalhe {
 struct EstadoConta;
 }
@@ -44,7 +48,7 @@ class EcraConta : public kit::Pagina {
   QPushButton* botaoGuardar() const;
   QLabel* textoLigar() const;
   QPushButton* botaoLigar() const;
-  QLabel* linhaCodigo() const;
+  kit::TextoCortado* linhaCodigo() const;
   QPushButton* botaoVerificar() const;
   QWidget* textoCarteira() const;
   QLabel* linhaCartas() const;

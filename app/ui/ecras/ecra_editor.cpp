@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QToolTip>
 
@@ -21,6 +20,7 @@
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/kit/cartas.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/tema.h"
 
@@ -540,13 +540,8 @@ void EcraEditor::_construir() {
   // Opening puts the keyboard on the zones, never on "Reset" (Space there would undo the work at once).
   setFocusProxy(_seletor);
 
-  auto* rolar = new QScrollArea(this);
-  rolar->setWidgetResizable(true);
-  rolar->setFrameShape(QFrame::NoFrame);
-  rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _corpo = new detalhe::CorpoEditor(_controlos, _previa);
-  rolar->setWidget(_corpo);
-  fora->addWidget(rolar, 1);
+  fora->addWidget(kit::areaRolavel(_corpo, this), 1);
 
   // Keyboard order follows the reading order: zones, colours, tools, canvas.
   setTabOrder(_seletor, _paleta);

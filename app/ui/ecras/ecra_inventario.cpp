@@ -24,6 +24,7 @@
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/dialogos.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/folha.h"
 #include "ui/kit/icones.h"
@@ -113,16 +114,11 @@ class FolhaLugar : public kit::Folha {
     aviso->setWordWrap(true);
     aviso->setContentsMargins(8, 0, 8, 8);
     corpo()->addWidget(aviso);
-    auto* rolar = new QScrollArea(painel());
-    rolar->setWidgetResizable(true);
-    rolar->setFrameShape(QFrame::NoFrame);
-    rolar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* interior = new QWidget;
     _lista = new QVBoxLayout(interior);
     _lista->setContentsMargins(0, 0, 0, 0);
     _lista->setSpacing(2);
-    rolar->setWidget(interior);
-    corpo()->addWidget(rolar, 1);
+    corpo()->addWidget(kit::areaRolavel(interior, painel()), 1);
     if (auto* col = qobject_cast<QVBoxLayout*>(painel()->layout())) col->setStretchFactor(corpo(), 1);
   }
   QVBoxLayout* lista() const { return _lista; }

@@ -12,6 +12,7 @@
 #include "ui/kit/barras.h"
 #include "ui/kit/carga.h"
 #include "ui/kit/controles.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/tema.h"
 
@@ -106,13 +107,7 @@ QCoro::Task<void> EcraLiga::_carregar() {
 void EcraLiga::_reconstruir() {
   if (_explicacao) _explicacaoAberta = _explicacao->aberto();
   _explicacao = nullptr;
-  while (QLayoutItem* item = _coluna->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  kit::esvaziar(_coluna);
   if (!_liga) return;
   _coluna->addWidget(_painel(*_liga));
 

@@ -6,9 +6,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "logic/perfil.h"
@@ -33,6 +31,7 @@
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara {
 
@@ -61,53 +60,6 @@ QPushButton* botaoMenu(const QString& texto, kit::Icone icone, kit::EstiloBotao 
     b->setStyleSheet(QStringLiteral("font-size: 16px; min-height: 48px;"));
   return b;
 }
-
-// The player line keeps to one line whatever the server sends, so the buttons below never move. When it
-// does not fit its width, the name gives way first, then the end of the line; text() stays the whole line.
-class LinhaJogador : public QLabel {
- public:
-  explicit LinhaJogador(QWidget* pai) : QLabel(pai) {
-    setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  }
-
-  void definir(const QString& antes, const QString& nome, const QString& depois) {
-    _antes = antes;
-    _nome = nome;
-    _depois = depois;
-    const QString t = antes + nome + depois;
-    if (text() != t) setText(t);
-    update();
-  }
-
-  QSize sizeHint() const override {
-    ensurePolished();
-    const QFontMetrics m(font());
-    return {std::min(m.horizontalAdvance(text().left(200)), 400), m.height() + 2};
-  }
-  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QFontMetrics m(font());
-    const QRect r = contentsRect();
-    QString linha = text();
-    if (m.horizontalAdvance(linha) > r.width()) {
-      const int resto = m.horizontalAdvance(_antes + _depois);
-      const QString nome = m.elidedText(_nome, Qt::ElideRight,
-                                        std::max(m.horizontalAdvance(QChar(0x2026)), r.width() - resto));
-      linha = m.elidedText(_antes + nome + _depois, Qt::ElideRight, r.width());
-    }
-    style()->drawItemText(&p, r, static_cast<int>(alignment() | Qt::TextSingleLine), palette(), isEnabled(),
-                          linha, foregroundRole());
-  }
-
- private:
-  QString _antes;
-  QString _nome;
-  QString _depois;
-};
 
 QHBoxLayout* fila(QVBoxLayout* coluna) {
   auto* h = new QHBoxLayout;
@@ -176,10 +128,12 @@ void EcraMenu::_construir() {
   titulo->setAlignment(Qt::AlignCenter);
   v->addWidget(titulo);
 
-  _jogador = new LinhaJogador(c);  // names and tags come from the server
-  ecra::estilo(_jogador, 14, 400, kit::branco(0.6));
+  // The player line keeps to one line whatever the server sends (names and tags come from it), so the
+  // buttons below never move: the name gives way first, then the end of the line.
+  _jogador = new kit::TextoCortado(QString(), 14, 400, kit::branco(0.6), c);
   _jogador->setObjectName(QStringLiteral("linhaJogador"));
-  _jogador->setAlignment(Qt::AlignCenter);
+  _jogador->setAlinhamento(Qt::AlignCenter);
+  _jogador->setContentsMargins(0, 1, 0, 1);
   v->addWidget(_jogador);
   v->addSpacing(12);
 
@@ -248,7 +202,6 @@ void EcraMenu::_construir() {
 void EcraMenu::_atualizar() {
   const auto& p = _sessao.perfil();
   const bool temPerfil = p.has_value();
-  auto* linha = static_cast<LinhaJogador*>(_jogador);
   const auto qs = [](const std::string& t) { return QString::fromStdString(t); };
   if (temPerfil) {
     // Every server text here is cleaned once where it is read (logic/perfil), and numbers come within
@@ -260,15 +213,13 @@ void EcraMenu::_atualizar() {
                      ecra::abreviar(qs(p->liga.nome), 24) + QStringLiteral(" · ") +
                      ecra::textoMoedas(static_cast<double>(p->moeda)) + QStringLiteral(" coins");
     if (p->carteira) depois += QStringLiteral(" · wallet linked");
-    linha->definir(antes, ecra::abreviar(qs(p->nome), 32), depois);
-    ecra::setCor(_jogador, kit::branco(0.6));
+    _jogador->setTexto(ecra::abreviar(qs(p->nome), 32), depois, antes);
+    _jogador->setCor(kit::branco(0.6));
   } else {
     const auto erro = _sessao.erro();
-    linha->definir({},
-                   erro ? qs(texto::limpar(erro->toStdString(), texto::maxErro))
-                        : QStringLiteral("Connecting to the server…"),
-                   {});
-    ecra::setCor(_jogador, kit::cor(kit::cores::primario));
+    _jogador->setTexto(erro ? qs(texto::limpar(erro->toStdString(), texto::maxErro))
+                            : QStringLiteral("Connecting to the server…"));
+    _jogador->setCor(kit::cor(kit::cores::primario));
   }
 
   for (auto* b : {_online, _inventario, _mercado, _liga, _missoes, _caixas, _cla}) b->setEnabled(temPerfil);

@@ -20,7 +20,8 @@ class Sessao;
 
 namespace kit {
 class Insignia;
-}
+class TextoCortado;
+}  // namespace kit
 
 // Opens a web page in the system browser. Replaceable, so tests never start a browser.
 using AbridorUrl = std::function<bool(const QUrl&)>;
@@ -42,7 +43,7 @@ class EcraMenu : public kit::Pagina {
   explicit EcraMenu(QWidget* pai = nullptr);  // on Sessao::eu()
   explicit EcraMenu(Sessao& sessao, QWidget* pai = nullptr);
 
-  QLabel* linhaJogador() const { return _jogador; }
+  kit::TextoCortado* linhaJogador() const { return _jogador; }
   QLabel* linhaLigacao() const { return _ligacao; }
   QPushButton* botaoOnline() const { return _online; }
   QPushButton* botaoTreino() const { return _treino; }
@@ -67,7 +68,7 @@ class EcraMenu : public kit::Pagina {
   void _atualizar();
 
   Sessao& _sessao;
-  QLabel* _jogador = nullptr;
+  kit::TextoCortado* _jogador = nullptr;
   QLabel* _ligacao = nullptr;
   QPushButton* _online = nullptr;
   QPushButton* _treino = nullptr;

@@ -24,9 +24,11 @@
 #include "ui/kit/carga.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
+#include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
+#include "ui/kit/texto_cortado.h"
 
 namespace skirmara {
 
@@ -90,13 +92,6 @@ QIcon iconeDado(const QColor& cor, int lado) {
   return ic;
 }
 
-QLabel* iconeLabel(kit::Icone i, const QColor& cor, int lado, QWidget* pai) {
-  auto* l = new QLabel(pai);
-  l->setPixmap(kit::icone(i, cor, lado).pixmap(lado, lado));
-  l->setFixedSize(lado, lado);
-  return l;
-}
-
 // The level ring: the number in orange inside an orange circle.
 class Anel : public QWidget {
  public:
@@ -114,7 +109,7 @@ class Anel : public QWidget {
     QFont f = kit::fonte(_texto.size() > 3 ? 14 : 22, QFont::Black);
     p.setFont(f);
     p.setPen(kit::cor(kit::cores::primario));
-    const QString t = QFontMetrics(f).elidedText(_texto, Qt::ElideRight, width() - 10);
+    const QString t = kit::elidir(_texto, f, width() - 10);
     p.drawText(rect(), Qt::AlignCenter, t);
   }
 
@@ -260,9 +255,8 @@ class TileTier : public QWidget {
     p.setFont(f);
     p.setPen(livre ? QColor(Qt::white) : kit::branco(0.5));
     const QRect topo(4, 10, width() - 8, 16);
-    p.drawText(
-        topo, Qt::AlignCenter,
-        QFontMetrics(f).elidedText(QStringLiteral("Tier %1").arg(_tier.nivel), Qt::ElideRight, topo.width()));
+    p.drawText(topo, Qt::AlignCenter,
+               kit::elidir(QStringLiteral("Tier %1").arg(_tier.nivel), f, topo.width()));
 
     const QColor corIcone = livre ? kit::cor(kit::cores::secundario) : kit::branco(0.25);
     kit::desenharIcone(p, _tier.caixa ? kit::Icone::caixa : kit::Icone::moeda,
@@ -274,7 +268,7 @@ class TileTier : public QWidget {
     const QString recompensa =
         _tier.caixa ? QStringLiteral("Box") : moedas(_tier.moeda) + QStringLiteral(" coins");
     const QRect meio(4, 78, width() - 8, 16);
-    p.drawText(meio, Qt::AlignCenter, QFontMetrics(fr).elidedText(recompensa, Qt::ElideRight, meio.width()));
+    p.drawText(meio, Qt::AlignCenter, kit::elidir(recompensa, fr, meio.width()));
 
     // The status line, 22 pixels high.
     const QRectF estado(0, alturaTier - 8 - 22, width(), 22);
@@ -530,14 +524,7 @@ void EcraMissoes::_reconstruir() {
 
 void EcraMissoes::_construirColuna() {
   // Old parts go after this event: a button may be rebuilding the screen from its own click.
-  while (QLayoutItem* item = _coluna->takeAt(0)) {
-    if (QWidget* w = item->widget(); w && w != _faixa) {
-      w->hide();
-      w->setEnabled(false);
-      w->deleteLater();
-    }
-    delete item;
-  }
+  kit::esvaziar(_coluna, _faixa);
   if (!_dados) {
     _faixa->hide();
     return;
@@ -660,7 +647,7 @@ QWidget* EcraMissoes::_cartaoMissao(const Missao& m, bool trocaDisponivel) {
   const bool aCorrer = _acoes->aCorrer(chaveMissao(m.slot));
   switch (missoes::controle(m, trocaDisponivel)) {
     case missoes::Controle::visto: {
-      auto* visto = iconeLabel(kit::Icone::visto, kit::cor(kit::cores::verde), 26, cartao);
+      auto* visto = kit::rotuloIcone(kit::Icone::visto, kit::cor(kit::cores::verde), 26, cartao);
       visto->setObjectName(QStringLiteral("visto_") + id);
       visto->setToolTip(QStringLiteral("Claimed"));
       h->addWidget(visto, 0, Qt::AlignVCenter);
@@ -735,13 +722,7 @@ void EcraMissoes::_seccaoPasse(const RespostaMissoes& r) {
   _coluna->addWidget(barra);
 
   // The tiles, rebuilt inside the strip that stays.
-  while (QLayoutItem* item = _linhaTiras->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  kit::esvaziar(_linhaTiras);
   for (const TierPasse& t : p.tiers) {
     auto* tile = new detalhe::TileTier(t, _acoes->aCorrer(chaveTier(t.nivel)), _tiras);
     const std::int64_t nivel = t.nivel;
