@@ -1,6 +1,7 @@
 #include "game/comandos.h"
 
 #include "game/camara.h"
+#include "logic/partida.h"
 
 namespace skirmara {
 

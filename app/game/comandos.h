@@ -6,10 +6,12 @@
 #include <QSet>
 #include <QSizeF>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "logic/v2.h"
 
 namespace skirmara {
+
+class Partida;
 
 class Camara;
 

@@ -9,6 +9,7 @@
 
 #include "game/desenho_comum.h"
 #include "game/visual_armas.h"
+#include "logic/partida.h"
 
 namespace skirmara {
 

@@ -10,12 +10,14 @@
 #include <QPen>
 #include <QPoint>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QPainter;
 class QTransform;
 
 namespace skirmara {
+
+class Partida;
 
 class DesenhoBalas {
  public:

@@ -14,7 +14,7 @@
 #include <QPointF>
 #include <QTransform>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 namespace skirmara::desenho {
 

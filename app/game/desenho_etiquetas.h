@@ -10,7 +10,7 @@
 #include <QPen>
 #include <QString>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QPainter;
 

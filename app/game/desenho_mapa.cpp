@@ -2,6 +2,8 @@
 #include "game/desenho_mapa.h"
 
 #include "game/desenho_comum.h"
+#include "logic/aleatorio.h"
+#include "logic/partida.h"
 
 #include <algorithm>
 #include <chrono>

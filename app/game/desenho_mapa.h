@@ -6,13 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QPainter;
 class QImage;
 class QPicture;
 
 namespace skirmara {
+
+class Partida;
 
 // The arena art of one view: each arena recorded once, and under a plain scale shown from an image
 // rasterised at that scale. Owned by the view and released with it.

@@ -9,7 +9,7 @@
 
 #include "logic/aparencia.h"
 #include "logic/cosmeticos.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "logic/v2.h"
 
 class QPainter;

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "game/desenho_comum.h"
+#include "logic/partida.h"
 
 namespace skirmara {
 

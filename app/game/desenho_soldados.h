@@ -9,11 +9,13 @@
 #include <QPen>
 
 #include "game/desenho_soldado.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QPainter;
 
 namespace skirmara {
+
+class Partida;
 
 class DesenhoSoldados {
  public:

@@ -11,6 +11,7 @@
 #include "game/nomes_sons.h"
 #include "game/som.h"
 #include "game/visual_armas.h"
+#include "logic/partida.h"
 
 namespace skirmara {
 

@@ -11,10 +11,12 @@
 
 #include "game/desenho_soldado.h"
 #include "logic/fonte.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "logic/v2.h"
 
 namespace skirmara {
+
+class Partida;
 
 class Efeitos;
 class Som;

@@ -19,7 +19,7 @@
 
 #include "logic/aleatorio.h"
 #include "logic/aparencia.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "logic/v2.h"
 
 class QPainter;

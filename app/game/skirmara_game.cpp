@@ -9,6 +9,7 @@
 
 #include "game/desenho_comum.h"
 #include "game/nomes_sons.h"
+#include "logic/partida.h"
 
 namespace skirmara {
 

@@ -16,10 +16,12 @@
 #include "game/efeitos.h"
 #include "game/som.h"
 #include "logic/fonte.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "platform/anfitriao_jogo.h"
 
 namespace skirmara {
+
+class Partida;
 
 // The input fields (rato, ratoPremido, movimentoToque, miraToque, toque) are written by the game screen.
 class SkirmaraGame : public ObjetoJogo, public Comandos {

@@ -11,7 +11,7 @@
 
 #include "logic/aleatorio.h"
 #include "logic/aparencia.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 namespace skirmara {
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 namespace skirmara {
+
+class Partida;
 
 // Where a match source stands. Training is always `jogo`; an online room goes liga -> espera -> contagem ->
 // jogo -> fim, with religa while reconnecting and erro once it has given up.

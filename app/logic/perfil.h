@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "logic/treino.h"
+#include "logic/partida_tipos.h"
 
 namespace skirmara {
 

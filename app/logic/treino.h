@@ -13,8 +13,6 @@
 
 namespace skirmara {
 
-enum class Modo { casual, competitivo };
-
 struct ConfigTreino {
   Modo modo = Modo::casual;
   Equipamento equipamento;

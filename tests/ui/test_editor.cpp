@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "logic/partida.h"
 #include "platform/tarefas.h"
 #include "support/ecras_acesso.h"
 #include "support/sessao_teste.h"

@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/cosmeticos.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "logic/v2.h"
 
 namespace skirmara::protocolo::sala {

@@ -12,7 +12,7 @@
 
 #include "game/skirmara_game.h"
 #include "logic/fonte.h"
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "platform/anfitriao_jogo.h"
 #include "platform/relogio.h"
 #include "ui/kit/dialogos.h"

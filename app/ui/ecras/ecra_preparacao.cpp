@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "logic/perfil.h"
+#include "logic/treino.h"
 #include "platform/preferencias.h"
 #include "platform/registo.h"
 #include "platform/relogio.h"

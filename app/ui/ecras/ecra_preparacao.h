@@ -13,7 +13,7 @@
 
 #include "logic/catalogo.h"
 #include "logic/fonte.h"
-#include "logic/treino.h"
+#include "logic/partida_tipos.h"
 #include "ui/ecras/na_fila.h"
 #include "ui/kit/paginas.h"
 

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QLabel;
 class QPushButton;
 
 namespace skirmara {
+
+class Partida;
 
 class FonteOnline;
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "logic/partida.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/tema.h"
 #include "ui/partida/sobreposicao_jogo.h"

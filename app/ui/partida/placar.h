@@ -7,13 +7,15 @@
 #include <QRect>
 #include <QString>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 
 class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace skirmara {
+
+class Partida;
 
 // m:ss of the seconds, rounded up: 65.2 → "1:06", 0 → "0:00".
 QString relogioPartida(double segundos);

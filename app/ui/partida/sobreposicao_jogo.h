@@ -12,7 +12,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include "logic/partida.h"
+#include "logic/partida_tipos.h"
 #include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
 #include "ui/kit/icones.h"
