@@ -356,13 +356,8 @@ TEST(CanalLobby, AHugeChatHistoryKeepsItsNewest200) {
     AmbienteSessao a;
     ASSERT_TRUE(a.arrancarLigado());
     constexpr int total = 100'000;
-    Json lista = Json::array();
-    for (int i = 1; i <= total; ++i) {
-      Json id = i;
-      if (c.antigasIlegiveis && i <= total - 200) id = "x";
-      lista.push_back({{"id", id}, {"jogador", 5}, {"nome", "Rui"}, {"texto", "m"}, {"ts", 1}});
-    }
-    a.lobby.rota("GET", QStringLiteral("/api/cla/mensagens"), Resposta::de({{"mensagens", lista}}));
+    a.lobby.rota("GET", QStringLiteral("/api/cla/mensagens"),
+                 Resposta{200, historicoEmTexto(total, "Rui", 5, c.antigasIlegiveis ? total - 200 : 0)});
     auto e = correr(a.sessao->carregarChat());
     ASSERT_TRUE(esperarAte([&] { return e->pronta; }, 30000));
     ASSERT_FALSE(e->falhou) << e->erro.toStdString();

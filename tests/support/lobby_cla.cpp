@@ -117,6 +117,7 @@ std::optional<Resposta> LobbyCla::_responder(const PedidoGravado& p) {
   if (p.metodo == "GET" && c == QLatin1String("/api/cla")) return Resposta::de(_respostaCla());
   if (p.metodo == "GET" && c == QLatin1String("/api/cla/mensagens")) {
     if (erroHistorico) return erro(*erroHistorico, 500);
+    if (meuCla && !historicoTexto.isEmpty()) return Resposta{200, historicoTexto};
     return Resposta::de({{"mensagens", meuCla ? historico : json::array()}});
   }
   if (p.metodo == "GET" && c == QLatin1String("/api/clas")) {

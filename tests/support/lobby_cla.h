@@ -43,8 +43,9 @@ class LobbyCla : public QObject {
   std::vector<Cla> clas;
   std::optional<std::int64_t> meuCla;                  // the clan the player is in
   nlohmann::json historico = nlohmann::json::array();  // "/api/cla/mensagens"
-  std::optional<std::string> erroBloquear;             // "/api/bloquear" fails with this text (400)
-  std::optional<std::string> erroHistorico;            // "/api/cla/mensagens" fails with this text (500)
+  QByteArray historicoTexto;  // when set, that answer as text instead (a huge history costs the test nothing)
+  std::optional<std::string> erroBloquear;   // "/api/bloquear" fails with this text (400)
+  std::optional<std::string> erroHistorico;  // "/api/cla/mensagens" fails with this text (500)
   bool ecoarChat = true;
   bool codigoParaTodos = false;  // the clan answer carries "codigo" for members too, not only the leader
   // Requests to these paths are carried out at once, their answers held until LobbyTeste::libertar.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -48,6 +49,22 @@ struct Resposta {
     return {estado, QByteArray::fromStdString(corpo.dump())};
   }
 };
+
+// A chat history answer {"mensagens": [...]} of `total` messages from `nome` (player `jogador`), ids 1 to
+// `total` and texts "m" + id, written as text: a history of 100 000 costs the test no JSON tree under the
+// sanitizers. Ids up to `ilegiveisAte` are sent as "x".
+inline QByteArray historicoEmTexto(int total, const std::string& nome, int jogador, int ilegiveisAte = 0) {
+  std::string t = "{\"mensagens\":[";
+  t.reserve(static_cast<std::size_t>(total) * 64);
+  for (int i = 1; i <= total; ++i) {
+    if (i > 1) t += ',';
+    const std::string id = i <= ilegiveisAte ? std::string("\"x\"") : std::to_string(i);
+    t += "{\"id\":" + id + ",\"jogador\":" + std::to_string(jogador) + ",\"nome\":\"" + nome +
+         "\",\"texto\":\"m" + std::to_string(i) + "\",\"ts\":1}";
+  }
+  t += "]}";
+  return QByteArray::fromStdString(t);
+}
 
 class LobbyTeste : public QObject {
   Q_OBJECT

@@ -53,9 +53,7 @@ struct Cena : teste::CenaCla {
 TEST(ClaHostil, AHundredThousandHistoryMessagesLeaveTheNewest200OnScreen) {
   Cena c;
   constexpr int total = 100'000;
-  for (int i = 1; i <= total; ++i)
-    c.clas->historico.push_back(
-        {{"id", i}, {"jogador", 9}, {"nome", "Boss"}, {"texto", "m" + std::to_string(i)}, {"ts", 1}});
+  c.clas->historicoTexto = teste::historicoEmTexto(total, "Boss", 9);
   c.abrir();
   auto* lista = c.ecra->listaChat();
   ASSERT_TRUE(esperarAte([&] { return c.ecra->linhasChat().size() == 200 && c.fimVisivel(); }, 30000));
