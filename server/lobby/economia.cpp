@@ -120,12 +120,12 @@ Economia::Economia(Armazem& armazem, RegrasEconomia regras, Relogio agoraMs, Ale
 
 const std::map<std::string, std::string>& Economia::rotas() {
   static const std::map<std::string, std::string> r = {
-      {api::LerInventario{}.caminho(), "GET"},   {api::EscolherLugar{}.caminho(), "POST"},
-      {api::UsarConjunto{}.caminho(), "POST"},   {"/api/mercado", "GET"},
-      {api::ComprarAnuncio{}.caminho(), "POST"}, {api::VenderItem{}.caminho(), "POST"},
+      {api::LerInventario{}.caminho(), "GET"},    {api::EscolherLugar{}.caminho(), "POST"},
+      {api::UsarConjunto{}.caminho(), "POST"},    {"/api/mercado", "GET"},
+      {api::ComprarAnuncio{}.caminho(), "POST"},  {api::VenderItem{}.caminho(), "POST"},
       {api::CancelarAnuncio{}.caminho(), "POST"}, {api::QueimarItem{}.caminho(), "POST"},
-      {api::LerCaixas{}.caminho(), "GET"},       {api::LerInfo{}.caminho(), "GET"},
-      {api::AbrirCaixa{}.caminho(), "POST"},     {api::LerLiga{}.caminho(), "GET"},
+      {api::LerCaixas{}.caminho(), "GET"},        {api::LerInfo{}.caminho(), "GET"},
+      {api::AbrirCaixa{}.caminho(), "POST"},      {api::LerLiga{}.caminho(), "GET"},
   };
   return r;
 }
@@ -388,13 +388,14 @@ RespostaHttp Economia::_comprar(std::int64_t jogador, const Json& corpo) {
     const std::int64_t item = a[0].inteiro(0);
     const std::int64_t vendedor = a[0].inteiro(1);
     const std::int64_t preco = a[0].inteiro(2);
-    if (t.executar("UPDATE jogadores SET moeda = moeda - $1 WHERE id = $2 AND moeda >= $1", {preco, jogador}) !=
-        1)
+    if (t.executar("UPDATE jogadores SET moeda = moeda - $1 WHERE id = $2 AND moeda >= $1",
+                   {preco, jogador}) != 1)
       throw Recusa{409, textos::semMoedas};
-    const std::int64_t recebe = preco - preco * _regras.taxaVendaPct / 100;
+    // The seller's share rounds down: the burn is never below its percentage.
+    const std::int64_t recebe = preco * (100 - _regras.taxaVendaPct) / 100;
     t.executar("UPDATE jogadores SET moeda = moeda + $1 WHERE id = $2", {recebe, vendedor});
-    if (t.executar("UPDATE itens SET jogador = $1 WHERE id = $2 AND jogador = $3", {jogador, item, vendedor}) !=
-        1)
+    if (t.executar("UPDATE itens SET jogador = $1 WHERE id = $2 AND jogador = $3",
+                   {jogador, item, vendedor}) != 1)
       throw Recusa{404, textos::anuncioDesconhecido};
   });
   return ok(api::Ok{}.toJson());
@@ -405,8 +406,8 @@ RespostaHttp Economia::_comprar(std::int64_t jogador, const Json& corpo) {
 RespostaHttp Economia::_caixas(std::int64_t jogador) {
   api::ListaCaixas r;
   _armazem.transacao([&](Transacao& t) {
-    const Linhas l =
-        t.consultar("SELECT id, estado, item, ganha FROM caixas WHERE jogador = $1 ORDER BY id DESC", {jogador});
+    const Linhas l = t.consultar(
+        "SELECT id, estado, item, ganha FROM caixas WHERE jogador = $1 ORDER BY id DESC", {jogador});
     for (const Linha& x : l) {
       caixas::Caixa c;
       c.id = x.inteiro(0);
@@ -426,7 +427,7 @@ RespostaHttp Economia::_info() {
                             std::to_string(_regras.minDano), std::to_string(_regras.caixasPorDia)};
   caixas::Chances ch;
   for (const auto& [k, v] : _regras.chanceCategoria) ch.categorias.push_back({k, std::to_string(v)});
-  static const char* const nomes[] = {"Common", "Uncommon",   "Rare",     "Super Rare", "Epic",
+  static const char* const nomes[] = {"Common",     "Uncommon",  "Rare",   "Super Rare", "Epic",
                                       "Ultra Epic", "Legendary", "Mythic", "Divine"};
   for (std::size_t r = 0; r < _regras.chanceRaridade.size() && r < std::size(nomes); ++r)
     ch.raridades.push_back({nomes[r], std::to_string(_regras.chanceRaridade[r])});
@@ -479,8 +480,8 @@ bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
   const std::int64_t agora = _agoraMs();
   const std::int64_t hoje = dia(agora);
   return emTransacao(_armazem, [&](Transacao& t) {
-    const Linhas l = t.consultar("SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1",
-                                 {jogador});
+    const Linhas l = t.consultar(
+        "SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1", {jogador});
     if (l.empty()) return false;
     std::int64_t progresso = l[0].inteiro(0) + 1;
     std::int64_t ganhasHoje = l[0].inteiro(2) == hoje ? l[0].inteiro(1) : 0;
@@ -517,9 +518,9 @@ RespostaHttp Economia::_liga(std::int64_t jogador) {
   api::TabelaLiga r;
   _armazem.transacao([&](Transacao& t) {
     r = ligaDe(t, jogador);
-    const Linhas l = t.consultar(
-        "SELECT id, nome, rp FROM jogadores WHERE rp > 0 ORDER BY rp DESC, id ASC LIMIT " +
-        std::to_string(liga::maxRanking));
+    const Linhas l =
+        t.consultar("SELECT id, nome, rp FROM jogadores WHERE rp > 0 ORDER BY rp DESC, id ASC LIMIT " +
+                    std::to_string(liga::maxRanking));
     const auto& tabela = liga::tabela();
     std::int64_t posicao = 0;
     for (const Linha& x : l) {

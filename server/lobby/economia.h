@@ -24,14 +24,14 @@ namespace skirmara::lobby {
 // The economy's rules and constants, each in this one place (the README's "Lobby server" section lists
 // them).
 struct RegrasEconomia {
-  int conjuntos = 2;               // loadout sets per player
-  std::int64_t esperaHoras = 24;   // a changed slot stays locked this long
+  int conjuntos = 2;                  // loadout sets per player
+  std::int64_t esperaHoras = 24;      // a changed slot stays locked this long
   std::int64_t moedasPorPreco = 100;  // a card's reference price in coins: its catalogue price × this
-  int queimaPct = 30;              // burning pays this share of the reference price
-  int taxaVendaPct = 10;           // burned from every sale; the seller receives the rest
-  std::int64_t precoMin = 1;       // a listing's price, in whole coins
-  std::int64_t precoMaxFator = 100;  // at most this many times the reference price (and never below 1000)
-  int anunciosPorJogador = 50;     // open listings per seller
+  int queimaPct = 30;                 // burning pays this share of the reference price
+  int taxaVendaPct = 10;              // burned from every sale; the seller receives the rest
+  std::int64_t precoMin = 1;          // a listing's price, in whole coins
+  std::int64_t precoMaxFator = 100;   // at most this many times the reference price (and never below 1000)
+  int anunciosPorJogador = 50;        // open listings per seller
 
   // Boxes: one per partidasPorCaixa valid matches, at most caixasPorDia a day (UTC days).
   int partidasPorCaixa = 3;
