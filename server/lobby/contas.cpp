@@ -140,6 +140,8 @@ void Contas::apagar(std::int64_t jogador) {
     t.executar("DELETE FROM anuncios WHERE vendedor = $1", {jogador});
     t.executar("DELETE FROM lugares WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM caixas WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM missoes WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM passe_reclamados WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM itens WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM jogadores WHERE id = $1", {jogador});
   });

@@ -11,6 +11,7 @@
 #include "logic/protocolo/api_inventario.h"
 #include "logic/protocolo/api_liga.h"
 #include "logic/protocolo/api_mercado.h"
+#include "logic/protocolo/api_missoes.h"
 
 namespace skirmara::lobby {
 
@@ -115,8 +116,14 @@ std::int64_t queima(const RegrasEconomia& r, int modelo) {
   return referencia(r, modelo) * r.queimaPct / 100;
 }
 
-Economia::Economia(Armazem& armazem, RegrasEconomia regras, Relogio agoraMs, Aleatorio aleatorio)
-    : _armazem(armazem), _regras(std::move(regras)), _agoraMs(std::move(agoraMs)), _aleatorio(aleatorio) {}
+Economia::Economia(Armazem& armazem, RegrasEconomia regras, Relogio agoraMs, Aleatorio aleatorio,
+                   RegrasProgresso progresso)
+    : _armazem(armazem),
+      _regras(std::move(regras)),
+      _agoraMs(std::move(agoraMs)),
+      _aleatorio(aleatorio),
+      _progresso(armazem, std::move(progresso), _agoraMs,
+                 Aleatorio(static_cast<std::uint64_t>(_aleatorio.nextInt(1 << 30)))) {}
 
 const std::map<std::string, std::string>& Economia::rotas() {
   static const std::map<std::string, std::string> r = {
@@ -151,6 +158,7 @@ bool Economia::_podePedir(std::int64_t jogador) {
 RespostaHttp Economia::tratar(const PedidoHttp& pedido, const Json& corpo, std::int64_t jogador) {
   if (!_podePedir(jogador)) return respostaErro(429, textos::demasiados);
   const std::string& c = pedido.caminho;
+  if (Progresso::serve(c)) return _progresso.tratar(pedido, corpo, jogador);
   try {
     if (c == "/api/inventario") return _inventario(jogador);
     if (c == "/api/lugares") return _lugar(jogador, corpo);
@@ -476,10 +484,13 @@ RespostaHttp Economia::_abrir(std::int64_t jogador, const Json& corpo) {
 }
 
 bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
-  if (!r.ateAoFim || (r.abates < _regras.minAbates && r.dano < _regras.minDano)) return false;
+  if (!r.ateAoFim) return false;
+  const bool valida = r.abates >= _regras.minAbates || r.dano >= _regras.minDano;
   const std::int64_t agora = _agoraMs();
   const std::int64_t hoje = dia(agora);
   return emTransacao(_armazem, [&](Transacao& t) {
+    _progresso.contarPartida(t, jogador, r);
+    if (!valida) return false;
     const Linhas l = t.consultar(
         "SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1", {jogador});
     if (l.empty()) return false;
@@ -501,7 +512,8 @@ bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
   });
 }
 
-void Economia::completarPerfil(Transacao& t, std::int64_t jogador, api::Perfil& p) const {
+void Economia::completarPerfil(Transacao& t, std::int64_t jogador, api::Perfil& p) {
+  _progresso.completarPerfil(t, jogador, p);
   const Linhas f =
       t.consultar("SELECT COUNT(*) FROM caixas WHERE jogador = $1 AND estado = 'fechada'", {jogador});
   p.caixas.fechadas = static_cast<int>(f.at(0).inteiro(0));

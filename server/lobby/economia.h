@@ -16,6 +16,7 @@
 
 #include "lobby/armazem.h"
 #include "lobby/http.h"
+#include "lobby/progresso.h"
 #include "logic/aleatorio.h"
 #include "logic/protocolo/api_conta.h"
 
@@ -60,7 +61,8 @@ class Economia {
  public:
   using Relogio = std::function<std::int64_t()>;  // epoch milliseconds
 
-  Economia(Armazem& armazem, RegrasEconomia regras, Relogio agoraMs, Aleatorio aleatorio = Aleatorio());
+  Economia(Armazem& armazem, RegrasEconomia regras, Relogio agoraMs, Aleatorio aleatorio = Aleatorio(),
+           RegrasProgresso progresso = {});
 
   const RegrasEconomia& regras() const { return _regras; }
 
@@ -70,11 +72,13 @@ class Economia {
   // refusal (4xx with "erro"); a database failure throws.
   RespostaHttp tratar(const PedidoHttp& pedido, const nlohmann::json& corpo, std::int64_t jogador);
 
-  // Counts a finished online match for the box rules; true when it earned a box.
+  // Counts a finished online match: missions and XP when played to the end, the box rules when valid too;
+  // true when it earned a box.
   bool contarPartida(std::int64_t jogador, const ResultadoPartida& r);
 
-  // Fills the economy part of a profile (boxes, league) inside the profile's own transaction.
-  void completarPerfil(Transacao& t, std::int64_t jogador, protocolo::api::Perfil& p) const;
+  // Fills the economy part of a profile (boxes, league, rewards to claim) inside the profile's own
+  // transaction.
+  void completarPerfil(Transacao& t, std::int64_t jogador, protocolo::api::Perfil& p);
 
  private:
   RespostaHttp _inventario(std::int64_t jogador);
@@ -97,6 +101,7 @@ class Economia {
   RegrasEconomia _regras;
   Relogio _agoraMs;
   Aleatorio _aleatorio;
+  Progresso _progresso;
   struct Balde {
     double fichas;
     std::int64_t vistoMs;

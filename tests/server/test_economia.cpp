@@ -64,7 +64,8 @@ class Economia : public ::testing::TestWithParam<std::string> {
   RespostaHttpTeste get(const std::string& caminho, const std::string& token, int em = 0) {
     return pedir(em ? em : porta, "GET", caminho, std::nullopt, token);
   }
-  RespostaHttpTeste post(const std::string& caminho, const Json& corpo, const std::string& token, int em = 0) {
+  RespostaHttpTeste post(const std::string& caminho, const Json& corpo, const std::string& token,
+                         int em = 0) {
     return pedir(em ? em : porta, "POST", caminho, corpo.dump(), token);
   }
 
@@ -168,7 +169,8 @@ TEST_P(Economia, LugaresAceitamOQueCabeEBloqueiamDepoisDaMudanca) {
     std::string erro;  // part of the "erro" text
   };
   const Caso casos[] = {
-      {"weapon in the helmet slot", pedido(0, "helmet", api::Origem::jogo, arma.id.valor), 409, "does not fit"},
+      {"weapon in the helmet slot", pedido(0, "helmet", api::Origem::jogo, arma.id.valor), 409,
+       "does not fit"},
       {"another player's item", pedido(0, "helmet", api::Origem::jogo, alheio.id.valor), 404, "do not have"},
       {"an unknown item", pedido(0, "arma", api::Origem::jogo, 999999), 404, "do not have"},
       {"a text id", pedido(0, "arma", api::Origem::jogo, "x"), 404, "do not have"},
@@ -179,7 +181,8 @@ TEST_P(Economia, LugaresAceitamOQueCabeEBloqueiamDepoisDaMudanca) {
       {"the character", pedido(0, "personagem", api::Origem::jogo, personagem.id.valor), 200, ""},
       {"the same item in set B", pedido(1, "personagem", api::Origem::jogo, personagem.id.valor), 200, ""},
       // Changed just now: locked for the next 24 hours, emptying included.
-      {"a change of the locked slot", pedido(0, "personagem", api::Origem::nenhuma, nullptr), 409, "24 more h"},
+      {"a change of the locked slot", pedido(0, "personagem", api::Origem::nenhuma, nullptr), 409,
+       "24 more h"},
   };
   for (const Caso& c : casos) {
     const auto r = post("/api/lugares", c.corpo, t);
@@ -221,17 +224,21 @@ TEST_P(Economia, MercadoVendeCompraECancelaComATaxaQueimada) {
   const auto personagem = itemDe(inventario(vendedor), "personagem");
 
   // Prices: whole coins from 1 to 100 × the reference (never below 1000).
-  const std::int64_t maximo = std::max<std::int64_t>(1000, 100 * std::get<std::int64_t>(arma.referencia.valor));
+  const std::int64_t maximo =
+      std::max<std::int64_t>(1000, 100 * std::get<std::int64_t>(arma.referencia.valor));
   for (const std::int64_t mau : {std::int64_t{0}, std::int64_t{-5}, maximo + 1})
-    EXPECT_EQ(post("/api/mercado/vender", api::VenderItem{arma.id, mau}.toJson(), vendedor).estado, 400) << mau;
-  EXPECT_EQ(post("/api/mercado/vender", Json{{"item", arma.id.valor}, {"preco", 20.5}}, vendedor).estado, 400);
+    EXPECT_EQ(post("/api/mercado/vender", api::VenderItem{arma.id, mau}.toJson(), vendedor).estado, 400)
+        << mau;
+  EXPECT_EQ(post("/api/mercado/vender", Json{{"item", arma.id.valor}, {"preco", 20.5}}, vendedor).estado,
+            400);
   EXPECT_EQ(post("/api/mercado/vender", api::VenderItem{arma.id, 200}.toJson(), comprador).estado, 404);
   ASSERT_EQ(post("/api/mercado/vender", api::VenderItem{arma.id, 200}.toJson(), vendedor).estado, 200);
   EXPECT_EQ(post("/api/mercado/vender", api::VenderItem{arma.id, 300}.toJson(), vendedor).estado, 409);
   ASSERT_EQ(post("/api/mercado/vender", api::VenderItem{personagem.id, 600}.toJson(), vendedor).estado, 200);
 
   // A listed item stays out of slots and cannot be burned.
-  EXPECT_EQ(post("/api/lugares", api::EscolherLugar{0, "arma", api::Origem::jogo, arma.id}.toJson(), vendedor).estado,
+  EXPECT_EQ(post("/api/lugares", api::EscolherLugar{0, "arma", api::Origem::jogo, arma.id}.toJson(), vendedor)
+                .estado,
             409);
   EXPECT_EQ(post("/api/itens/queimar", api::QueimarItem{arma.id}.toJson(), vendedor).estado, 409);
   const auto listado = itemDe(inventario(vendedor), "arma");
@@ -288,9 +295,12 @@ TEST_P(Economia, MercadoVendeCompraECancelaComATaxaQueimada) {
   EXPECT_EQ(outraVez.erro(), "That listing is gone.");
 
   // Withdrawing: only one's own; the item is free again.
-  EXPECT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), comprador).estado, 403);
-  ASSERT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), vendedor).estado, 200);
-  EXPECT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), vendedor).estado, 404);
+  EXPECT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), comprador).estado,
+            403);
+  ASSERT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), vendedor).estado,
+            200);
+  EXPECT_EQ(post("/api/mercado/cancelar", api::CancelarAnuncio{daPersonagem.id}.toJson(), vendedor).estado,
+            404);
   EXPECT_TRUE(mercado(comprador).anuncios.empty());
   EXPECT_EQ(inventario::acoes(itemDe(inventario(vendedor), "personagem")),
             (std::vector<std::string>{"vender", "queimar"}));
@@ -411,7 +421,8 @@ TEST_P(Economia, CompradoresEmParaleloPorDoisProcessosCompramCadaAnuncioUmaVez) 
   const auto itensVendedor = inventario(vendedor).itens;
   std::vector<std::int64_t> precos = {120, 250, 499};
   for (std::size_t i = 0; i < itensVendedor.size(); ++i)
-    ASSERT_EQ(post("/api/mercado/vender", api::VenderItem{itensVendedor[i].id, precos[i]}.toJson(), vendedor).estado,
+    ASSERT_EQ(post("/api/mercado/vender", api::VenderItem{itensVendedor[i].id, precos[i]}.toJson(), vendedor)
+                  .estado,
               200);
   const auto anuncios = mercado(vendedor).anuncios;
   ASSERT_EQ(anuncios.size(), 3u);
