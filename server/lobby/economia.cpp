@@ -133,6 +133,8 @@ const std::map<std::string, std::string>& Economia::rotas() {
       {api::CancelarAnuncio{}.caminho(), "POST"}, {api::QueimarItem{}.caminho(), "POST"},
       {api::LerCaixas{}.caminho(), "GET"},        {api::LerInfo{}.caminho(), "GET"},
       {api::AbrirCaixa{}.caminho(), "POST"},      {api::LerLiga{}.caminho(), "GET"},
+      {api::LerMissoes{}.caminho(), "GET"},       {api::TrocarMissao{}.caminho(), "POST"},
+      {api::ReclamarMissao{}.caminho(), "POST"},  {api::ReclamarPasse{}.caminho(), "POST"},
   };
   return r;
 }

@@ -55,7 +55,8 @@ std::optional<std::int64_t> slotDe(const std::optional<SlotMissao>& s) {
   if (!s) return std::nullopt;
   if (const auto* n = std::get_if<std::int64_t>(&s->valor)) return *n;
   const std::string& t = std::get<std::string>(s->valor);
-  if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (t.empty() || t.size() > 9 ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   return std::stoll(t);
 }
@@ -83,7 +84,8 @@ void Progresso::_preparar(Transacao& t, std::int64_t jogador) {
     t.executar("DELETE FROM missoes WHERE jogador = $1", {jogador});
     std::vector<std::size_t> tipos(_regras.tipos.size());
     for (std::size_t i = 0; i < tipos.size(); ++i) tipos[i] = i;
-    const std::size_t n = std::min(tipos.size(), static_cast<std::size_t>(std::max(_regras.missoesPorDia, 0)));
+    const std::size_t n =
+        std::min(tipos.size(), static_cast<std::size_t>(std::max(_regras.missoesPorDia, 0)));
     for (std::size_t i = 0; i < n; ++i) {
       const auto k = i + static_cast<std::size_t>(_aleatorio.nextInt(static_cast<int>(tipos.size() - i)));
       std::swap(tipos[i], tipos[k]);
@@ -91,13 +93,15 @@ void Progresso::_preparar(Transacao& t, std::int64_t jogador) {
       t.executar(
           "INSERT INTO missoes (jogador, slot, tipo, progresso, meta, moeda, xp, reclamada) "
           "VALUES ($1, $2, $3, 0, $4, $5, $6, 0)",
-          {jogador, static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(tipos[i]), m.meta, m.moeda, m.xp});
+          {jogador, static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(tipos[i]), m.meta, m.moeda,
+           m.xp});
     }
     t.executar("UPDATE jogadores SET missoes_dia = $1 WHERE id = $2", {hoje, jogador});
   }
   if (l[0].inteiro(1) != estaTemporada) {
     t.executar("DELETE FROM passe_reclamados WHERE jogador = $1", {jogador});
-    t.executar("UPDATE jogadores SET passe_xp = 0, passe_temporada = $1 WHERE id = $2", {estaTemporada, jogador});
+    t.executar("UPDATE jogadores SET passe_xp = 0, passe_temporada = $1 WHERE id = $2",
+               {estaTemporada, jogador});
   }
 }
 
@@ -109,8 +113,8 @@ std::int64_t Progresso::_porReclamar(Transacao& t, std::int64_t jogador) {
       "WHERE j.id = $1",
       {jogador});
   if (p.empty()) return m.at(0).inteiro(0);
-  const std::int64_t alcancados = std::min<std::int64_t>(p[0].inteiro(0) / std::max<std::int64_t>(_regras.xpPorNivel, 1),
-                                                         _regras.niveisPasse);
+  const std::int64_t alcancados = std::min<std::int64_t>(
+      p[0].inteiro(0) / std::max<std::int64_t>(_regras.xpPorNivel, 1), _regras.niveisPasse);
   return m.at(0).inteiro(0) + std::max<std::int64_t>(alcancados - p[0].inteiro(1), 0);
 }
 
@@ -125,9 +129,9 @@ api::Missoes Progresso::_resposta(Transacao& t, std::int64_t jogador) {
   d.nivel = {j[0].inteiro(0), j[0].inteiro(1), xpParaSubir(j[0].inteiro(0))};
   d.renovaEm = (hoje + 1) * 86'400'000;
   d.trocaDisponivel = j[0].inteiro(2) != hoje;
-  for (const Linha& m : t.consultar(
-           "SELECT slot, tipo, progresso, meta, moeda, xp, reclamada FROM missoes WHERE jogador = $1 ORDER BY slot",
-           {jogador})) {
+  for (const Linha& m : t.consultar("SELECT slot, tipo, progresso, meta, moeda, xp, reclamada FROM missoes "
+                                    "WHERE jogador = $1 ORDER BY slot",
+                                    {jogador})) {
     Missao x;
     x.slot = SlotMissao{m.inteiro(0)};
     const auto tipo = static_cast<std::size_t>(m.inteiro(1));
@@ -150,7 +154,8 @@ api::Missoes Progresso::_resposta(Transacao& t, std::int64_t jogador) {
   p.acabaEm = temporada(agora).second;
   std::vector<bool> reclamados(static_cast<std::size_t>(p.niveis) + 1, false);
   for (const Linha& x : t.consultar("SELECT nivel FROM passe_reclamados WHERE jogador = $1", {jogador}))
-    if (x.inteiro(0) >= 1 && x.inteiro(0) <= p.niveis) reclamados[static_cast<std::size_t>(x.inteiro(0))] = true;
+    if (x.inteiro(0) >= 1 && x.inteiro(0) <= p.niveis)
+      reclamados[static_cast<std::size_t>(x.inteiro(0))] = true;
   for (std::int64_t n = 1; n <= p.niveis; ++n) {
     TierPasse tier;
     tier.nivel = n;
@@ -232,8 +237,8 @@ RespostaHttp Progresso::tratar(const PedidoHttp& pedido, const Json& corpo, std:
       if (!slot) return respostaErro(400, textos::pedido);
       const auto r = emTransacao(_armazem, [&](Transacao& t) {
         _preparar(t, jogador);
-        const Linhas atuais = t.consultar("SELECT slot, tipo, progresso, meta, reclamada FROM missoes WHERE jogador = $1",
-                                          {jogador});
+        const Linhas atuais = t.consultar(
+            "SELECT slot, tipo, progresso, meta, reclamada FROM missoes WHERE jogador = $1", {jogador});
         std::vector<std::size_t> livres;
         const Linha* esta = nullptr;
         for (std::size_t k = 0; k < _regras.tipos.size(); ++k) {
@@ -244,16 +249,20 @@ RespostaHttp Progresso::tratar(const PedidoHttp& pedido, const Json& corpo, std:
         for (const Linha& a : atuais)
           if (a.inteiro(0) == *slot) esta = &a;
         if (!esta) throw Recusa{404, textos::semMissao};
-        if (esta->inteiro(4) != 0 || esta->inteiro(2) >= esta->inteiro(3)) throw Recusa{409, textos::trocaFeita};
+        if (esta->inteiro(4) != 0 || esta->inteiro(2) >= esta->inteiro(3))
+          throw Recusa{409, textos::trocaFeita};
         // The row count decides: of two rerolls at once, one finds the day's reroll taken.
-        if (t.executar("UPDATE jogadores SET troca_dia = $1 WHERE id = $2 AND troca_dia <> $1", {hoje, jogador}) != 1)
+        if (t.executar("UPDATE jogadores SET troca_dia = $1 WHERE id = $2 AND troca_dia <> $1",
+                       {hoje, jogador}) != 1)
           throw Recusa{409, textos::trocaUsada};
         if (livres.empty()) livres.push_back(static_cast<std::size_t>(esta->inteiro(1)));
-        const std::size_t novo = livres[static_cast<std::size_t>(_aleatorio.nextInt(static_cast<int>(livres.size())))];
+        const std::size_t novo =
+            livres[static_cast<std::size_t>(_aleatorio.nextInt(static_cast<int>(livres.size())))];
         const TipoMissao& m = _regras.tipos[novo];
-        t.executar("UPDATE missoes SET tipo = $1, progresso = 0, meta = $2, moeda = $3, xp = $4 "
-                   "WHERE jogador = $5 AND slot = $6",
-                   {static_cast<std::int64_t>(novo), m.meta, m.moeda, m.xp, jogador, *slot});
+        t.executar(
+            "UPDATE missoes SET tipo = $1, progresso = 0, meta = $2, moeda = $3, xp = $4 "
+            "WHERE jogador = $5 AND slot = $6",
+            {static_cast<std::int64_t>(novo), m.meta, m.moeda, m.xp, jogador, *slot});
         return _resposta(t, jogador);
       });
       return ok(r.toJson());
@@ -270,9 +279,10 @@ RespostaHttp Progresso::tratar(const PedidoHttp& pedido, const Json& corpo, std:
         if (l.empty()) throw Recusa{404, textos::semMissao};
         if (l[0].inteiro(4) != 0) throw Recusa{409, textos::jaReclamada};
         if (l[0].inteiro(0) < l[0].inteiro(1)) throw Recusa{409, textos::porFazer};
-        if (t.executar("UPDATE missoes SET reclamada = 1 WHERE jogador = $1 AND slot = $2 AND reclamada = 0 AND "
-                       "progresso >= meta",
-                       {jogador, *slot}) != 1)
+        if (t.executar(
+                "UPDATE missoes SET reclamada = 1 WHERE jogador = $1 AND slot = $2 AND reclamada = 0 AND "
+                "progresso >= meta",
+                {jogador, *slot}) != 1)
           throw Recusa{409, textos::jaReclamada};
         api::MissaoReclamada m;
         m.ganho.moeda = l[0].inteiro(2);
@@ -291,7 +301,8 @@ RespostaHttp Progresso::tratar(const PedidoHttp& pedido, const Json& corpo, std:
       const std::int64_t agora = _agoraMs();
       const auto r = emTransacao(_armazem, [&](Transacao& t) {
         _preparar(t, jogador);
-        const Linhas l = t.consultar("SELECT passe_xp, passe_temporada FROM jogadores WHERE id = $1", {jogador});
+        const Linhas l =
+            t.consultar("SELECT passe_xp, passe_temporada FROM jogadores WHERE id = $1", {jogador});
         if (l.at(0).inteiro(0) / std::max<std::int64_t>(_regras.xpPorNivel, 1) < p->nivel)
           throw Recusa{409, textos::tierFechado};
         // The key decides: a tier claimed twice at once inserts one row.
@@ -302,7 +313,8 @@ RespostaHttp Progresso::tratar(const PedidoHttp& pedido, const Json& corpo, std:
         api::PasseReclamado g;
         g.caixa = _regras.tierCaixa(p->nivel);
         if (g.caixa) {
-          t.executar("INSERT INTO caixas (jogador, estado, ganha) VALUES ($1, 'fechada', $2)", {jogador, agora});
+          t.executar("INSERT INTO caixas (jogador, estado, ganha) VALUES ($1, 'fechada', $2)",
+                     {jogador, agora});
         } else {
           g.moeda = _regras.moedaTier(p->nivel);
           t.executar("UPDATE jogadores SET moeda = moeda + $1 WHERE id = $2", {g.moeda, jogador});

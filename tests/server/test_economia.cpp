@@ -18,6 +18,7 @@
 #include "logic/protocolo/api_inventario.h"
 #include "logic/protocolo/api_liga.h"
 #include "logic/protocolo/api_mercado.h"
+#include "logic/protocolo/api_missoes.h"
 #include "postgres_temporario.h"
 #include "support/processo_lobby.h"
 
@@ -413,6 +414,34 @@ std::vector<int> emParalelo(int n, F f) {
   partida = true;
   for (auto& f2 : fios) f2.join();
   return estados;
+}
+
+TEST_P(Economia, MissoesEPasseLidosPeloClienteComATrocaDoDiaUmaVez) {
+  const std::string t = novaConta();
+  const auto r = get("/api/missoes", t);
+  ASSERT_EQ(r.estado, 200) << r.corpo;
+  const auto m = api::Missoes::de(r.json()).valor;
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->dados.missoes.size(), 3u);
+  EXPECT_TRUE(m->dados.trocaDisponivel);
+  EXPECT_EQ(m->dados.passe.niveis, 30);
+  EXPECT_EQ(m->dados.passe.nivel, 0);
+  ASSERT_TRUE(m->nivel && m->nivel->nivel);
+  EXPECT_EQ(*m->nivel->nivel, 1);
+  EXPECT_EQ(m->porReclamar, 0);
+  for (const auto& x : m->dados.missoes) EXPECT_FALSE(x.nome.empty());
+  EXPECT_EQ(post("/api/missoes/reclamar", api::ReclamarMissao{m->dados.missoes[0].slot}.toJson(), t).estado,
+            409);
+  EXPECT_EQ(post("/api/passe/reclamar", api::ReclamarPasse{1}.toJson(), t).estado, 409);
+
+  // Two rerolls at once through two processes: one is the day's free one.
+  const int segunda = iniciar();
+  const Json trocar = api::TrocarMissao{m->dados.missoes[2].slot}.toJson();
+  const auto estados = emParalelo(
+      6, [&](int i) { return post("/api/missoes/trocar", trocar, t, i % 2 ? segunda : porta).estado; });
+  EXPECT_EQ(std::count(estados.begin(), estados.end(), 200), 1);
+  EXPECT_EQ(std::count(estados.begin(), estados.end(), 409), 5);
+  EXPECT_FALSE(api::Missoes::de(get("/api/missoes", t).json()).valor->dados.trocaDisponivel);
 }
 
 TEST_P(Economia, CompradoresEmParaleloPorDoisProcessosCompramCadaAnuncioUmaVez) {
