@@ -19,9 +19,11 @@ TEST(ApiLiga, TheServersTableReadsBackAsWritten) {
   };
   const Caso casos[] = {
       {"a new player", {"Bronze", 0, 7, 0, 300, 1.0, 100}, {}},
-      {"the top league", {"Legend", 2600, 1, 2500, std::nullopt, 3.0, 40},
+      {"the top league",
+       {"Legend", 2600, 1, 2500, std::nullopt, 3.0, 40},
        {{1, "Ace_1", 12, "Legend", 2600}, {2, "Player7", 7, "Gold", 800}}},
-      {"a row without its numbers", {"Silver", 310, std::nullopt, 300, 700, 1.2, 90},
+      {"a row without its numbers",
+       {"Silver", 310, std::nullopt, 300, 700, 1.2, 90},
        {{std::nullopt, "X", std::nullopt, "Silver", std::nullopt}}},
   };
   for (const Caso& c : casos) {

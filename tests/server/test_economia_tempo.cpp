@@ -44,15 +44,17 @@ class EconomiaNoTempo : public ::testing::TestWithParam<std::string> {
 #endif
     }
     lobby::migrar(*armazem);
-    contas = std::make_unique<lobby::Contas>(*armazem, lobby::RegrasConta::padrao(), [this] { return agora / 1000; });
+    contas = std::make_unique<lobby::Contas>(*armazem, lobby::RegrasConta::padrao(),
+                                             [this] { return agora / 1000; });
     lobby::RegrasEconomia regras;
     regras.rajada = 1e9;  // this test is about the rules, not the rate limit
-    economia = std::make_unique<lobby::Economia>(*armazem, regras, [this] { return agora; }, Aleatorio(7));
+    economia = std::make_unique<lobby::Economia>(
+        *armazem, regras, [this] { return agora; }, Aleatorio(7));
     contas->completarPerfil = [this](Transacao& t, std::int64_t j, api::Perfil& p) {
       economia->completarPerfil(t, j, p);
     };
-    app = std::make_unique<lobby::Lobby>(*contas, [this] { return agora / 1000; }, lobby::LimiteContas{},
-                                         economia.get());
+    app = std::make_unique<lobby::Lobby>(
+        *contas, [this] { return agora / 1000; }, lobby::LimiteContas{}, economia.get());
   }
 
   lobby::RespostaHttp pedir(const std::string& metodo, const std::string& caminho, const std::string& token,
@@ -65,8 +67,9 @@ class EconomiaNoTempo : public ::testing::TestWithParam<std::string> {
     p.origem = "teste";
     return app->tratar(p);
   }
-  static Json corpoDe(const lobby::RespostaHttp& r) { return json::analisar(r.corpo).value_or(Json()); }
-
+  static Json corpoDe(const lobby::RespostaHttp& r) {
+    return json::analisar(r.corpo).value_or(Json());
+  }
 
   void sql(const std::string& texto, const std::vector<lobby::Valor>& parametros) {
     armazem->transacao([&](Transacao& t) { t.executar(texto, parametros); });
