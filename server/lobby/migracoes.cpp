@@ -122,8 +122,9 @@ CREATE TABLE passe_reclamados (
   nivel INTEGER NOT NULL,
   PRIMARY KEY (jogador, temporada, nivel)))sql",
            // Until now a new account's box was only a count; it becomes a box of its own.
-           "INSERT INTO caixas (jogador, estado, ganha) SELECT id, 'fechada', criado * 1000 FROM jogadores "
-           "WHERE caixas_fechadas > 0",
+           R"sql(
+INSERT INTO caixas (jogador, estado, ganha)
+SELECT id, 'fechada', criado * 1000 FROM jogadores WHERE caixas_fechadas > 0)sql",
        }},
   };
   return lista;

@@ -406,6 +406,7 @@ std::vector<int> emParalelo(int n, F f) {
   std::atomic<bool> partida{false};
   std::vector<int> estados(static_cast<std::size_t>(n), 0);
   std::vector<std::thread> fios;
+  fios.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     fios.emplace_back([&, i] {
       while (!partida.load()) std::this_thread::yield();
@@ -458,6 +459,7 @@ TEST_P(Economia, CompradoresEmParaleloPorDoisProcessosCompramCadaAnuncioUmaVez) 
 
   constexpr int compradores = 12;
   std::vector<std::string> tokens;
+  tokens.reserve(compradores);
   for (int i = 0; i < compradores; ++i) tokens.push_back(novaConta(i % 2 ? segunda : porta));
 
   // Every buyer goes for every listing, half of them through the other process.
