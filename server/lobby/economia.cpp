@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "logic/catalogo.h"
 #include "logic/json/analisar.h"
@@ -312,20 +313,31 @@ RespostaHttp Economia::_queimar(std::int64_t jogador, const Json& corpo) {
 RespostaHttp Economia::_mercado(std::int64_t jogador, std::string_view consulta) {
   const auto p = api::LerMercado::deConsulta(consulta);
   if (!p) return respostaErro(400, textos::pedido);
+  // A slot's cards have neighbouring numbers: the filter becomes a range the database applies before the
+  // limit, and the catalogue check below keeps it exact.
+  const auto lugarDe = [](const Carta& c) { return c.lugar.value_or(c.categoria); };
+  std::int64_t de = 0;
+  std::int64_t ate = std::numeric_limits<int>::max();
+  if (p->lugar) {
+    de = ate;
+    ate = 0;
+    for (const Carta& c : catalogo::cartas()) {
+      if (lugarDe(c) != *p->lugar) continue;
+      de = std::min<std::int64_t>(de, c.id);
+      ate = std::max<std::int64_t>(ate, c.id);
+    }
+  }
   api::ListaMercado r;
   _armazem.transacao([&](Transacao& t) {
-    const std::string_view sql =
+    const std::string sql =
         "SELECT a.id, i.modelo, a.vendedor, j.nome, a.preco FROM anuncios a "
         "JOIN itens i ON i.id = a.item JOIN jogadores j ON j.id = a.vendedor "
-        "WHERE ($2 = 0 OR a.vendedor = $1) ORDER BY a.id DESC";
-    // The slot filter is a catalogue fact, applied here; the listing count stays bounded by the limit below.
-    for (const Linha& l : t.consultar(sql, {jogador, i64(p->meus ? 1 : 0)})) {
+        "WHERE ($2 = 0 OR a.vendedor = $1) AND i.modelo BETWEEN $3 AND $4 ORDER BY a.id DESC LIMIT " +
+        std::to_string(mercado::maxAnuncios);
+    for (const Linha& l : t.consultar(sql, {jogador, i64(p->meus ? 1 : 0), de, ate})) {
       const int modelo = static_cast<int>(l.inteiro(1));
       const Carta* c = catalogo::carta(modelo);
-      if (p->lugar) {
-        const std::string lugar = c ? c->lugar.value_or(c->categoria) : "";
-        if (lugar != *p->lugar) continue;
-      }
+      if (p->lugar && (!c || lugarDe(*c) != *p->lugar)) continue;
       mercado::Anuncio a;
       a.id.valor = l.inteiro(0);
       a.modelo = modelo;
@@ -335,7 +347,6 @@ RespostaHttp Economia::_mercado(std::int64_t jogador, std::string_view consulta)
       a.preco = l.inteiro(4);
       a.meu = l.inteiro(2) == jogador;
       r.anuncios.push_back(std::move(a));
-      if (r.anuncios.size() >= mercado::maxAnuncios) break;
     }
   });
   return ok(r.toJson());

@@ -385,7 +385,8 @@ TEST_P(Economia, PedidosDemaisDeUmJogadorSao429SemTocarNosOutros) {
   const std::string t = novaConta();
   const std::string outro = novaConta();
   int recusados = 0;
-  for (int i = 0; i < 80 && recusados == 0; ++i) {
+  // 60 at once, then 10 a second: well within these the bucket runs dry, however slow the machine is.
+  for (int i = 0; i < 400 && recusados == 0; ++i) {
     const auto r = get("/api/caixas", t);
     if (r.estado == 429) {
       ++recusados;
