@@ -385,7 +385,7 @@ TEST_P(Economia, PedidosDemaisDeUmJogadorSao429SemTocarNosOutros) {
   const std::string t = novaConta();
   const std::string outro = novaConta();
   int recusados = 0;
-  // 60 at once, then 10 a second: well within these the bucket runs dry, however slow the machine is.
+  // 60 at once, then 10 a second: 400 requests empty the bucket unless each one takes over 85 ms.
   for (int i = 0; i < 400 && recusados == 0; ++i) {
     const auto r = get("/api/caixas", t);
     if (r.estado == 429) {
