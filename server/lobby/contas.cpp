@@ -62,6 +62,9 @@ std::string Contas::criar() {
     const std::int64_t id = l.at(0).inteiro(0);
     for (int modelo : _regras.itensIniciais)
       t.executar("INSERT INTO itens (jogador, modelo, criado) VALUES ($1, $2, $3)", {id, i64(modelo), agora});
+    for (int i = 0; i < _regras.caixasIniciais; ++i)
+      t.executar("INSERT INTO caixas (jogador, estado, ganha) VALUES ($1, 'fechada', $2)",
+                 {id, agora * 1000});
   });
   return token;
 }
@@ -77,15 +80,20 @@ std::optional<Autenticado> Contas::autenticar(std::string_view token) {
 }
 
 protocolo::api::Perfil Contas::perfil(std::int64_t jogador) {
-  const Linhas l = emTransacao(_armazem, [&](Transacao& t) {
-    return t.consultar(
+  protocolo::api::Perfil p;
+  _armazem.transacao([&](Transacao& t) {
+    const Linhas l = t.consultar(
         "SELECT nome, termos, nivel, xp, moeda, caixas_fechadas, caixas_progresso, caixas_hoje, partidas, "
         "vitorias, abates, mortes, cos FROM jogadores WHERE id = $1",
         {jogador});
+    if (l.empty()) throw ErroArmazem("no player " + std::to_string(jogador));
+    _lerPerfil(l[0], jogador, p);
+    if (completarPerfil) completarPerfil(t, jogador, p);
   });
-  if (l.empty()) throw ErroArmazem("no player " + std::to_string(jogador));
-  const Linha& r = l[0];
-  protocolo::api::Perfil p;
+  return p;
+}
+
+void Contas::_lerPerfil(const Linha& r, std::int64_t jogador, protocolo::api::Perfil& p) const {
   p.id = jogador;
   p.nome = r.textoOuNada(0).value_or("Player" + std::to_string(jogador));
   p.termos = r.inteiro(1) >= _regras.versaoTermos;
@@ -102,7 +110,6 @@ protocolo::api::Perfil Contas::perfil(std::int64_t jogador) {
     if (auto v = json::analisar(*cos)) p.cos = Cosmetico::fromJson(*v);
     p.temCos = p.cos.has_value();
   }
-  return p;
 }
 
 bool Contas::aceitarTermos(std::int64_t jogador, int versao) {
@@ -130,6 +137,11 @@ void Contas::apagar(std::int64_t jogador) {
   _armazem.transacao([&](Transacao& t) {
     // Explicit rather than trusting every back end's cascade setting.
     t.executar("DELETE FROM bilhetes WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM anuncios WHERE vendedor = $1", {jogador});
+    t.executar("DELETE FROM lugares WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM caixas WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM missoes WHERE jogador = $1", {jogador});
+    t.executar("DELETE FROM passe_reclamados WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM itens WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM jogadores WHERE id = $1", {jogador});
   });

@@ -68,7 +68,13 @@ class Contas {
 
   std::vector<int> itens(std::int64_t jogador);  // card numbers, oldest first
 
+  // Fills in what other parts of the lobby keep (the economy's boxes and league), inside the profile's
+  // transaction; none: the profile as this class alone knows it.
+  std::function<void(Transacao&, std::int64_t, protocolo::api::Perfil&)> completarPerfil;
+
  private:
+  void _lerPerfil(const Linha& r, std::int64_t jogador, protocolo::api::Perfil& p) const;
+
   Armazem& _armazem;
   RegrasConta _regras;
   Relogio _agora;

@@ -45,8 +45,8 @@ struct Lobby::Contexto {
   std::int64_t jogador = 0;
 };
 
-Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite)
-    : _contas(contas), _agora(std::move(agora)), _limite(limite) {
+Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economia* economia)
+    : _contas(contas), _agora(std::move(agora)), _limite(limite), _economia(economia) {
   _rotas = {
       {api::CriarConta{}.caminho(), {"POST", false, &Lobby::_criarConta}},
       {"/api/eu", {"GET", true, &Lobby::_eu}},
@@ -56,6 +56,9 @@ Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite)
       {api::ApagarConta{}.caminho(), {"POST", true, &Lobby::_apagar}},
       {api::PedirBilhete{}.caminho(), {"POST", true, &Lobby::_bilhete}},
   };
+  if (_economia)
+    for (const auto& [caminho, metodo] : Economia::rotas())
+      _rotas[caminho] = {metodo == "GET" ? "GET" : "POST", true, &Lobby::_economiaPedido};
 }
 
 RespostaHttp Lobby::tratar(const PedidoHttp& pedido) {
@@ -163,6 +166,10 @@ RespostaHttp Lobby::_apagar(const Contexto& c) {
 RespostaHttp Lobby::_bilhete(const Contexto& c) {
   if (!api::PedirBilhete::de(c.corpo)) return respostaErro(400, erros::pedidoInvalido);
   return ok(api::Bilhete{_contas.bilhete(c.jogador)}.toJson());
+}
+
+RespostaHttp Lobby::_economiaPedido(const Contexto& c) {
+  return _economia->tratar(c.pedido, c.corpo, c.jogador);
 }
 
 }  // namespace skirmara::lobby

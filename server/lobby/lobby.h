@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lobby/contas.h"
+#include "lobby/economia.h"
 #include "lobby/http.h"
 
 namespace skirmara::lobby {
@@ -33,7 +34,8 @@ struct LimiteContas {
 
 class Lobby final : public Tratador {
  public:
-  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {});
+  // economia: the economy's routes are served only with one.
+  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {}, Economia* economia = nullptr);
 
   RespostaHttp tratar(const PedidoHttp& pedido) override;
 
@@ -56,10 +58,12 @@ class Lobby final : public Tratador {
   RespostaHttp _cos(const Contexto& c);
   RespostaHttp _apagar(const Contexto& c);
   RespostaHttp _bilhete(const Contexto& c);
+  RespostaHttp _economiaPedido(const Contexto& c);
 
   Contas& _contas;
   Contas::Relogio _agora;
   LimiteContas _limite;
+  Economia* _economia;
   std::map<std::string, Rota> _rotas;
   struct Balde {
     double fichas;

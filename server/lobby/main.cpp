@@ -11,6 +11,7 @@
 
 #include "lobby/armazem.h"
 #include "lobby/contas.h"
+#include "lobby/economia.h"
 #include "lobby/lobby.h"
 #include "lobby/opcoes.h"
 #include "lobby/transporte.h"
@@ -19,6 +20,12 @@ namespace {
 
 std::int64_t agoraSegundos() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t agoraMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -60,7 +67,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Armazem> armazem = abrirArmazem(o.baseDados, o.pastaDados);
     migrar(*armazem);
     Contas contas(*armazem, RegrasConta::padrao(), agoraSegundos);
-    Lobby lobby(contas, agoraSegundos);
+    Economia economia(*armazem, RegrasEconomia{}, agoraMs);
+    contas.completarPerfil = [&economia](Transacao& t, std::int64_t jogador,
+                                         skirmara::protocolo::api::Perfil& p) {
+      economia.completarPerfil(t, jogador, p);
+    };
+    Lobby lobby(contas, agoraSegundos, {}, &economia);
 
     ConfigTransporte t;
     t.endereco = o.endereco;

@@ -57,6 +57,75 @@ CREATE TABLE bilhetes (
   expira BIGINT NOT NULL))sql",
            "CREATE INDEX bilhetes_expira ON bilhetes (expira)",
        }},
+      {2,
+       {
+           // The economy. conjunto_ativo: the loadout set used in matches. rp: league rating points.
+           // caixas_dia: the UTC day (epoch days) that caixas_hoje counts.
+           "ALTER TABLE jogadores ADD COLUMN conjunto_ativo INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE jogadores ADD COLUMN rp BIGINT NOT NULL DEFAULT 0",
+           "ALTER TABLE jogadores ADD COLUMN caixas_dia BIGINT NOT NULL DEFAULT 0",
+           // missoes_dia: the UTC day of the player's missions; troca_dia: the day of the last reroll; the
+           // pass's XP counts within season passe_temporada (a UTC month).
+           "ALTER TABLE jogadores ADD COLUMN missoes_dia BIGINT NOT NULL DEFAULT -1",
+           "ALTER TABLE jogadores ADD COLUMN troca_dia BIGINT NOT NULL DEFAULT -1",
+           "ALTER TABLE jogadores ADD COLUMN passe_xp BIGINT NOT NULL DEFAULT 0",
+           "ALTER TABLE jogadores ADD COLUMN passe_temporada BIGINT NOT NULL DEFAULT 0",
+           "CREATE INDEX jogadores_rp ON jogadores (rp)",
+           // A filled loadout slot: origem 'jogo' (ref an item id) or 'nft' (ref a card number); modelo the
+           // card number; bloqueado_ate in epoch milliseconds. An empty slot has no row.
+           R"sql(
+CREATE TABLE lugares (
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  conjunto INTEGER NOT NULL,
+  lugar TEXT NOT NULL,
+  origem TEXT NOT NULL,
+  ref BIGINT NOT NULL,
+  modelo INTEGER NOT NULL,
+  bloqueado_ate BIGINT NOT NULL,
+  PRIMARY KEY (jogador, conjunto, lugar)))sql",
+           "CREATE INDEX lugares_ref ON lugares (ref)",
+           // A market listing: one per item at most; the item stays its seller's until it is bought.
+           R"sql(
+CREATE TABLE anuncios (
+  id {chave},
+  item BIGINT NOT NULL UNIQUE REFERENCES itens (id) ON DELETE CASCADE,
+  vendedor BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  preco BIGINT NOT NULL,
+  criado BIGINT NOT NULL))sql",
+           "CREATE INDEX anuncios_vendedor ON anuncios (vendedor)",
+           // Boxes: estado 'fechada' or 'aberta'; item the card number it gave; ganha in epoch milliseconds.
+           R"sql(
+CREATE TABLE caixas (
+  id {chave},
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  estado TEXT NOT NULL,
+  item INTEGER,
+  ganha BIGINT NOT NULL))sql",
+           "CREATE INDEX caixas_jogador ON caixas (jogador)",
+           // The day's missions: what the kind (tipo) asks and pays is copied, so a change of the rules
+           // never changes a mission already given.
+           R"sql(
+CREATE TABLE missoes (
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL,
+  tipo INTEGER NOT NULL,
+  progresso BIGINT NOT NULL,
+  meta BIGINT NOT NULL,
+  moeda BIGINT NOT NULL,
+  xp BIGINT NOT NULL,
+  reclamada INTEGER NOT NULL,
+  PRIMARY KEY (jogador, slot)))sql",
+           R"sql(
+CREATE TABLE passe_reclamados (
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  temporada BIGINT NOT NULL,
+  nivel INTEGER NOT NULL,
+  PRIMARY KEY (jogador, temporada, nivel)))sql",
+           // Until now a new account's box was only a count; it becomes a box of its own.
+           R"sql(
+INSERT INTO caixas (jogador, estado, ganha)
+SELECT id, 'fechada', criado * 1000 FROM jogadores WHERE caixas_fechadas > 0)sql",
+       }},
   };
   return lista;
 }

@@ -19,6 +19,8 @@ struct TabelaLiga {
   std::vector<EntradaRanking> ranking;
 
   static Lido<TabelaLiga> de(const nlohmann::json& resposta);
+  // "proxima" null in the top league; a row's missing place, id or RP as null.
+  nlohmann::json toJson() const;
 };
 
 struct LerLiga {
