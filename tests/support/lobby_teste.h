@@ -59,8 +59,15 @@ inline QByteArray historicoEmTexto(int total, const std::string& nome, int jogad
   for (int i = 1; i <= total; ++i) {
     if (i > 1) t += ',';
     const std::string id = i <= ilegiveisAte ? std::string("\"x\"") : std::to_string(i);
-    t += "{\"id\":" + id + ",\"jogador\":" + std::to_string(jogador) + ",\"nome\":\"" + nome +
-         "\",\"texto\":\"m" + std::to_string(i) + "\",\"ts\":1}";
+    t += "{\"id\":";
+    t += id;
+    t += ",\"jogador\":";
+    t += std::to_string(jogador);
+    t += ",\"nome\":\"";
+    t += nome;
+    t += "\",\"texto\":\"m";
+    t += std::to_string(i);
+    t += "\",\"ts\":1}";
   }
   t += "]}";
   return QByteArray::fromStdString(t);
