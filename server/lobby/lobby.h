@@ -31,9 +31,12 @@ struct LimiteContas {
   double intervalo = 180;
 };
 
+class Canal;
+
 class Lobby final : public Tratador {
  public:
-  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {});
+  // With a channel, its clan and moderation paths are served too.
+  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {}, Canal* canal = nullptr);
 
   RespostaHttp tratar(const PedidoHttp& pedido) override;
 
@@ -41,7 +44,7 @@ class Lobby final : public Tratador {
   struct Contexto;
   using Manipulador = RespostaHttp (Lobby::*)(const Contexto&);
   struct Rota {
-    const char* metodo;
+    const char* metodo;  // null: GET or POST, told apart by the handler
     bool autenticada;
     Manipulador manipulador;
   };
@@ -56,10 +59,12 @@ class Lobby final : public Tratador {
   RespostaHttp _cos(const Contexto& c);
   RespostaHttp _apagar(const Contexto& c);
   RespostaHttp _bilhete(const Contexto& c);
+  RespostaHttp _canal(const Contexto& c);
 
   Contas& _contas;
   Contas::Relogio _agora;
   LimiteContas _limite;
+  Canal* _canalLobby;
   std::map<std::string, Rota> _rotas;
   struct Balde {
     double fichas;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lobby/armazem.h"
+#include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/lobby.h"
 #include "lobby/opcoes.h"
@@ -19,6 +20,12 @@ namespace {
 
 std::int64_t agoraSegundos() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t agoraMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -60,7 +67,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Armazem> armazem = abrirArmazem(o.baseDados, o.pastaDados);
     migrar(*armazem);
     Contas contas(*armazem, RegrasConta::padrao(), agoraSegundos);
-    Lobby lobby(contas, agoraSegundos);
+    Canal canal(*armazem, contas, agoraMs);
+    Lobby lobby(contas, agoraSegundos, {}, &canal);
 
     ConfigTransporte t;
     t.endereco = o.endereco;
@@ -69,7 +77,8 @@ int main(int argc, char** argv) {
     t.chave = o.chaveTls;
     t.prazoPedido = o.prazoPedido;
     t.maxLigacoes = o.maxLigacoes;
-    return servir(t, lobby);
+    t.inativoCanal = o.inativoCanal;
+    return servir(t, lobby, &canal);
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: " << e.what() << '\n';
     return 1;

@@ -185,4 +185,11 @@ std::optional<ExpulsarMembro> ExpulsarMembro::de(const Json& corpo) {
   return ExpulsarMembro{*j};
 }
 
+std::optional<ProcurarClas> ProcurarClas::de(std::string_view consulta) {
+  if (consulta.find("q=") != 0 && consulta.find("&q=") == std::string_view::npos) return ProcurarClas{};
+  std::optional<std::string> q = valorConsulta(consulta, "q");
+  if (!q) return std::nullopt;
+  return ProcurarClas{std::move(*q)};
+}
+
 }  // namespace skirmara::protocolo::api
