@@ -74,7 +74,8 @@ void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
   }
   _ligacoes[&saida] = Ligacao{jogador};
   _porJogador[jogador] = &saida;
-  saida.enviar(json::escrever(pl::Ola{static_cast<int>(std::min<std::size_t>(_porJogador.size(), 1'000'000'000))}.toJson()));
+  saida.enviar(json::escrever(
+      pl::Ola{static_cast<int>(std::min<std::size_t>(_porJogador.size(), 1'000'000'000))}.toJson()));
 }
 
 void Canal::fechou(SaidaCanal& saida) {
@@ -179,8 +180,8 @@ std::vector<std::pair<std::string, const char*>> Canal::rotas() const {
   };
 }
 
-RespostaHttp Canal::tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador, const Json& corpo,
-                           std::string_view consulta) {
+RespostaHttp Canal::tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                           const Json& corpo, std::string_view consulta) {
   try {
     return _tratar(metodo, caminho, jogador, corpo, consulta);
   } catch (const Recusa& r) {
@@ -188,8 +189,8 @@ RespostaHttp Canal::tratar(std::string_view metodo, const std::string& caminho, 
   }
 }
 
-RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador, const Json& corpo,
-                            std::string_view consulta) {
+RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                            const Json& corpo, std::string_view consulta) {
   const RespostaHttp invalido = respostaErro(400, "Invalid request.");
   if (caminho == api::LerCla{}.caminho()) return ok(_clas.meu(jogador).toJson());
   if (caminho == api::LerMensagensCla{}.caminho()) return ok(_clas.mensagens(jogador).toJson());

@@ -35,7 +35,9 @@ std::vector<std::string_view> palavras(std::string_view t) {
     std::size_t j = i;
     while (j < t.size() && !std::isspace(static_cast<unsigned char>(t[j]))) ++j;
     std::string_view p = t.substr(i, j - i);
-    auto pontuacao = [](char c) { return std::string_view("\"'()[]{}<>,;:!?*").find(c) != std::string_view::npos; };
+    auto pontuacao = [](char c) {
+      return std::string_view("\"'()[]{}<>,;:!?*").find(c) != std::string_view::npos;
+    };
     while (!p.empty() && pontuacao(p.front())) p.remove_prefix(1);
     while (!p.empty() && (pontuacao(p.back()) || p.back() == '.')) p.remove_suffix(1);
     if (!p.empty()) r.push_back(p);
@@ -45,9 +47,10 @@ std::vector<std::string_view> palavras(std::string_view t) {
 }
 
 constexpr std::array<std::string_view, 40> dominios = {
-    "com", "net", "org", "io",   "gg",   "xyz",  "me",   "co",   "app",  "dev",  "ru",   "cn",   "info", "biz",
-    "link", "site", "online", "top", "club", "shop", "live", "tk", "ly", "to", "us", "uk", "de", "fr",
-    "br",  "in",   "ws",   "cc",   "tv",   "pro",  "fun",  "store", "finance", "exchange", "money", "nft"};
+    "com",  "net", "org",  "io",  "gg",   "xyz",   "me",      "co",       "app",   "dev",
+    "ru",   "cn",  "info", "biz", "link", "site",  "online",  "top",      "club",  "shop",
+    "live", "tk",  "ly",   "to",  "us",   "uk",    "de",      "fr",       "br",    "in",
+    "ws",   "cc",  "tv",   "pro", "fun",  "store", "finance", "exchange", "money", "nft"};
 
 // "name.tld" or "name.tld/..." with a known top-level domain.
 bool pareceDominio(std::string_view p) {
@@ -99,27 +102,51 @@ bool carteira(std::string_view t) {
         std::all_of(m.begin(), m.end(), [](char c) { return alfanum(static_cast<unsigned char>(c)); }))
       return true;
     if (p.size() >= 26 && p.size() <= 64 && std::all_of(p.begin(), p.end(), base58)) {
-      const bool digitos = std::any_of(p.begin(), p.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-      const bool letras = std::any_of(p.begin(), p.end(), [](char c) { return letra(static_cast<unsigned char>(c)); });
+      const bool digitos =
+          std::any_of(p.begin(), p.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      const bool letras =
+          std::any_of(p.begin(), p.end(), [](char c) { return letra(static_cast<unsigned char>(c)); });
       if (digitos && letras) return true;
     }
   }
   return false;
 }
 
-// Twelve or more plain words in a row, each of 3 to 8 letters (the form of recovery words); numbering
-// such as "1." or "2)" between them does not break the run.
+// Small words of sentences that recovery words are not: they break a run.
+bool palavraDeFrase(const std::string& m) {
+  static constexpr std::array<std::string_view, 25> lista = {
+      "the",   "and",    "you",   "your", "are",   "was",   "were",   "this", "that",
+      "they",  "them",   "what",  "when", "where", "until", "please", "here", "there",
+      "would", "should", "could", "with", "from",  "have",  "cannot"};
+  return std::find(lista.begin(), lista.end(), m) != lista.end();
+}
+
+// Twelve or more different plain words in a row, each of 3 to 8 letters (the form of recovery words);
+// numbering such as "1." or "2)" between them does not break the run. A word said twice starts the run
+// again from there, as sentences repeat their small words and recovery words seldom repeat.
 bool semente(std::string_view t) {
-  int seguidas = 0;
+  std::vector<std::string> seguidas;
   for (std::string_view p : palavras(t)) {
     const bool numero = std::all_of(p.begin(), p.end(), [](char c) {
       return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ')';
     });
     if (numero) continue;
-    const bool palavra = p.size() >= 3 && p.size() <= 8 &&
-                         std::all_of(p.begin(), p.end(), [](char c) { return letra(static_cast<unsigned char>(c)); });
-    seguidas = palavra ? seguidas + 1 : 0;
-    if (seguidas >= 12) return true;
+    const bool palavra = p.size() >= 3 && p.size() <= 8 && std::all_of(p.begin(), p.end(), [](char c) {
+                           return letra(static_cast<unsigned char>(c));
+                         });
+    if (!palavra) {
+      seguidas.clear();
+      continue;
+    }
+    const std::string m = minusculas(p);
+    if (palavraDeFrase(m)) {
+      seguidas.clear();
+      continue;
+    }
+    const auto repetida = std::find(seguidas.begin(), seguidas.end(), m);
+    if (repetida != seguidas.end()) seguidas.erase(seguidas.begin(), repetida + 1);
+    seguidas.push_back(m);
+    if (seguidas.size() >= 12) return true;
   }
   return false;
 }

@@ -68,7 +68,8 @@ api::ListaBloqueados Moderacao::bloqueados(std::int64_t jogador) {
   });
   api::ListaBloqueados r;
   for (const Linha& x : l)
-    r.bloqueados.push_back({x.inteiro(0), x.textoOuNada(1).value_or("Player" + std::to_string(x.inteiro(0)))});
+    r.bloqueados.push_back(
+        {x.inteiro(0), x.textoOuNada(1).value_or("Player" + std::to_string(x.inteiro(0)))});
   return r;
 }
 

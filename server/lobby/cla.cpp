@@ -71,8 +71,7 @@ void garantirLider(Transacao& t, std::int64_t cla) {
   if (!t.consultar("SELECT 1 FROM membros_cla WHERE cla = $1 AND papel = 'lider'", {cla}).empty()) return;
   const Linhas l =
       t.consultar("SELECT jogador FROM membros_cla WHERE cla = $1 ORDER BY entrou, jogador LIMIT 1", {cla});
-  if (!l.empty())
-    t.executar("UPDATE membros_cla SET papel = 'lider' WHERE jogador = $1", {l[0].inteiro(0)});
+  if (!l.empty()) t.executar("UPDATE membros_cla SET papel = 'lider' WHERE jogador = $1", {l[0].inteiro(0)});
 }
 
 // Clans left without members (their last accounts deleted) go, so their names and tags are free again.
@@ -86,17 +85,16 @@ std::optional<std::string> erroNomeCla(const std::string& nome) {
   const bool bons = std::all_of(nome.begin(), nome.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-';
   });
-  const bool espacos = nome.find("  ") == std::string::npos && !nome.empty() && nome.front() != ' ' &&
-                       nome.back() != ' ';
+  const bool espacos =
+      nome.find("  ") == std::string::npos && !nome.empty() && nome.front() != ' ' && nome.back() != ' ';
   if (nome.size() < 3 || nome.size() > 20 || !bons || !espacos)
     return "Clan names have 3 to 20 letters, numbers, spaces, _ or -.";
   return std::nullopt;
 }
 
 std::optional<std::string> erroTagCla(const std::string& tag) {
-  const bool bons = std::all_of(tag.begin(), tag.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
+  const bool bons = std::all_of(tag.begin(), tag.end(),
+                                [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
   if (tag.size() < 2 || tag.size() > 5 || !bons) return "Tags have 2 to 5 capital letters or numbers.";
   return std::nullopt;
 }
@@ -114,7 +112,8 @@ api::MeuCla Clas::meu(std::int64_t jogador) {
     const auto m = membroDe(t, jogador);
     if (!m) return;
     garantirLider(t, m->cla);
-    const Linhas c = t.consultar("SELECT id, nome, tag, max_membros, aberto, codigo FROM clas WHERE id = $1", {m->cla});
+    const Linhas c =
+        t.consultar("SELECT id, nome, tag, max_membros, aberto, codigo FROM clas WHERE id = $1", {m->cla});
     membros = t.consultar(
         "SELECT j.id, j.nome, m.papel, m.silenciado_ate, j.vitorias, j.abates FROM membros_cla m "
         "JOIN jogadores j ON j.id = m.jogador WHERE m.cla = $1 ORDER BY m.entrou, j.id",
@@ -195,7 +194,8 @@ api::MeuCla Clas::criar(std::int64_t jogador, const api::CriarCla& p) {
     const Linhas c = t.consultar(
         "INSERT INTO clas (nome, nome_chave, tag, aberto, codigo, max_membros, criado) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
-        {p.nome, minusculas(p.nome), p.tag, i64(p.aberto), novoCodigo(), std::int64_t{_regras.maxMembros}, agora});
+        {p.nome, minusculas(p.nome), p.tag, i64(p.aberto), novoCodigo(), std::int64_t{_regras.maxMembros},
+         agora});
     t.executar("INSERT INTO membros_cla (jogador, cla, papel, entrou) VALUES ($1, $2, 'lider', $3)",
                {jogador, c.at(0).inteiro(0), agora});
   });
@@ -297,7 +297,8 @@ Clas::Envio Clas::escrever(std::int64_t jogador, const std::string& texto) {
   const std::int64_t agora = _agoraMs();
   return emTransacao(_armazem, [&](Transacao& t) {
     const Linhas eu = t.consultar(
-        "SELECT m.cla, m.silenciado_ate, j.nome, j.id FROM membros_cla m JOIN jogadores j ON j.id = m.jogador "
+        "SELECT m.cla, m.silenciado_ate, j.nome, j.id FROM membros_cla m JOIN jogadores j ON j.id = "
+        "m.jogador "
         "WHERE m.jogador = $1",
         {jogador});
     if (eu.empty()) throw Recusa{409, semCla};
