@@ -14,7 +14,7 @@ Json chat(const std::string& t) {
   return {{"t", "chat"}, {"texto", t}};
 }
 
-TEST_F(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
+TEST_P(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
   const Conta a = novaConta();
   const std::string b = bilhete(a);
   ClienteCanal primeiro(porta, b);
@@ -48,7 +48,7 @@ TEST_F(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
   aindaResponde();
 }
 
-TEST_F(CanalReal, ChatChegaAosMembrosNaoAEstranhosEFicaNoHistorico) {
+TEST_P(CanalReal, ChatChegaAosMembrosNaoAEstranhosEFicaNoHistorico) {
   const Conta a = novaConta(), b = novaConta(), c = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", true}}, a.token);
   ASSERT_EQ(criado.estado, 200) << criado.corpo;
@@ -142,7 +142,7 @@ TEST(FiltroChat, RecusaLigacoesCarteirasESementesEDeixaOResto) {
   EXPECT_TRUE(lobby::filtro::limpar(acentos));  // 200 characters, 400 bytes
 }
 
-TEST_F(CanalReal, FiltroERajadaRespondemComErroENadaChegaAoCla) {
+TEST_P(CanalReal, FiltroERajadaRespondemComErroENadaChegaAoCla) {
   const Conta a = novaConta(), b = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Quiet Ones"}, {"tag", "QO"}, {"aberto", true}}, a.token);
   ASSERT_EQ(post("/api/cla/entrar", {{"id", criado.json()["cla"]["id"]}}, b.token).estado, 200);
@@ -167,7 +167,7 @@ TEST_F(CanalReal, FiltroERajadaRespondemComErroENadaChegaAoCla) {
   EXPECT_TRUE(get("/api/cla/mensagens", b.token).json()["mensagens"].size() == 5u);
 }
 
-TEST_F(CanalReal, FramesHostisCortamALigacaoSemDanoParaAsOutras) {
+TEST_P(CanalReal, FramesHostisCortamALigacaoSemDanoParaAsOutras) {
   const Conta a = novaConta(), b = novaConta(), c = novaConta(), d = novaConta();
   auto testemunha = ligar(d);
   // It pings more often than the idle limit, as the client does.
@@ -204,12 +204,15 @@ TEST_F(CanalReal, FramesHostisCortamALigacaoSemDanoParaAsOutras) {
   aindaResponde();
 }
 
-TEST_F(CanalReal, CanalCaladoECortadoNoPrazo) {
+TEST_P(CanalReal, CanalCaladoECortadoNoPrazo) {
   const Conta a = novaConta();
   auto calado = ligar(a);
   ASSERT_TRUE(calado->esperarFecho());  // --channel-idle 2
   aindaResponde();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bases, CanalReal, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& i) { return i.param; });
 
 }  // namespace
 }  // namespace skirmara::teste

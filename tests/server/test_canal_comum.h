@@ -15,6 +15,7 @@
 #include "lobby/armazem.h"
 #include "logic/protocolo/api.h"
 #include "logic/protocolo/api_conta.h"
+#include "postgres_temporario.h"
 #include "support/lobby_teste.h"
 #include "support/processo_lobby.h"
 
@@ -36,7 +37,9 @@ class ClienteCanal {
                      .arg(porta)
                      .arg(QString::fromStdString(protocolo::api::codificar(bilhete)))));
   }
-  bool abrir() { return esperarAte([&] { return aberto || fechado; }, 20'000) && aberto; }
+  bool abrir() {
+    return esperarAte([&] { return aberto || fechado; }, 20'000) && aberto;
+  }
   void enviar(const nlohmann::json& frame) { ws.sendTextMessage(QString::fromStdString(frame.dump())); }
   // The first frame of kind t from index `desde` on; null when none comes in time.
   const nlohmann::json* esperar(const std::string& t, std::size_t desde = 0) {
@@ -64,7 +67,9 @@ class ClienteCanal {
     for (const auto& f : frames) n += f.value("t", "") == t;
     return n;
   }
-  bool esperarFecho() { return esperarAte([&] { return fechado; }, 20'000); }
+  bool esperarFecho() {
+    return esperarAte([&] { return fechado; }, 20'000);
+  }
 
   QWebSocket ws;
   std::vector<nlohmann::json> frames;
@@ -73,13 +78,22 @@ class ClienteCanal {
   int codigo = 0;
 };
 
-class CanalReal : public ::testing::Test {
+// Run on each storage back end: "sqlite", or "postgresql" on a throwaway cluster (skipped without one).
+class CanalReal : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    servidor = std::make_unique<ProcessoLobby>(
-        SKIRMARA_LOBBY_BIN,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(),
-                                 "--channel-idle", "2"});
+    std::vector<std::string> args{
+        "--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(), "--channel-idle", "2"};
+    if (GetParam() == "postgresql") {
+#ifndef SKIRMARA_COM_POSTGRESQL
+      GTEST_SKIP() << "built without libpq";
+#else
+      url = postgres().novaBase();
+      if (!url) GTEST_SKIP() << "no PostgreSQL to test on: " << postgres().porque();
+      args.insert(args.end(), {"--database", *url});
+#endif
+    }
+    servidor = std::make_unique<ProcessoLobby>(SKIRMARA_LOBBY_BIN, args);
     const auto p = servidor->porta();
     ASSERT_TRUE(p) << "no listening line: " << servidor->saida();
     porta = *p;
@@ -118,7 +132,7 @@ class CanalReal : public ::testing::Test {
   }
   template <class F>
   void naBase(F&& f) {
-    auto armazem = lobby::abrirSqlite(pasta.caminho() / "lobby.sqlite3");
+    auto armazem = url ? lobby::abrirPostgresql(*url) : lobby::abrirSqlite(pasta.caminho() / "lobby.sqlite3");
     armazem->transacao(f);
   }
   void aindaResponde() {
@@ -127,6 +141,7 @@ class CanalReal : public ::testing::Test {
   }
 
   PastaTemporaria pasta;
+  std::optional<std::string> url;
   std::unique_ptr<ProcessoLobby> servidor;
   int porta = 0;
 };

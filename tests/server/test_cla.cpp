@@ -7,7 +7,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-TEST_F(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
+TEST_P(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
   const Conta a = novaConta(), b = novaConta();
   struct Recusado {
     Json corpo;
@@ -26,7 +26,8 @@ TEST_F(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
   const Json cla = criado.json()["cla"];
   EXPECT_EQ(cla["souLider"], true);
   EXPECT_TRUE(cla["codigo"].is_string());
-  EXPECT_EQ(post("/api/clas", {{"nome", "night owls"}, {"tag", "NO2"}, {"aberto", true}}, b.token).estado, 409);
+  EXPECT_EQ(post("/api/clas", {{"nome", "night owls"}, {"tag", "NO2"}, {"aberto", true}}, b.token).estado,
+            409);
   EXPECT_EQ(post("/api/clas", {{"nome", "Other"}, {"tag", "NOX"}, {"aberto", true}}, b.token).estado, 409);
   EXPECT_EQ(post("/api/clas", {{"nome", "Second"}, {"tag", "SEC"}, {"aberto", true}}, a.token).estado, 409);
 
@@ -50,10 +51,11 @@ TEST_F(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
   ASSERT_EQ(post("/api/cla/sair", Json::object(), b.token).estado, 200);
   EXPECT_EQ(post("/api/cla/sair", Json::object(), b.token).estado, 409);
   EXPECT_TRUE(get("/api/clas?q=", a.token).json()["clas"].empty());
-  EXPECT_EQ(post("/api/clas", {{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", false}}, b.token).estado, 200);
+  EXPECT_EQ(post("/api/clas", {{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", false}}, b.token).estado,
+            200);
 }
 
-TEST_F(CanalReal, SoOLiderMandaEClaFechadoOuCheioRecusa) {
+TEST_P(CanalReal, SoOLiderMandaEClaFechadoOuCheioRecusa) {
   const Conta lider = novaConta(), membro = novaConta(), fora = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Quiet"}, {"tag", "QT"}, {"aberto", false}}, lider.token);
   const Json cla = criado.json()["cla"];
@@ -95,7 +97,7 @@ TEST_F(CanalReal, SoOLiderMandaEClaFechadoOuCheioRecusa) {
   EXPECT_TRUE(get("/api/cla", membro.token).json()["cla"].is_null());
 }
 
-TEST_F(CanalReal, BloqueiosDenunciasECarteira) {
+TEST_P(CanalReal, BloqueiosDenunciasECarteira) {
   const Conta a = novaConta(), b = novaConta();
   EXPECT_EQ(post("/api/bloquear", {{"jogador", a.id}, {"bloquear", true}}, a.token).estado, 400);
   EXPECT_EQ(post("/api/bloquear", {{"jogador", 999999}, {"bloquear", true}}, a.token).estado, 404);
@@ -109,10 +111,12 @@ TEST_F(CanalReal, BloqueiosDenunciasECarteira) {
   ASSERT_EQ(post("/api/bloquear", {{"jogador", b.id}, {"bloquear", false}}, a.token).estado, 200);
   EXPECT_TRUE(get("/api/bloqueados", a.token).json()["bloqueados"].empty());
 
-  EXPECT_EQ(post("/api/denunciar", {{"tipo", "jogador"}, {"alvo", b.id}, {"motivo", "Cheating"}}, a.token).estado,
-            200);
-  EXPECT_EQ(post("/api/denunciar", {{"tipo", "desenho"}, {"alvo", b.id}, {"motivo", "Other"}}, a.token).estado,
-            200);
+  EXPECT_EQ(
+      post("/api/denunciar", {{"tipo", "jogador"}, {"alvo", b.id}, {"motivo", "Cheating"}}, a.token).estado,
+      200);
+  EXPECT_EQ(
+      post("/api/denunciar", {{"tipo", "desenho"}, {"alvo", b.id}, {"motivo", "Other"}}, a.token).estado,
+      200);
   EXPECT_EQ(post("/api/denunciar", {{"tipo", "jogador"}, {"alvo", b.id}, {"motivo", "Rude"}}, a.token).estado,
             400);
   EXPECT_EQ(post("/api/denunciar", {{"tipo", "mensagem"}, {"alvo", 1}, {"motivo", "Other"}}, a.token).estado,
