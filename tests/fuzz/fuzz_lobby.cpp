@@ -1,13 +1,15 @@
 // Fuzz target: arbitrary requests to the lobby server's application (routing, bearer auth, the strict body
-// readers, the account handlers) on an in-memory database. The first byte picks the path, the method and
-// the credentials; the rest is the body. Every answer is a JSON object, every refusal carries an "erro"
-// text, and no input makes the server fail inside (a 500).
+// readers, the account, clan and moderation handlers, the lobby channel's frames) on an in-memory database.
+// The first byte picks the path (bits 0-2 and 6-7), the method and the credentials; the rest is the body (and
+// the query), or a channel frame. Every answer is a JSON object, every refusal carries an "erro" text, no
+// input makes the server fail inside (a 500), and every channel frame sent is a JSON object.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "lobby/armazem.h"
+#include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/lobby.h"
 #include "logic/json/analisar.h"
@@ -18,12 +20,24 @@ void exigir(bool ok) {
   if (!ok) std::abort();
 }
 
+// A channel's peer: checks what it is sent.
+struct Saida final : skirmara::lobby::SaidaCanal {
+  void enviar(std::string texto) override {
+    const auto f = skirmara::json::analisar(texto);
+    exigir(f && f->is_object());
+  }
+  void fechar(int) override {}
+};
+
 struct Servidor {
   std::unique_ptr<skirmara::lobby::Armazem> armazem = skirmara::lobby::abrirSqlite(":memory:");
   skirmara::lobby::Contas contas{*armazem, skirmara::lobby::RegrasConta::padrao(),
                                  [] { return std::int64_t{0}; }};
-  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }};
+  skirmara::lobby::Canal canal{*armazem, contas, [] { return std::int64_t{0}; }};
+  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }, {}, &canal};
   std::string token;
+  Saida saida;
+  bool aberto = false;
 
   Servidor() {
     skirmara::lobby::migrar(*armazem);
@@ -36,11 +50,30 @@ struct Servidor {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   static Servidor s;
   if (tamanho == 0) return 0;
-  static const char* const caminhos[] = {"/api/conta", "/api/eu", "/api/termos",       "/api/nome",
-                                         "/api/cos",   "/api/ws", "/api/conta/apagar", "/api/outro"};
+  static const char* const caminhos[] = {"/api/conta",        "/api/eu",
+                                         "/api/termos",       "/api/nome",
+                                         "/api/cos",          "/api/ws",
+                                         "/api/conta/apagar", "/api/outro",
+                                         "/api/cla",          "/api/clas",
+                                         "/api/cla/entrar",   "/api/cla/sair",
+                                         "/api/cla/config",   "/api/cla/silenciar",
+                                         "/api/cla/expulsar", "/api/cla/mensagens",
+                                         "/api/denunciar",    "/api/bloquear",
+                                         "/api/bloqueados",   "/api/ligar",
+                                         "/api/desligar",     nullptr};  // null: a channel frame
+  constexpr std::size_t nCaminhos = sizeof caminhos / sizeof caminhos[0];
   const std::uint8_t escolha = dados[0];
+  const char* caminho = caminhos[((escolha & 7) | ((escolha >> 6) << 3)) % nCaminhos];
+  if (!caminho) {
+    if (!s.aberto) {
+      s.canal.abriu(s.contas.autenticar(s.token)->id, s.saida);
+      s.aberto = true;
+    }
+    s.canal.recebeu(s.saida, std::string_view(reinterpret_cast<const char*>(dados + 1), tamanho - 1));
+    return 0;
+  }
   skirmara::lobby::PedidoHttp p;
-  p.caminho = caminhos[escolha & 7];
+  p.caminho = caminho;
   p.metodo = (escolha & 8) ? "GET" : "POST";
   // Deleting the one account would leave nothing to fuzz with: a fresh one replaces it below.
   const bool comToken = escolha & 16;
@@ -49,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     p.autorizacao =
         "Bearer " + std::string(reinterpret_cast<const char*>(dados + 1), tamanho - 1).substr(0, 80);
   p.corpo.assign(reinterpret_cast<const char*>(dados + 1), tamanho - 1);
+  if (p.metodo == "GET") p.consulta = p.corpo.substr(0, 200);
   p.origem = "fuzz";
 
   const skirmara::lobby::RespostaHttp r = s.lobby.tratar(p);
@@ -57,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   exigir(corpo && corpo->is_object());
   if (r.estado >= 400) exigir(corpo->contains("erro") && (*corpo)["erro"].is_string());
   if (r.estado == 405) exigir(!r.permitido.empty());
-  if (r.estado == 200 && p.caminho == "/api/conta/apagar") s.token = s.contas.criar();
+  if (r.estado == 200 && p.caminho == "/api/conta/apagar") {
+    s.token = s.contas.criar();
+    // The channel of the account that went is closed, as the transport would.
+    if (s.aberto) s.canal.fechou(s.saida);
+    s.aberto = false;
+  }
   return 0;
 }
