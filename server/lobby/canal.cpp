@@ -123,6 +123,11 @@ void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
 
 bool Canal::_podeFalar(std::int64_t jogador) {
   const std::int64_t agora = _agoraMs();
+  // Bounded: with many players known, forget those whose bucket has refilled anyway.
+  if (_baldes.size() > 100'000) {
+    const auto cheio = static_cast<std::int64_t>(_limite.rajada * _limite.intervalo * 1000);
+    std::erase_if(_baldes, [&](const auto& b) { return agora - b.second.visto >= cheio; });
+  }
   auto [it, novo] = _baldes.try_emplace(jogador, Balde{_limite.rajada, agora});
   Balde& b = it->second;
   if (!novo) {

@@ -151,8 +151,18 @@ std::optional<ResumoCla> Clas::resumo(std::int64_t jogador) {
 
 api::ResultadosClas Clas::procurar(const std::string& texto) {
   // A search is a substring of the name or the tag, case aside; wildcards typed are plain characters.
+  // At most 40 characters, cut at a character's start (the text is valid UTF-8).
+  std::size_t corte = std::min<std::size_t>(texto.size(), 160);
+  for (std::size_t n = 0, i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) continue;
+    if (n++ == 40) {
+      corte = std::min(corte, i);
+      break;
+    }
+  }
+  while (corte < texto.size() && (static_cast<unsigned char>(texto[corte]) & 0xC0) == 0x80) --corte;
   std::string padrao;
-  for (char c : minusculas(texto.substr(0, 40))) {
+  for (char c : minusculas(texto.substr(0, corte))) {
     if (c == '%' || c == '_' || c == '\\') padrao += '\\';
     padrao += c;
   }

@@ -66,8 +66,8 @@ class SaidaWs final : public SaidaCanal {
         continue;
       }
       if (_codigo) {
-        auto r = co_await _ws.async_close(websocket::close_reason(static_cast<std::uint16_t>(*_codigo)),
-                                          semExcecao);
+        const websocket::close_reason razao(static_cast<std::uint16_t>(*_codigo));
+        auto r = co_await _ws.async_close(razao, semExcecao);
         (void)r;
         break;
       }

@@ -107,11 +107,17 @@ TEST(ApiCla, TheServerReadsTheSearchFromTheQuery) {
       {"q=%zz", std::nullopt},
       {"q=%4", std::nullopt},
       {"q=100%", std::nullopt},
+      {"q=%C3", std::nullopt},        // a broken character
+      {"q=%C0%AF", std::nullopt},     // an overlong form
+      {"q=%ED%A0%80", std::nullopt},  // a surrogate
+      {"q=%F0%9F%A6%89", "\xF0\x9F\xA6\x89"},
   };
   for (const Caso& c : casos) {
     const auto p = api::ProcurarClas::de(c.consulta);
     ASSERT_EQ(p.has_value(), c.texto.has_value()) << c.consulta;
-    if (p) EXPECT_EQ(p->texto, *c.texto) << c.consulta;
+    if (p) {
+      EXPECT_EQ(p->texto, *c.texto) << c.consulta;
+    }
   }
   // What the client sends reads back as the same text.
   for (const std::string t : {"Night Owls", "100% & more", "ação"}) {

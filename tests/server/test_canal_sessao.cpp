@@ -25,7 +25,8 @@ struct Jogador {
   std::int64_t id = 0;
 
   Jogador(int porta, const QString& ca, std::uint64_t semente) {
-    Opcoes o = AmbienteSessao::opcoesPara(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(porta)), a.pasta.path());
+    Opcoes o =
+        AmbienteSessao::opcoesPara(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(porta)), a.pasta.path());
     o.caFile = ca;
     s = std::make_unique<Sessao>(o, a.relogio, a.preferencias, a.segredos, Aleatorio(semente));
   }

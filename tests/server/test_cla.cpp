@@ -36,6 +36,8 @@ TEST_P(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
   EXPECT_EQ(achados[0]["membros"], 1);
   EXPECT_TRUE(get("/api/clas?q=zzz", b.token).json()["clas"].empty());
   EXPECT_EQ(get("/api/clas?q=%zz", b.token).estado, 400);
+  EXPECT_EQ(get("/api/clas?q=%C3", b.token).estado, 400);  // not UTF-8: refused before the database sees it
+  EXPECT_TRUE(get("/api/clas?q=" + std::string(300, 'o'), b.token).json()["clas"].is_array());
 
   const auto entrou = post("/api/cla/entrar", {{"id", cla["id"]}}, b.token);
   ASSERT_EQ(entrou.estado, 200) << entrou.corpo;

@@ -68,7 +68,7 @@ struct ProcurarClas {
   std::string texto;
   std::string caminho() const { return "/api/clas?q=" + codificar(texto); }
   nlohmann::json toJson() const { return nlohmann::json::object(); }
-  // From the query after '?': "q" well encoded, or absent for an empty search.
+  // From the query after '?': "q" well encoded and valid UTF-8, or absent for an empty search.
   static std::optional<ProcurarClas> de(std::string_view consulta);
 };
 
