@@ -25,6 +25,10 @@ RespostaHttp ok(const Json& corpo) {
   return {200, json::escrever(corpo), {}};
 }
 
+RespostaHttp invalido() {
+  return respostaErro(400, "Invalid request.");
+}
+
 template <class P>
 std::optional<P> ler(const Json& corpo) {
   return P::de(corpo);
@@ -196,71 +200,70 @@ RespostaHttp Canal::tratar(std::string_view metodo, const std::string& caminho, 
 
 RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
                             const Json& corpo, std::string_view consulta) {
-  const RespostaHttp invalido = respostaErro(400, "Invalid request.");
   if (caminho == api::LerCla{}.caminho()) return ok(_clas.meu(jogador).toJson());
   if (caminho == api::LerMensagensCla{}.caminho()) return ok(_clas.mensagens(jogador).toJson());
   if (caminho == "/api/clas" && metodo == "POST") {
     const auto p = ler<api::CriarCla>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     api::MeuCla r = _clas.criar(jogador, *p);
     _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == "/api/clas") {
     const auto p = api::ProcurarClas::de(consulta);
-    if (!p) return invalido;
+    if (!p) return invalido();
     return ok(_clas.procurar(p->texto).toJson());
   }
   if (caminho == api::EntrarCla{}.caminho()) {
     const auto p = ler<api::EntrarCla>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     api::MeuCla r = _clas.entrar(jogador, *p);
     _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::SairCla{}.caminho()) {
-    if (!ler<api::SairCla>(corpo)) return invalido;
+    if (!ler<api::SairCla>(corpo)) return invalido();
     _clas.sair(jogador);
     _enviar(jogador, pl::Cla{}.toJson());
     return ok(api::Ok{}.toJson());
   }
   if (caminho == api::ConfigurarCla{}.caminho()) {
     const auto p = ler<api::ConfigurarCla>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     return ok(_clas.configurar(jogador, *p).toJson());
   }
   if (caminho == api::SilenciarMembro{}.caminho()) {
     const auto p = ler<api::SilenciarMembro>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     return ok(_clas.silenciar(jogador, *p).toJson());
   }
   if (caminho == api::ExpulsarMembro{}.caminho()) {
     const auto p = ler<api::ExpulsarMembro>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     api::MeuCla r = _clas.expulsar(jogador, *p);
     _enviar(p->jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::Denunciar{}.caminho()) {
     const auto p = ler<api::Denunciar>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     _moderacao.denunciar(jogador, *p);
     return ok(api::Ok{}.toJson());
   }
   if (caminho == api::Bloquear{}.caminho()) {
     const auto p = ler<api::Bloquear>(corpo);
-    if (!p) return invalido;
+    if (!p) return invalido();
     _moderacao.bloquear(jogador, *p);
     return ok(api::Ok{}.toJson());
   }
   if (caminho == api::LerBloqueados{}.caminho()) return ok(_moderacao.bloqueados(jogador).toJson());
   if (caminho == api::LigarCarteira{}.caminho()) {
-    if (!ler<api::LigarCarteira>(corpo)) return invalido;
+    if (!ler<api::LigarCarteira>(corpo)) return invalido();
     return respostaErro(501, semCarteira);
   }
   if (caminho == api::DesligarCarteira{}.caminho()) {
     // No wallet is ever linked here, so there is nothing to undo.
-    if (!ler<api::DesligarCarteira>(corpo)) return invalido;
+    if (!ler<api::DesligarCarteira>(corpo)) return invalido();
     return ok(api::Ok{}.toJson());
   }
   return respostaErro(404, "Not found.");
