@@ -90,6 +90,15 @@ void Canal::fechou(SaidaCanal& saida) {
   _ligacoes.erase(it);
 }
 
+void Canal::apagada(std::int64_t jogador) {
+  const auto it = _porJogador.find(jogador);
+  if (it == _porJogador.end()) return;
+  it->second->fechar(1000);
+  _ligacoes.erase(it->second);
+  _porJogador.erase(it);
+  _baldes.erase(jogador);
+}
+
 void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
   const auto it = _ligacoes.find(&saida);
   if (it == _ligacoes.end()) return;  // replaced or refused: its frames do nothing

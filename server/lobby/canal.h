@@ -49,6 +49,9 @@ class Canal final : public TratadorCanal {
   RespostaHttp tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
                       const nlohmann::json& corpo, std::string_view consulta);
 
+  // The account is gone: its channel is closed.
+  void apagada(std::int64_t jogador);
+
   Clas& clas() { return _clas; }
   bool online(std::int64_t jogador) const { return _porJogador.count(jogador) != 0; }
 

@@ -165,6 +165,7 @@ RespostaHttp Lobby::_cos(const Contexto& c) {
 RespostaHttp Lobby::_apagar(const Contexto& c) {
   if (!api::ApagarConta::de(c.corpo)) return respostaErro(400, erros::pedidoInvalido);
   _contas.apagar(c.jogador);
+  if (_canalLobby) _canalLobby->apagada(c.jogador);
   return ok(api::Ok{}.toJson());
 }
 

@@ -45,6 +45,11 @@ TEST_P(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
   ASSERT_TRUE(primeiro.esperarFecho());
   EXPECT_EQ(primeiro.codigo, 4004);
   segundo->marcar();
+
+  // A deleted account's channel is closed with it.
+  ASSERT_EQ(post("/api/conta/apagar", Json::object(), a.token).estado, 200);
+  ASSERT_TRUE(segundo->esperarFecho());
+  EXPECT_EQ(segundo->codigo, 1000);
   aindaResponde();
 }
 

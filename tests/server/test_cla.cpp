@@ -134,6 +134,19 @@ TEST_P(CanalReal, BloqueiosDenunciasECarteira) {
   EXPECT_FALSE(ligar.erro().empty());
   EXPECT_EQ(post("/api/desligar", Json::object(), a.token).estado, 200);
   EXPECT_EQ(pedir(porta, "PUT", "/api/clas", std::string("{}"), a.token).estado, 405);
+
+  // Deleting an account takes its blocks, reports and clan place with it; its clan lives on.
+  ASSERT_EQ(post("/api/bloquear", {{"jogador", b.id}, {"bloquear", true}}, a.token).estado, 200);
+  const auto criado = post("/api/clas", {{"nome", "Brief"}, {"tag", "BR"}, {"aberto", true}}, b.token);
+  ASSERT_EQ(criado.estado, 200);
+  const Conta c = novaConta();
+  ASSERT_EQ(post("/api/cla/entrar", {{"id", criado.json()["cla"]["id"]}}, c.token).estado, 200);
+  ASSERT_EQ(post("/api/conta/apagar", Json::object(), b.token).estado, 200);
+  EXPECT_TRUE(get("/api/bloqueados", a.token).json()["bloqueados"].empty());
+  const auto restante = get("/api/cla", c.token).json();
+  EXPECT_EQ(restante["cla"]["souLider"], true);
+  EXPECT_EQ(restante["membros"].size(), 1u);
+  EXPECT_EQ(post("/api/conta/apagar", Json::object(), a.token).estado, 200);
 }
 
 }  // namespace
