@@ -2,6 +2,8 @@
 // never see the network library.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,27 @@ class Tratador {
  public:
   virtual ~Tratador() = default;
   virtual RespostaHttp tratar(const PedidoHttp& pedido) = 0;
+};
+
+// One open lobby channel, as the transport offers it to the application. Valid from abriu to fechou.
+class SaidaCanal {
+ public:
+  virtual ~SaidaCanal() = default;
+  // Queues one text frame; a peer that reads too slowly for its queue is cut.
+  virtual void enviar(std::string texto) = 0;
+  // A close frame with this code after what is queued; frames queued later are dropped.
+  virtual void fechar(int codigo) = 0;
+};
+
+// The channel's application behind the transport; called on the transport's one thread, never throws.
+class TratadorCanal {
+ public:
+  virtual ~TratadorCanal() = default;
+  // The player of a one-use ticket, which this consumes; none refuses the upgrade.
+  virtual std::optional<std::int64_t> bilhete(std::string_view bilhete) = 0;
+  virtual void abriu(std::int64_t jogador, SaidaCanal& saida) = 0;
+  virtual void recebeu(SaidaCanal& saida, std::string_view texto) = 0;
+  virtual void fechou(SaidaCanal& saida) = 0;
 };
 
 }  // namespace skirmara::lobby

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "lobby/canal.h"
 #include "logic/json/analisar.h"
 #include "logic/protocolo/api_conta.h"
 
@@ -45,8 +46,8 @@ struct Lobby::Contexto {
   std::int64_t jogador = 0;
 };
 
-Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economia* economia)
-    : _contas(contas), _agora(std::move(agora)), _limite(limite), _economia(economia) {
+Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economia* economia, Canal* canal)
+    : _contas(contas), _agora(std::move(agora)), _limite(limite), _economia(economia), _canalLobby(canal) {
   _rotas = {
       {api::CriarConta{}.caminho(), {"POST", false, &Lobby::_criarConta}},
       {"/api/eu", {"GET", true, &Lobby::_eu}},
@@ -59,6 +60,9 @@ Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economi
   if (_economia)
     for (const auto& [caminho, metodo] : Economia::rotas())
       _rotas[caminho] = {metodo == "GET" ? "GET" : "POST", true, &Lobby::_economiaPedido};
+  if (_canalLobby)
+    for (const auto& [caminho, metodo] : _canalLobby->rotas())
+      _rotas[caminho] = {metodo, true, &Lobby::_canal};
 }
 
 RespostaHttp Lobby::tratar(const PedidoHttp& pedido) {
@@ -77,9 +81,11 @@ RespostaHttp Lobby::_tratar(const PedidoHttp& pedido) {
   const auto it = _rotas.find(pedido.caminho);
   if (it == _rotas.end()) return respostaErro(404, erros::naoEncontrado);
   const Rota& rota = it->second;
-  if (pedido.metodo != rota.metodo) {
+  const bool aceite =
+      rota.metodo ? pedido.metodo == rota.metodo : pedido.metodo == "GET" || pedido.metodo == "POST";
+  if (!aceite) {
     RespostaHttp r = respostaErro(405, erros::metodo);
-    r.permitido = rota.metodo;
+    r.permitido = rota.metodo ? rota.metodo : "GET, POST";
     return r;
   }
 
@@ -132,7 +138,9 @@ RespostaHttp Lobby::_criarConta(const Contexto& c) {
 
 RespostaHttp Lobby::_eu(const Contexto& c) {
   // "?atualizar=1" asks to re-read the linked wallet first; nothing is cached yet, so it reads the same.
-  return ok(_contas.perfil(c.jogador).toJson());
+  api::Perfil p = _contas.perfil(c.jogador);
+  if (_canalLobby) p.cla = _canalLobby->clas().resumo(c.jogador);
+  return ok(p.toJson());
 }
 
 RespostaHttp Lobby::_termos(const Contexto& c) {
@@ -160,6 +168,7 @@ RespostaHttp Lobby::_cos(const Contexto& c) {
 RespostaHttp Lobby::_apagar(const Contexto& c) {
   if (!api::ApagarConta::de(c.corpo)) return respostaErro(400, erros::pedidoInvalido);
   _contas.apagar(c.jogador);
+  if (_canalLobby) _canalLobby->apagada(c.jogador);
   return ok(api::Ok{}.toJson());
 }
 
@@ -170,6 +179,10 @@ RespostaHttp Lobby::_bilhete(const Contexto& c) {
 
 RespostaHttp Lobby::_economiaPedido(const Contexto& c) {
   return _economia->tratar(c.pedido, c.corpo, c.jogador);
+}
+
+RespostaHttp Lobby::_canal(const Contexto& c) {
+  return _canalLobby->tratar(c.pedido.metodo, c.pedido.caminho, c.jogador, c.corpo, c.pedido.consulta);
 }
 
 }  // namespace skirmara::lobby

@@ -32,10 +32,13 @@ struct LimiteContas {
   double intervalo = 180;
 };
 
+class Canal;
+
 class Lobby final : public Tratador {
  public:
-  // economia: the economy's routes are served only with one.
-  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {}, Economia* economia = nullptr);
+  // With an economy, its routes are served; with a channel, its clan and moderation paths too.
+  Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {}, Economia* economia = nullptr,
+        Canal* canal = nullptr);
 
   RespostaHttp tratar(const PedidoHttp& pedido) override;
 
@@ -43,7 +46,7 @@ class Lobby final : public Tratador {
   struct Contexto;
   using Manipulador = RespostaHttp (Lobby::*)(const Contexto&);
   struct Rota {
-    const char* metodo;
+    const char* metodo;  // null: GET or POST, told apart by the handler
     bool autenticada;
     Manipulador manipulador;
   };
@@ -59,11 +62,13 @@ class Lobby final : public Tratador {
   RespostaHttp _apagar(const Contexto& c);
   RespostaHttp _bilhete(const Contexto& c);
   RespostaHttp _economiaPedido(const Contexto& c);
+  RespostaHttp _canal(const Contexto& c);
 
   Contas& _contas;
   Contas::Relogio _agora;
   LimiteContas _limite;
   Economia* _economia;
+  Canal* _canalLobby;
   std::map<std::string, Rota> _rotas;
   struct Balde {
     double fichas;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lobby/armazem.h"
+#include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/economia.h"
 #include "lobby/lobby.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
                                          skirmara::protocolo::api::Perfil& p) {
       economia.completarPerfil(t, jogador, p);
     };
-    Lobby lobby(contas, agoraSegundos, {}, &economia);
+    Canal canal(*armazem, contas, agoraMs);
+    Lobby lobby(contas, agoraSegundos, {}, &economia, &canal);
 
     ConfigTransporte t;
     t.endereco = o.endereco;
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
     t.chave = o.chaveTls;
     t.prazoPedido = o.prazoPedido;
     t.maxLigacoes = o.maxLigacoes;
-    return servir(t, lobby);
+    t.inativoCanal = o.inativoCanal;
+    return servir(t, lobby, &canal);
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: " << e.what() << '\n';
     return 1;

@@ -126,6 +126,57 @@ CREATE TABLE passe_reclamados (
 INSERT INTO caixas (jogador, estado, ganha)
 SELECT id, 'fechada', criado * 1000 FROM jogadores WHERE caixas_fechadas > 0)sql",
        }},
+      // Clans, their chat, blocks and reports. Touches only version 1's players, so it runs after any
+      // migration between them. nome_chave: the name in lower case, unique as names are compared.
+      {3,
+       {
+           R"sql(
+CREATE TABLE clas (
+  id {chave},
+  nome TEXT NOT NULL,
+  nome_chave TEXT NOT NULL UNIQUE,
+  tag TEXT NOT NULL UNIQUE,
+  aberto INTEGER NOT NULL DEFAULT 1,
+  codigo TEXT NOT NULL UNIQUE,
+  max_membros INTEGER NOT NULL,
+  criado BIGINT NOT NULL))sql",
+           // One clan per player. papel: 'lider' or 'membro'; silenciado_ate: ms since the epoch, 0 for none.
+           R"sql(
+CREATE TABLE membros_cla (
+  jogador BIGINT PRIMARY KEY REFERENCES jogadores (id) ON DELETE CASCADE,
+  cla BIGINT NOT NULL REFERENCES clas (id) ON DELETE CASCADE,
+  papel TEXT NOT NULL,
+  entrou BIGINT NOT NULL,
+  silenciado_ate BIGINT NOT NULL DEFAULT 0))sql",
+           "CREATE INDEX membros_cla_cla ON membros_cla (cla)",
+           // jogador NULL: a line of the system. ts: ms since the epoch.
+           R"sql(
+CREATE TABLE mensagens_cla (
+  id {chave},
+  cla BIGINT NOT NULL REFERENCES clas (id) ON DELETE CASCADE,
+  jogador BIGINT REFERENCES jogadores (id) ON DELETE CASCADE,
+  texto TEXT NOT NULL,
+  ts BIGINT NOT NULL))sql",
+           "CREATE INDEX mensagens_cla_cla ON mensagens_cla (cla, id)",
+           R"sql(
+CREATE TABLE bloqueios (
+  jogador BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  bloqueado BIGINT NOT NULL REFERENCES jogadores (id) ON DELETE CASCADE,
+  criado BIGINT NOT NULL,
+  PRIMARY KEY (jogador, bloqueado)))sql",
+           "CREATE INDEX bloqueios_bloqueado ON bloqueios (bloqueado)",
+           // A reported message keeps a copy of its text: the message may be gone when it is looked at.
+           R"sql(
+CREATE TABLE denuncias (
+  id {chave},
+  autor BIGINT REFERENCES jogadores (id) ON DELETE SET NULL,
+  tipo TEXT NOT NULL,
+  alvo BIGINT NOT NULL,
+  motivo TEXT NOT NULL,
+  texto TEXT,
+  criado BIGINT NOT NULL))sql",
+           "CREATE INDEX denuncias_autor ON denuncias (autor, tipo, alvo)",
+       }},
   };
   return lista;
 }

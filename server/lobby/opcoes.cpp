@@ -66,6 +66,7 @@ std::string textoAjuda() {
          "  --web-url URL          base address of the game's web pages\n"
          "  --room-secret S        secret shared with the room servers\n"
          "  --request-deadline S   seconds a client has to send one whole request (default 15)\n"
+         "  --channel-idle S       seconds the lobby channel may go without a whole frame (default 60)\n"
          "  --max-connections N    connections served at once; more are closed at once (default 1000)\n"
          "  --help                 this text\n";
 }
@@ -73,9 +74,9 @@ std::string textoAjuda() {
 LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   LeituraOpcoes r;
   std::map<std::string, std::string> valores;
-  static const std::string comValor[] = {"--listen",      "--data-dir",         "--database",
-                                         "--tls-cert",    "--tls-key",          "--web-url",
-                                         "--room-secret", "--request-deadline", "--max-connections"};
+  static const std::string comValor[] = {
+      "--listen",  "--data-dir",    "--database",         "--tls-cert",        "--tls-key",
+      "--web-url", "--room-secret", "--request-deadline", "--max-connections", "--channel-idle"};
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     std::string nome = argumentos[i];
     if (nome == "--help" || nome == "-h") {
@@ -150,6 +151,14 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
       return r;
     }
     o.prazoPedido = std::chrono::seconds(*s);
+  }
+  if (auto inativo = opcional("--channel-idle")) {
+    const auto s = numero(*inativo);
+    if (!s || *s < 1 || *s > 3600) {
+      r.erro = "--channel-idle wants whole seconds from 1 to 3600";
+      return r;
+    }
+    o.inativoCanal = std::chrono::seconds(*s);
   }
   if (auto max = opcional("--max-connections")) {
     const auto n = numero(*max);

@@ -18,6 +18,7 @@ struct Opcoes {
   std::optional<std::string> urlWeb;
   std::optional<std::string> segredoSala;
   std::chrono::milliseconds prazoPedido{15'000};
+  std::chrono::milliseconds inativoCanal{60'000};
   int maxLigacoes = 1000;
 };
 

@@ -22,6 +22,8 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include "lobby/transporte_comum.h"
+#include "lobby/transporte_ws.h"
+#include "logic/protocolo/api.h"
 
 namespace skirmara::lobby {
 
@@ -65,7 +67,7 @@ PedidoHttp pedidoDe(const http::request<http::string_body>& req, const std::stri
 
 }  // namespace
 
-asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem) {
+asio::awaitable<std::optional<Ascensao>> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem) {
   const ConfigTransporte& cfg = srv.config;
   // Room for a whole header and a little more; the parser takes the body out as it comes.
   beast::flat_buffer buffer(cfg.maxCabecalho + 16 * 1024);
@@ -100,7 +102,7 @@ asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& 
       }
       const asio::mutable_buffer espaco = buffer.prepare(livre);
       const std::size_t lidos = co_await fluxo.ler(espaco, ec);
-      if (ec) co_return;  // closed, cut by the deadline, or broken: nobody to answer
+      if (ec) co_return std::nullopt;  // closed, cut by the deadline, or broken: nobody to answer
       buffer.commit(lidos);
       if (!comecou) {
         comecou = true;
@@ -115,9 +117,17 @@ asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& 
     } else {
       const http::request<http::string_body>& req = parser.get();
       const PedidoHttp pedido = pedidoDe(req, origem);
-      const RespostaHttp r = srv.tratador.tratar(pedido);
-      manter = req.keep_alive();
-      saida = textoResposta(r, manter);
+      if (srv.canal && pedido.caminho == "/ws" && beast::websocket::is_upgrade(req)) {
+        // The ticket is taken before the upgrade: a bad one never gets a channel.
+        const std::optional<std::string> b = protocolo::api::valorConsulta(pedido.consulta, "b");
+        const std::optional<std::int64_t> jogador = b ? srv.canal->bilhete(*b) : std::nullopt;
+        if (jogador) co_return Ascensao{parser.release(), *jogador};
+        saida = textoResposta(respostaErro(401, "The channel ticket is not valid."), false);
+      } else {
+        const RespostaHttp r = srv.tratador.tratar(pedido);
+        manter = req.keep_alive();
+        saida = textoResposta(r, manter);
+      }
     }
     fluxo.tcp().expires_after(cfg.prazoPedido);
     co_await fluxo.escrever(asio::buffer(saida), ec);
@@ -132,7 +142,7 @@ asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& 
         descartados += co_await fluxo.ler(lixo, ec);
       }
     }
-    if (ec || !manter) co_return;
+    if (ec || !manter) co_return std::nullopt;
   }
 }
 
@@ -149,7 +159,8 @@ asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
       co_await conversarTls(tcpFluxo, srv, origem);
     } else {
       FluxoDe<beast::tcp_stream> fluxo(tcpFluxo);
-      co_await conversar(fluxo, srv, origem);
+      std::optional<Ascensao> ascensao = co_await conversar(fluxo, srv, origem);
+      if (ascensao) co_await canalWs(tcpFluxo, std::move(*ascensao), srv);
       tcpFluxo.socket().shutdown(tcp::socket::shutdown_send, ec);
     }
   } catch (const std::exception& e) {
@@ -185,7 +196,7 @@ asio::awaitable<void> aceitar(tcp::acceptor& aceitador, Servidor& srv) {
 
 }  // namespace transporte
 
-int servir(const ConfigTransporte& config, Tratador& tratador) {
+int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* canal) {
   using namespace transporte;
   beast::error_code ec;
   const asio::ip::address endereco = asio::ip::make_address(config.endereco, ec);
@@ -217,7 +228,7 @@ int servir(const ConfigTransporte& config, Tratador& tratador) {
     }
   }
 
-  Servidor srv{config, tratador, tls.get()};
+  Servidor srv{config, tratador, canal, tls.get()};
   // Declared after srv: connections still pending when it stops are destroyed with it and count down srv.
   asio::io_context io(1);
   tcp::acceptor aceitador(io);

@@ -14,8 +14,10 @@ struct ConfigTransporte {
   unsigned short porta = 0;                // 0: any free port
   std::optional<std::string> certificado;  // PEM files; both or neither
   std::optional<std::string> chave;
-  std::chrono::milliseconds prazoPedido{15'000};  // reading one request, from its first byte on
-  std::chrono::milliseconds inativo{30'000};      // a kept-alive connection waiting for its next request
+  std::chrono::milliseconds prazoPedido{15'000};   // reading one request, from its first byte on
+  std::chrono::milliseconds inativo{30'000};       // a kept-alive connection waiting for its next request
+  std::chrono::milliseconds inativoCanal{60'000};  // a lobby channel without one whole frame is cut
+  std::size_t maxFilaCanal = 1024 * 1024;          // bytes queued for a channel's peer before it is cut
   std::size_t maxCabecalho = 16 * 1024;
   std::size_t maxCorpo = 1024 * 1024;
   int maxLigacoes = 1000;
@@ -23,6 +25,7 @@ struct ConfigTransporte {
 
 // Serves until SIGINT or SIGTERM; prints "listening on ADDRESS:PORT" on stdout once it accepts. Returns the
 // process's exit code: 0 after a signal, 2 for a bad address or TLS files, 1 when listening fails.
-int servir(const ConfigTransporte& config, Tratador& tratador);
+// With a channel, "/ws?b=TICKET" upgrades to the lobby channel's WebSocket.
+int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* canal = nullptr);
 
 }  // namespace skirmara::lobby

@@ -2,6 +2,8 @@
 // state and the HTTP conversation). Includes Boost: only transporte.cpp and transporte_tls.cpp see it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -12,6 +14,8 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/stream_traits.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include "lobby/transporte.h"
 
@@ -27,6 +31,7 @@ constexpr auto semExcecao = asio::as_tuple(asio::use_awaitable);
 struct Servidor {
   const ConfigTransporte& config;
   Tratador& tratador;
+  TratadorCanal* canal = nullptr;
   asio::ssl::context* tls = nullptr;
   int ativas = 0;
 };
@@ -72,8 +77,15 @@ class FluxoDe final : public Fluxo {
   S& _s;
 };
 
-// Requests one after another on one connection until the peer stops, breaks a bound or asks to close.
-asio::awaitable<void> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem);
+// A request to open the lobby channel, its ticket already taken.
+struct Ascensao {
+  beast::http::request<beast::http::string_body> pedido;
+  std::int64_t jogador = 0;
+};
+
+// Requests one after another on one connection until the peer stops, breaks a bound or asks to close;
+// or, for a channel upgrade with a good ticket, the upgrade to carry out on the same stream.
+asio::awaitable<std::optional<Ascensao>> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem);
 
 // A TLS connection: the handshake, the conversation and the closing alert (transporte_tls.cpp).
 asio::awaitable<void> conversarTls(beast::tcp_stream& tcpFluxo, Servidor& srv, const std::string& origem);

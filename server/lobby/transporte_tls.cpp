@@ -2,7 +2,10 @@
 #include <boost/asio/ssl/stream_base.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <boost/beast/websocket/ssl.hpp>
+
 #include "lobby/transporte_comum.h"
+#include "lobby/transporte_ws.h"
 
 namespace skirmara::lobby::transporte {
 
@@ -12,7 +15,8 @@ asio::awaitable<void> conversarTls(beast::tcp_stream& tcpFluxo, Servidor& srv, c
   auto aperto = co_await tls.async_handshake(asio::ssl::stream_base::server, semExcecao);
   if (std::get<0>(aperto)) co_return;
   FluxoDe<beast::ssl_stream<beast::tcp_stream>> fluxo(tls);
-  co_await conversar(fluxo, srv, origem);
+  std::optional<Ascensao> ascensao = co_await conversar(fluxo, srv, origem);
+  if (ascensao) co_await canalWs(tls, std::move(*ascensao), srv);
   beast::get_lowest_layer(tls).expires_after(std::chrono::seconds(2));
   auto fim = co_await tls.async_shutdown(semExcecao);
   (void)fim;

@@ -1,13 +1,16 @@
 // Fuzz target: arbitrary requests to the lobby server's application (routing, bearer auth, the strict body
-// readers, the account, economy and progress handlers) on an in-memory database. The first byte picks the
-// path, the method and the credentials; the rest is the body. Every answer is a JSON object, every refusal
-// carries an "erro" text, and no input makes the server fail inside (a 500).
+// readers, the account, economy, progress, clan and moderation handlers, the lobby channel's frames) on an
+// in-memory database. The first byte (bits 0-2 and 6-7) and the body's length (odd or even) pick the path,
+// the first byte the method and the credentials; the rest is the body (and the query), or a channel frame.
+// Every answer is a JSON object, every refusal carries an "erro" text, no input makes the server fail inside
+// (a 500), and every channel frame sent is a JSON object.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "lobby/armazem.h"
+#include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/economia.h"
 #include "lobby/lobby.h"
@@ -19,14 +22,26 @@ void exigir(bool ok) {
   if (!ok) std::abort();
 }
 
+// A channel's peer: checks what it is sent.
+struct Saida final : skirmara::lobby::SaidaCanal {
+  void enviar(std::string texto) override {
+    const auto f = skirmara::json::analisar(texto);
+    exigir(f && f->is_object());
+  }
+  void fechar(int) override {}
+};
+
 struct Servidor {
   std::unique_ptr<skirmara::lobby::Armazem> armazem = skirmara::lobby::abrirSqlite(":memory:");
   skirmara::lobby::Contas contas{*armazem, skirmara::lobby::RegrasConta::padrao(),
                                  [] { return std::int64_t{0}; }};
   skirmara::lobby::Economia economia{*armazem, semLimite(), [] { return std::int64_t{0}; },
                                      skirmara::Aleatorio(1)};
-  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }, {}, &economia};
+  skirmara::lobby::Canal canal{*armazem, contas, [] { return std::int64_t{0}; }};
+  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }, {}, &economia, &canal};
   std::string token;
+  Saida saida;
+  bool aberto = false;
 
   static skirmara::lobby::RegrasEconomia semLimite() {
     skirmara::lobby::RegrasEconomia r;
@@ -73,18 +88,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                                          "/api/missoes/trocar",
                                          "/api/missoes/reclamar",
                                          "/api/passe/reclamar",
-                                         "/api/mercado",
-                                         "/api/lugares",
-                                         "/api/mercado/vender",
-                                         "/api/mercado/comprar",
-                                         "/api/itens/queimar",
-                                         "/api/caixas/abrir",
-                                         "/api/missoes/trocar",
-                                         "/api/passe/reclamar"};
+                                         "/api/cla",
+                                         "/api/clas",
+                                         "/api/cla/entrar",
+                                         "/api/cla/sair",
+                                         "/api/cla/config",
+                                         "/api/cla/silenciar",
+                                         "/api/cla/expulsar",
+                                         "/api/cla/mensagens",
+                                         "/api/denunciar",
+                                         "/api/bloquear",
+                                         "/api/bloqueados",
+                                         "/api/ligar",
+                                         "/api/desligar",
+                                         nullptr};  // null: a channel frame
+  constexpr std::size_t nCaminhos = sizeof caminhos / sizeof caminhos[0];
   const std::uint8_t escolha = dados[0];
+  const std::size_t indice = ((escolha & 7) | ((escolha >> 6) << 3)) + 32 * (tamanho % 2);
+  const char* caminho = caminhos[indice % nCaminhos];
+  if (!caminho) {
+    if (!s.aberto) {
+      s.canal.abriu(s.contas.autenticar(s.token)->id, s.saida);
+      s.aberto = true;
+    }
+    s.canal.recebeu(s.saida, std::string_view(reinterpret_cast<const char*>(dados + 1), tamanho - 1));
+    return 0;
+  }
   skirmara::lobby::PedidoHttp p;
-  // Bits 0 to 2 and 6 to 7: the path; the economy's paths come twice, as they take the most bodies.
-  p.caminho = caminhos[(escolha & 7) | ((escolha >> 6) << 3)];
+  p.caminho = caminho;
   p.metodo = (escolha & 8) ? "GET" : "POST";
   // Deleting the one account would leave nothing to fuzz with: a fresh one replaces it below.
   const bool comToken = escolha & 16;
@@ -102,6 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   exigir(corpo && corpo->is_object());
   if (r.estado >= 400) exigir(corpo->contains("erro") && (*corpo)["erro"].is_string());
   if (r.estado == 405) exigir(!r.permitido.empty());
-  if (r.estado == 200 && p.caminho == "/api/conta/apagar") s.token = s.contas.criar();
+  if (r.estado == 200 && p.caminho == "/api/conta/apagar") {
+    s.token = s.contas.criar();
+    // The channel of the account that went is closed, as the transport would.
+    if (s.aberto) s.canal.fechou(s.saida);
+    s.aberto = false;
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 // The clan endpoints: each request's path and body, how the server reads a body, answers read from
 // tolerant, odd and hostile JSON, and answers surviving the trip through their own JSON.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,42 @@ TEST(ApiCla, SearchTextIsOneEncodedQueryValue) {
 }
 
 // How the server reads each body: what the client sends reads back as it was; anything else is refused.
+TEST(ApiCla, TheServerReadsTheSearchFromTheQuery) {
+  struct Caso {
+    std::string consulta;
+    std::optional<std::string> texto;  // none: refused
+  };
+  const Caso casos[] = {
+      {"", ""},
+      {"q=", ""},
+      {"q=night%20owls", "night owls"},
+      {"q=a+b", "a b"},
+      {"x=1&q=%5BNOX%5D", "[NOX]"},
+      {"q=%C3%A9", "\xC3\xA9"},
+      {"q=%zz", std::nullopt},
+      {"q=%4", std::nullopt},
+      {"q=100%", std::nullopt},
+      {"q=%C3", std::nullopt},        // a broken character
+      {"q=%C0%AF", std::nullopt},     // an overlong form
+      {"q=%ED%A0%80", std::nullopt},  // a surrogate
+      {"q=%F0%9F%A6%89", "\xF0\x9F\xA6\x89"},
+  };
+  for (const Caso& c : casos) {
+    const auto p = api::ProcurarClas::de(c.consulta);
+    ASSERT_EQ(p.has_value(), c.texto.has_value()) << c.consulta;
+    if (p) {
+      EXPECT_EQ(p->texto, *c.texto) << c.consulta;
+    }
+  }
+  // What the client sends reads back as the same text.
+  for (const std::string t : {"Night Owls", "100% & more", "ação"}) {
+    const std::string caminho = api::ProcurarClas{t}.caminho();
+    const auto p = api::ProcurarClas::de(caminho.substr(caminho.find('?') + 1));
+    ASSERT_TRUE(p) << t;
+    EXPECT_EQ(p->texto, t);
+  }
+}
+
 TEST(ApiCla, BodiesReadStrictly) {
   EXPECT_EQ(api::CriarCla::de(api::CriarCla{"Night Owls", "NOX", false}.toJson())->toJson(),
             (json{{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", false}}));

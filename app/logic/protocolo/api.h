@@ -69,4 +69,8 @@ concept ComCorpoTexto = requires(const P& p) {
 // A query value, percent-encoded (RFC 3986 unreserved characters kept).
 std::string codificar(std::string_view valor);
 
+// The value of `nome` in a query ("a=1&b=x%20y"), percent-decoded ('+' reads as a space); none when the
+// name is absent or its value is not well encoded.
+std::optional<std::string> valorConsulta(std::string_view consulta, std::string_view nome);
+
 }  // namespace skirmara::protocolo::api

@@ -185,4 +185,51 @@ std::optional<ExpulsarMembro> ExpulsarMembro::de(const Json& corpo) {
   return ExpulsarMembro{*j};
 }
 
+namespace {
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, surrogates or values past
+// U+10FFFF.
+bool utf8Valido(std::string_view t) {
+  for (std::size_t i = 0; i < t.size();) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    std::size_t n = 0;
+    char32_t v = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+      v = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      v = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      v = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= t.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(t[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      v = (v << 6) | (d & 0x3F);
+    }
+    if ((n == 2 && v < 0x800) || (n == 3 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ProcurarClas> ProcurarClas::de(std::string_view consulta) {
+  if (consulta.find("q=") != 0 && consulta.find("&q=") == std::string_view::npos) return ProcurarClas{};
+  std::optional<std::string> q = valorConsulta(consulta, "q");
+  if (!q || !utf8Valido(*q)) return std::nullopt;
+  return ProcurarClas{std::move(*q)};
+}
+
 }  // namespace skirmara::protocolo::api

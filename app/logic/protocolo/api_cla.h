@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,8 @@ struct ProcurarClas {
   std::string texto;
   std::string caminho() const { return "/api/clas?q=" + codificar(texto); }
   nlohmann::json toJson() const { return nlohmann::json::object(); }
+  // From the query after '?': "q" well encoded and valid UTF-8, or absent for an empty search.
+  static std::optional<ProcurarClas> de(std::string_view consulta);
 };
 
 struct LerMensagensCla {

@@ -1,0 +1,281 @@
+#include "lobby/canal.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "lobby/canal_filtro.h"
+#include "logic/json/analisar.h"
+#include "logic/protocolo/api_cla.h"
+#include "logic/protocolo/lobby.h"
+
+namespace skirmara::lobby {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace api = protocolo::api;
+namespace pl = protocolo::lobby;
+
+constexpr const char* depressa = "You are sending messages too fast. Wait a moment.";
+constexpr const char* chatInvalido = "Messages have 1 to 200 characters.";
+constexpr const char* modoInvalido = "Unknown game mode.";
+constexpr const char* semCarteira = "Linking a wallet is not available on this server.";
+
+RespostaHttp ok(const Json& corpo) {
+  return {200, json::escrever(corpo), {}};
+}
+
+RespostaHttp invalido() {
+  return respostaErro(400, "Invalid request.");
+}
+
+template <class P>
+std::optional<P> ler(const Json& corpo) {
+  return P::de(corpo);
+}
+
+}  // namespace
+
+Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite)
+    : _armazem(armazem),
+      _contas(contas),
+      _agoraMs(std::move(agoraMs)),
+      _limite(limite),
+      _clas(armazem, _agoraMs),
+      _moderacao(armazem, _agoraMs) {
+  _clas.setOnline([this](std::int64_t j) { return online(j); });
+}
+
+std::optional<std::int64_t> Canal::bilhete(std::string_view bilhete) {
+  try {
+    return _contas.consumirBilhete(bilhete);
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: channel ticket check failed: " << e.what() << '\n';
+    return std::nullopt;
+  }
+}
+
+void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
+  bool banido = false;
+  try {
+    banido = !emTransacao(_armazem, [&](Transacao& t) {
+                return t.consultar("SELECT 1 FROM jogadores WHERE id = $1 AND banido = 0", {jogador});
+              }).size();
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: channel open failed: " << e.what() << '\n';
+    saida.fechar(1011);
+    return;
+  }
+  if (banido) {
+    saida.fechar(fecho::banido);
+    return;
+  }
+  // One channel per account: the newer one stays.
+  if (auto it = _porJogador.find(jogador); it != _porJogador.end()) {
+    it->second->fechar(fecho::noutroLado);
+    _ligacoes.erase(it->second);
+    _porJogador.erase(it);
+  }
+  _ligacoes[&saida] = Ligacao{jogador};
+  _porJogador[jogador] = &saida;
+  saida.enviar(json::escrever(
+      pl::Ola{static_cast<int>(std::min<std::size_t>(_porJogador.size(), 1'000'000'000))}.toJson()));
+}
+
+void Canal::fechou(SaidaCanal& saida) {
+  const auto it = _ligacoes.find(&saida);
+  if (it == _ligacoes.end()) return;
+  const auto j = _porJogador.find(it->second.jogador);
+  if (j != _porJogador.end() && j->second == &saida) _porJogador.erase(j);
+  _ligacoes.erase(it);
+}
+
+void Canal::apagada(std::int64_t jogador) {
+  const auto it = _porJogador.find(jogador);
+  if (it == _porJogador.end()) return;
+  it->second->fechar(1000);
+  _ligacoes.erase(it->second);
+  _porJogador.erase(it);
+  _baldes.erase(jogador);
+}
+
+void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
+  const auto it = _ligacoes.find(&saida);
+  if (it == _ligacoes.end()) return;  // replaced or refused: its frames do nothing
+  Ligacao& l = it->second;
+  const std::optional<pl::DoCliente> frame = pl::lerTextoDoCliente(texto);
+  if (!frame) return;  // not a JSON object
+  try {
+    if (std::holds_alternative<pl::Ping>(*frame)) return;
+    if (const auto* f = std::get_if<pl::EntrarFila>(&*frame)) {
+      if (f->modo != "casual" && f->modo != "competitivo") {
+        saida.enviar(json::escrever(pl::Erro{modoInvalido}.toJson()));
+        return;
+      }
+      // The rooms come with the room server; until then the queue only holds its place.
+      l.naFila = true;
+      saida.enviar(json::escrever(pl::Fila{"dentro"}.toJson()));
+      return;
+    }
+    if (std::holds_alternative<pl::SairFila>(*frame)) {
+      l.naFila = false;
+      saida.enviar(json::escrever(pl::Fila{"fora"}.toJson()));
+      return;
+    }
+    if (const auto* f = std::get_if<pl::EnviarChat>(&*frame)) {
+      _chat(saida, l, f->texto);
+      return;
+    }
+    if (const auto* f = std::get_if<pl::Malformado>(&*frame); f && !f->t.empty())
+      saida.enviar(json::escrever(pl::Erro{"That request is not valid."}.toJson()));
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: channel frame failed: " << e.what() << '\n';
+    saida.enviar(json::escrever(pl::Erro{"Server error. Try again later."}.toJson()));
+  }
+}
+
+bool Canal::_podeFalar(std::int64_t jogador) {
+  const std::int64_t agora = _agoraMs();
+  // Bounded: with many players known, forget those whose bucket has refilled anyway.
+  if (_baldes.size() > 100'000) {
+    const auto cheio = static_cast<std::int64_t>(_limite.rajada * _limite.intervalo * 1000);
+    std::erase_if(_baldes, [&](const auto& b) { return agora - b.second.visto >= cheio; });
+  }
+  auto [it, novo] = _baldes.try_emplace(jogador, Balde{_limite.rajada, agora});
+  Balde& b = it->second;
+  if (!novo) {
+    b.fichas = std::min(_limite.rajada, b.fichas + static_cast<double>(agora - b.visto) / 1000.0 /
+                                                       std::max(_limite.intervalo, 1e-9));
+    b.visto = agora;
+  }
+  if (b.fichas < 1) return false;
+  b.fichas -= 1;
+  return true;
+}
+
+void Canal::_chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto) {
+  const std::optional<std::string> limpo = filtro::limpar(texto);
+  if (!limpo) {
+    saida.enviar(json::escrever(pl::Erro{chatInvalido}.toJson()));
+    return;
+  }
+  if (auto r = filtro::recusa(*limpo)) {
+    saida.enviar(json::escrever(pl::Erro{*r}.toJson()));
+    return;
+  }
+  if (!_podeFalar(l.jogador)) {
+    saida.enviar(json::escrever(pl::Erro{depressa}.toJson()));
+    return;
+  }
+  try {
+    const Clas::Envio e = _clas.escrever(l.jogador, *limpo);
+    const Json frame = pl::Chat{e.m}.toJson();
+    for (std::int64_t d : e.destinatarios) _enviar(d, frame);
+  } catch (const Recusa& r) {
+    saida.enviar(json::escrever(pl::Erro{r.texto}.toJson()));
+  }
+}
+
+void Canal::_enviar(std::int64_t jogador, const Json& frame) {
+  if (auto it = _porJogador.find(jogador); it != _porJogador.end()) it->second->enviar(json::escrever(frame));
+}
+
+std::vector<std::pair<std::string, const char*>> Canal::rotas() const {
+  return {
+      {api::LerCla{}.caminho(), "GET"},
+      {"/api/clas", nullptr},  // GET searches, POST creates
+      {api::LerMensagensCla{}.caminho(), "GET"},
+      {api::EntrarCla{}.caminho(), "POST"},
+      {api::SairCla{}.caminho(), "POST"},
+      {api::ConfigurarCla{}.caminho(), "POST"},
+      {api::SilenciarMembro{}.caminho(), "POST"},
+      {api::ExpulsarMembro{}.caminho(), "POST"},
+      {api::Denunciar{}.caminho(), "POST"},
+      {api::Bloquear{}.caminho(), "POST"},
+      {api::LerBloqueados{}.caminho(), "GET"},
+      {api::LigarCarteira{}.caminho(), "POST"},
+      {api::DesligarCarteira{}.caminho(), "POST"},
+  };
+}
+
+RespostaHttp Canal::tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                           const Json& corpo, std::string_view consulta) {
+  try {
+    return _tratar(metodo, caminho, jogador, corpo, consulta);
+  } catch (const Recusa& r) {
+    return respostaErro(r.estado, r.texto);
+  }
+}
+
+RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                            const Json& corpo, std::string_view consulta) {
+  if (caminho == api::LerCla{}.caminho()) return ok(_clas.meu(jogador).toJson());
+  if (caminho == api::LerMensagensCla{}.caminho()) return ok(_clas.mensagens(jogador).toJson());
+  if (caminho == "/api/clas" && metodo == "POST") {
+    const auto p = ler<api::CriarCla>(corpo);
+    if (!p) return invalido();
+    api::MeuCla r = _clas.criar(jogador, *p);
+    _enviar(jogador, pl::Cla{}.toJson());
+    return ok(r.toJson());
+  }
+  if (caminho == "/api/clas") {
+    const auto p = api::ProcurarClas::de(consulta);
+    if (!p) return invalido();
+    return ok(_clas.procurar(p->texto).toJson());
+  }
+  if (caminho == api::EntrarCla{}.caminho()) {
+    const auto p = ler<api::EntrarCla>(corpo);
+    if (!p) return invalido();
+    api::MeuCla r = _clas.entrar(jogador, *p);
+    _enviar(jogador, pl::Cla{}.toJson());
+    return ok(r.toJson());
+  }
+  if (caminho == api::SairCla{}.caminho()) {
+    if (!ler<api::SairCla>(corpo)) return invalido();
+    _clas.sair(jogador);
+    _enviar(jogador, pl::Cla{}.toJson());
+    return ok(api::Ok{}.toJson());
+  }
+  if (caminho == api::ConfigurarCla{}.caminho()) {
+    const auto p = ler<api::ConfigurarCla>(corpo);
+    if (!p) return invalido();
+    return ok(_clas.configurar(jogador, *p).toJson());
+  }
+  if (caminho == api::SilenciarMembro{}.caminho()) {
+    const auto p = ler<api::SilenciarMembro>(corpo);
+    if (!p) return invalido();
+    return ok(_clas.silenciar(jogador, *p).toJson());
+  }
+  if (caminho == api::ExpulsarMembro{}.caminho()) {
+    const auto p = ler<api::ExpulsarMembro>(corpo);
+    if (!p) return invalido();
+    api::MeuCla r = _clas.expulsar(jogador, *p);
+    _enviar(p->jogador, pl::Cla{}.toJson());
+    return ok(r.toJson());
+  }
+  if (caminho == api::Denunciar{}.caminho()) {
+    const auto p = ler<api::Denunciar>(corpo);
+    if (!p) return invalido();
+    _moderacao.denunciar(jogador, *p);
+    return ok(api::Ok{}.toJson());
+  }
+  if (caminho == api::Bloquear{}.caminho()) {
+    const auto p = ler<api::Bloquear>(corpo);
+    if (!p) return invalido();
+    _moderacao.bloquear(jogador, *p);
+    return ok(api::Ok{}.toJson());
+  }
+  if (caminho == api::LerBloqueados{}.caminho()) return ok(_moderacao.bloqueados(jogador).toJson());
+  if (caminho == api::LigarCarteira{}.caminho()) {
+    if (!ler<api::LigarCarteira>(corpo)) return invalido();
+    return respostaErro(501, semCarteira);
+  }
+  if (caminho == api::DesligarCarteira{}.caminho()) {
+    // No wallet is ever linked here, so there is nothing to undo.
+    if (!ler<api::DesligarCarteira>(corpo)) return invalido();
+    return ok(api::Ok{}.toJson());
+  }
+  return respostaErro(404, "Not found.");
+}
+
+}  // namespace skirmara::lobby

@@ -1,0 +1,84 @@
+// The lobby channel: the open connections by player, their frames (the greeting, the queue, clan chat,
+// pings), the events sent to the players they concern, and the REST side of clans and moderation.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lobby/canal_moderacao.h"
+#include "lobby/cla.h"
+#include "lobby/contas.h"
+#include "lobby/http.h"
+
+namespace skirmara::lobby {
+
+// Chat per player: a bucket of `rajada` messages refilled one every `intervalo` seconds.
+struct LimiteChat {
+  double rajada = 5;
+  double intervalo = 2;
+};
+
+// Close codes the client acts on.
+namespace fecho {
+inline constexpr int noutroLado = 4004;  // the account opened the channel elsewhere: do not come back
+inline constexpr int banido = 4003;
+}  // namespace fecho
+
+class Canal final : public TratadorCanal {
+ public:
+  using RelogioMs = std::function<std::int64_t()>;
+
+  Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite = {});
+
+  // TratadorCanal
+  std::optional<std::int64_t> bilhete(std::string_view bilhete) override;
+  void abriu(std::int64_t jogador, SaidaCanal& saida) override;
+  void recebeu(SaidaCanal& saida, std::string_view texto) override;
+  void fechou(SaidaCanal& saida) override;
+
+  // The REST paths served here with their methods (null: GET and POST), and their handler (authenticated
+  // player, a JSON object body, the query still encoded).
+  std::vector<std::pair<std::string, const char*>> rotas() const;
+  RespostaHttp tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                      const nlohmann::json& corpo, std::string_view consulta);
+
+  // The account is gone: its channel is closed.
+  void apagada(std::int64_t jogador);
+
+  Clas& clas() { return _clas; }
+  bool online(std::int64_t jogador) const { return _porJogador.count(jogador) != 0; }
+
+ private:
+  struct Ligacao {
+    std::int64_t jogador;
+    bool naFila = false;
+  };
+  void _enviar(std::int64_t jogador, const nlohmann::json& frame);
+  void _chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto);
+  bool _podeFalar(std::int64_t jogador);
+  RespostaHttp _tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
+                       const nlohmann::json& corpo, std::string_view consulta);
+
+  Armazem& _armazem;
+  Contas& _contas;
+  RelogioMs _agoraMs;
+  LimiteChat _limite;
+  Clas _clas;
+  Moderacao _moderacao;
+  std::map<SaidaCanal*, Ligacao> _ligacoes;
+  std::map<std::int64_t, SaidaCanal*> _porJogador;
+  struct Balde {
+    double fichas;
+    std::int64_t visto;
+  };
+  std::map<std::int64_t, Balde> _baldes;
+};
+
+}  // namespace skirmara::lobby
