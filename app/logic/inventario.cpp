@@ -228,6 +228,12 @@ std::optional<std::int64_t> preco(const std::string& texto) {
   return negativo ? -v : v;
 }
 
+std::optional<IdServidor> idDe(const json& corpo, std::string_view chave) {
+  const json* v = lj::campo(corpo, chave);
+  if (!v || v->is_null()) return std::nullopt;
+  return IdServidor{*v};
+}
+
 }  // namespace skirmara::inventario
 
 namespace skirmara::mercado {

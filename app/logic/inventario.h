@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -78,6 +79,8 @@ struct IdServidor {
   json valor;  // null when missing
   bool operator==(const IdServidor&) const = default;
 };
+// The id a request body carries under `chave`; none when missing or null.
+std::optional<IdServidor> idDe(const json& corpo, std::string_view chave);
 
 // A game item of the inventory.
 struct ItemJogo {

@@ -21,10 +21,6 @@ constexpr const char* chatInvalido = "Messages have 1 to 200 characters.";
 constexpr const char* modoInvalido = "Unknown game mode.";
 constexpr const char* semCarteira = "Linking a wallet is not available on this server.";
 
-RespostaHttp ok(const Json& corpo) {
-  return {200, json::escrever(corpo), {}};
-}
-
 RespostaHttp invalido() {
   return respostaErro(400, "Invalid request.");
 }

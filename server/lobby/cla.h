@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "lobby/armazem.h"
+#include "lobby/http.h"
 #include "logic/protocolo/api_cla.h"
 
 namespace skirmara::lobby {
-
-// A refused clan or moderation request: the HTTP status and the text the player sees. Thrown inside the
-// transaction, so nothing of the request is kept.
-struct Recusa {
-  int estado;
-  std::string texto;
-};
 
 struct RegrasCla {
   int maxMembros = 30;

@@ -38,16 +38,6 @@ constexpr const char* anunciosDemais = "You have too many items on the market.";
 constexpr const char* caixaDesconhecida = "You have no such closed box.";
 }  // namespace textos
 
-// A refusal raised inside a transaction: it rolls back, and the player reads the text.
-struct Recusa {
-  int estado;
-  std::string texto;
-};
-
-RespostaHttp ok(const Json& corpo) {
-  return {200, json::escrever(corpo), {}};
-}
-
 std::int64_t i64(int v) {
   return v;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace skirmara::lobby {
 
 // One HTTP request as read and bounded by the transport.
@@ -27,6 +29,15 @@ struct RespostaHttp {
 
 // {"erro": texto} with that status.
 RespostaHttp respostaErro(int estado, std::string_view texto);
+// A 200 with that JSON object as its body.
+RespostaHttp ok(const nlohmann::json& corpo);
+
+// A refused request: the HTTP status and the text the player sees. Thrown inside a transaction, so nothing of
+// the request is kept.
+struct Recusa {
+  int estado;
+  std::string texto;
+};
 
 // The application behind the transport. Called on the transport's one thread; never throws.
 class Tratador {

@@ -14,10 +14,6 @@ namespace {
 using Json = nlohmann::json;
 namespace api = protocolo::api;
 
-RespostaHttp ok(const Json& corpo) {
-  return {200, json::escrever(corpo), {}};
-}
-
 // The token of "Bearer <token>"; empty for anything else.
 std::string_view tokenDe(std::string_view autorizacao) {
   constexpr std::string_view prefixo = "Bearer ";
@@ -35,6 +31,10 @@ std::string_view tokenDe(std::string_view autorizacao) {
 }
 
 }  // namespace
+
+RespostaHttp ok(const Json& corpo) {
+  return {200, json::escrever(corpo), {}};
+}
 
 RespostaHttp respostaErro(int estado, std::string_view texto) {
   return {estado, json::escrever(Json{{"erro", std::string(texto)}}), {}};

@@ -25,15 +25,6 @@ constexpr const char* semTier = "No such tier.";
 constexpr const char* tierFechado = "You have not reached this tier yet.";
 }  // namespace textos
 
-struct Recusa {
-  int estado;
-  std::string texto;
-};
-
-RespostaHttp ok(const Json& corpo) {
-  return {200, json::escrever(corpo), {}};
-}
-
 std::int64_t dia(std::int64_t ms) {
   return ms / 86'400'000;
 }

@@ -10,12 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// An id a request carries: present and not null.
-std::optional<inventario::IdServidor> idDe(const Json& corpo, std::string_view chave) {
-  const Json* v = json::campo(corpo, chave);
-  if (!v || v->is_null()) return std::nullopt;
-  return inventario::IdServidor{*v};
-}
+using inventario::idDe;
 
 // A set index a request carries: a JSON integer among the sets a player has.
 std::optional<int> conjuntoDe(const Json& corpo) {

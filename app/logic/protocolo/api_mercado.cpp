@@ -8,11 +8,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<inventario::IdServidor> idDe(const Json& corpo, std::string_view chave) {
-  const Json* v = json::campo(corpo, chave);
-  if (!v || v->is_null()) return std::nullopt;
-  return inventario::IdServidor{*v};
-}
+using inventario::idDe;
 
 // A query value with its %XX escapes undone; none for a broken escape. "+" stays "+": codificar never
 // writes one for a space.
