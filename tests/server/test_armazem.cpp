@@ -34,7 +34,7 @@ class Armazem : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<lobby::Armazem> armazem;
 };
 
-TEST_P(Armazem, TransacaoQueFalhaNaoDeixaNadaEAsOutrasFicam) {
+TEST_P(Armazem, AFailedTransactionLeavesNothingAndTheOthersStay) {
   auto& a = *armazem;
   a.transacao([](Transacao& t) { t.executar("CREATE TABLE x (n BIGINT NOT NULL, s TEXT)"); });
   EXPECT_THROW(a.transacao([](Transacao& t) {
@@ -62,7 +62,7 @@ TEST_P(Armazem, TransacaoQueFalhaNaoDeixaNadaEAsOutrasFicam) {
   EXPECT_THROW((void)linhas[0].texto(0), ErroArmazem);  // an integer is not read as a text
 }
 
-TEST_P(Armazem, ParametrosPorNumeroEmQualquerOrdemEContadosAoCerto) {
+TEST_P(Armazem, NumberedParametersInAnyOrderAndCountedExactly) {
   auto& a = *armazem;
   a.transacao([](Transacao& t) {
     // $2 appears first: each value still goes to its own number.
@@ -83,7 +83,7 @@ TEST_P(Armazem, ParametrosPorNumeroEmQualquerOrdemEContadosAoCerto) {
   EXPECT_THROW(a.transacao([&](Transacao&) { a.transacao([](Transacao&) {}); }), ErroArmazem);
 }
 
-TEST_P(Armazem, MigracoesAplicamUmaVezERecusamUmEsquemaMaisNovo) {
+TEST_P(Armazem, MigrationsApplyOnceAndANewerSchemaIsRefused) {
   const int versao = lobby::migrar(*armazem);
   EXPECT_GE(versao, 1);
   EXPECT_EQ(lobby::migrar(*armazem), versao);

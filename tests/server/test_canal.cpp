@@ -14,7 +14,7 @@ Json chat(const std::string& t) {
   return {{"t", "chat"}, {"texto", t}};
 }
 
-TEST_P(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
+TEST_P(CanalReal, ATicketOpensTheChannelOnceAndTheQueueAnswers) {
   const Conta a = novaConta();
   const std::string b = bilhete(a);
   ClienteCanal primeiro(porta, b);
@@ -53,7 +53,7 @@ TEST_P(CanalReal, BilheteAbreOCanalUmaVezSoEAFilaResponde) {
   aindaResponde();
 }
 
-TEST_P(CanalReal, ChatChegaAosMembrosNaoAEstranhosEFicaNoHistorico) {
+TEST_P(CanalReal, ChatReachesMembersNotOutsidersAndStaysInTheHistory) {
   const Conta a = novaConta(), b = novaConta(), c = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", true}}, a.token);
   ASSERT_EQ(criado.estado, 200) << criado.corpo;
@@ -111,7 +111,7 @@ TEST_P(CanalReal, ChatChegaAosMembrosNaoAEstranhosEFicaNoHistorico) {
   EXPECT_EQ(cb->contar("chat"), 2u);
 }
 
-TEST(FiltroChat, RecusaLigacoesCarteirasESementesEDeixaOResto) {
+TEST(ChatFilter, RefusesLinksWalletsAndSeedPhrasesAndLetsTheRestThrough) {
   struct Caso {
     const char* texto;
     bool recusado;
@@ -147,7 +147,7 @@ TEST(FiltroChat, RecusaLigacoesCarteirasESementesEDeixaOResto) {
   EXPECT_TRUE(lobby::filtro::limpar(acentos));  // 200 characters, 400 bytes
 }
 
-TEST_P(CanalReal, FiltroERajadaRespondemComErroENadaChegaAoCla) {
+TEST_P(CanalReal, TheFilterAndTheFloodLimitAnswerWithAnErrorAndNothingReachesTheClan) {
   const Conta a = novaConta(), b = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Quiet Ones"}, {"tag", "QO"}, {"aberto", true}}, a.token);
   ASSERT_EQ(post("/api/cla/entrar", {{"id", criado.json()["cla"]["id"]}}, b.token).estado, 200);
@@ -172,7 +172,7 @@ TEST_P(CanalReal, FiltroERajadaRespondemComErroENadaChegaAoCla) {
   EXPECT_TRUE(get("/api/cla/mensagens", b.token).json()["mensagens"].size() == 5u);
 }
 
-TEST_P(CanalReal, FramesHostisCortamALigacaoSemDanoParaAsOutras) {
+TEST_P(CanalReal, HostileFramesCutTheConnectionWithoutHarmToTheOthers) {
   const Conta a = novaConta(), b = novaConta(), c = novaConta(), d = novaConta();
   auto testemunha = ligar(d);
   // It pings more often than the idle limit, as the client does.
@@ -209,7 +209,7 @@ TEST_P(CanalReal, FramesHostisCortamALigacaoSemDanoParaAsOutras) {
   aindaResponde();
 }
 
-TEST_P(CanalReal, CanalCaladoECortadoNoPrazo) {
+TEST_P(CanalReal, ASilentChannelIsCutAtTheDeadline) {
   const Conta a = novaConta();
   auto calado = ligar(a);
   ASSERT_TRUE(calado->esperarFecho());  // --channel-idle 2

@@ -38,7 +38,7 @@ struct Jogador {
   }
 };
 
-TEST(CanalSessaoReal, DoisJogadoresConversamNoClaEOExpulsoDeixaDeOuvir) {
+TEST(ChannelWithTheClientsSession, TwoPlayersChatInTheirClanAndTheRemovedOneStopsHearing) {
   QTemporaryDir certs;
   const auto cert = CertificadoTeste::gerar(certs.path());
   if (!cert) GTEST_SKIP() << "openssl is not available";

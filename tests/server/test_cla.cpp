@@ -7,7 +7,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-TEST_P(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
+TEST_P(CanalReal, AClanIsCreatedFoundJoinedPassesLeadershipAndEnds) {
   const Conta a = novaConta(), b = novaConta();
   struct Recusado {
     Json corpo;
@@ -57,7 +57,7 @@ TEST_P(CanalReal, ClaCriaProcuraEntraPassaALiderancaEDesaparece) {
             200);
 }
 
-TEST_P(CanalReal, SoOLiderMandaEClaFechadoOuCheioRecusa) {
+TEST_P(CanalReal, OnlyTheLeaderRulesAndAClosedOrFullClanRefuses) {
   const Conta lider = novaConta(), membro = novaConta(), fora = novaConta();
   const auto criado = post("/api/clas", {{"nome", "Quiet"}, {"tag", "QT"}, {"aberto", false}}, lider.token);
   const Json cla = criado.json()["cla"];
@@ -99,7 +99,7 @@ TEST_P(CanalReal, SoOLiderMandaEClaFechadoOuCheioRecusa) {
   EXPECT_TRUE(get("/api/cla", membro.token).json()["cla"].is_null());
 }
 
-TEST_P(CanalReal, BloqueiosDenunciasECarteira) {
+TEST_P(CanalReal, BlocksReportsAndTheWallet) {
   const Conta a = novaConta(), b = novaConta();
   EXPECT_EQ(post("/api/bloquear", {{"jogador", a.id}, {"bloquear", true}}, a.token).estado, 400);
   EXPECT_EQ(post("/api/bloquear", {{"jogador", 999999}, {"bloquear", true}}, a.token).estado, 404);

@@ -111,7 +111,7 @@ class Economia : public ::testing::TestWithParam<std::string> {
 
 INSTANTIATE_TEST_SUITE_P(Bases, Economia, ::testing::Values("sqlite", "postgresql"));
 
-TEST_P(Economia, ContaNovaTemInventarioCaixaELigaLidosPelosLeitoresDoCliente) {
+TEST_P(Economia, ANewAccountsInventoryBoxesAndLeagueReadWithTheClientsReaders) {
   const std::string t = novaConta();
   const api::Inventario inv = inventario(t);
   ASSERT_EQ(inv.lugares.conjuntos.size(), 2u);
@@ -152,7 +152,7 @@ TEST_P(Economia, ContaNovaTemInventarioCaixaELigaLidosPelosLeitoresDoCliente) {
   EXPECT_TRUE(liga->ranking.empty());  // nobody has played Competitive yet
 }
 
-TEST_P(Economia, LugaresAceitamOQueCabeEBloqueiamDepoisDaMudanca) {
+TEST_P(Economia, SlotsTakeWhatFitsAndLockAfterAChange) {
   const std::string t = novaConta();
   const std::string outro = novaConta();
   const api::Inventario inv = inventario(t);
@@ -218,7 +218,7 @@ TEST_P(Economia, LugaresAceitamOQueCabeEBloqueiamDepoisDaMudanca) {
   EXPECT_EQ(inventario(t).lugares.ativo, 1);
 }
 
-TEST_P(Economia, MercadoVendeCompraECancelaComATaxaQueimada) {
+TEST_P(Economia, TheMarketSellsBuysAndCancelsWithTheFeeBurned) {
   const std::string vendedor = novaConta();
   const std::string comprador = novaConta();
   const auto arma = itemDe(inventario(vendedor), "arma");
@@ -312,7 +312,7 @@ TEST_P(Economia, MercadoVendeCompraECancelaComATaxaQueimada) {
   EXPECT_TRUE(mercado(comprador).anuncios.empty());
 }
 
-TEST_P(Economia, QueimarPagaTrintaPorCentoUmaVez) {
+TEST_P(Economia, BurningPaysThirtyPercentOnce) {
   const std::string t = novaConta();
   const auto helmet = itemDe(inventario(t), "helmet");
   const auto r = post("/api/itens/queimar", api::QueimarItem{helmet.id}.toJson(), t);
@@ -328,7 +328,7 @@ TEST_P(Economia, QueimarPagaTrintaPorCentoUmaVez) {
   EXPECT_EQ(perfil(t).moeda, 500 + ganho);
 }
 
-TEST_P(Economia, CaixaAbreUmaVezEDaUmItemDasChancesPublicadas) {
+TEST_P(Economia, ABoxOpensOnceAndGivesAnItemOfThePublishedChances) {
   const std::string t = novaConta();
   const auto ri = get("/api/info", t);
   ASSERT_EQ(ri.estado, 200);
@@ -381,7 +381,7 @@ TEST_P(Economia, CaixaAbreUmaVezEDaUmItemDasChancesPublicadas) {
   EXPECT_EQ(inventario(t).itens.size(), 4u);
 }
 
-TEST_P(Economia, PedidosDemaisDeUmJogadorSao429SemTocarNosOutros) {
+TEST_P(Economia, TooManyRequestsFromOnePlayerAre429WithoutTouchingOthers) {
   const std::string t = novaConta();
   const std::string outro = novaConta();
   int recusados = 0;
@@ -418,7 +418,7 @@ std::vector<int> emParalelo(int n, F f) {
   return estados;
 }
 
-TEST_P(Economia, MissoesEPasseLidosPeloClienteComATrocaDoDiaUmaVez) {
+TEST_P(Economia, MissionsAndPassReadByTheClientWithTheDailyRerollOnce) {
   const std::string t = novaConta();
   const auto r = get("/api/missoes", t);
   ASSERT_EQ(r.estado, 200) << r.corpo;
@@ -446,7 +446,7 @@ TEST_P(Economia, MissoesEPasseLidosPeloClienteComATrocaDoDiaUmaVez) {
   EXPECT_FALSE(api::Missoes::de(get("/api/missoes", t).json()).valor->dados.trocaDisponivel);
 }
 
-TEST_P(Economia, CompradoresEmParaleloPorDoisProcessosCompramCadaAnuncioUmaVez) {
+TEST_P(Economia, ParallelBuyersThroughTwoProcessesBuyEachListingOnce) {
   const int segunda = iniciar();
   const std::string vendedor = novaConta();
   const auto itensVendedor = inventario(vendedor).itens;
@@ -492,7 +492,7 @@ TEST_P(Economia, CompradoresEmParaleloPorDoisProcessosCompramCadaAnuncioUmaVez) 
   EXPECT_TRUE(mercado(vendedor).anuncios.empty());
 }
 
-TEST_P(Economia, MesmaCaixaMesmoItemEmParaleloContamUmaVez) {
+TEST_P(Economia, TheSameBoxOrItemInParallelCountsOnce) {
   const int segunda = iniciar();
   const std::string t = novaConta();
   const auto caixa = api::ListaCaixas::de(get("/api/caixas", t).json()).valor->caixas.at(0);

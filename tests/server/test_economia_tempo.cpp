@@ -91,7 +91,7 @@ class EconomiaNoTempo : public ::testing::TestWithParam<std::string> {
 
 INSTANTIATE_TEST_SUITE_P(Bases, EconomiaNoTempo, ::testing::Values("sqlite", "postgresql"));
 
-TEST_P(EconomiaNoTempo, LugarMudadoFicaPresoVinteEQuatroHoras) {
+TEST_P(EconomiaNoTempo, AChangedSlotStaysLockedForTwentyFourHours) {
   const std::string t = contas->criar();
   const auto inv = *api::Inventario::de(corpoDe(pedir("GET", "/api/inventario", t))).valor;
   const auto& item = inv.itens.at(0);
@@ -109,7 +109,7 @@ TEST_P(EconomiaNoTempo, LugarMudadoFicaPresoVinteEQuatroHoras) {
   EXPECT_EQ(pedir("POST", "/api/lugares", t, esvaziar).estado, 409);
 }
 
-TEST_P(EconomiaNoTempo, CaixaPorTresPartidasValidasNoMaximoDuasPorDia) {
+TEST_P(EconomiaNoTempo, ABoxPerThreeValidMatchesAtMostTwoADay) {
   const std::string t = contas->criar();
   const std::int64_t j = contas->autenticar(t)->id;
   const lobby::ResultadoPartida valida{true, false, 2, 0};
@@ -142,7 +142,7 @@ TEST_P(EconomiaNoTempo, CaixaPorTresPartidasValidasNoMaximoDuasPorDia) {
   EXPECT_EQ(lista.caixas.front().ganha, agora);  // newest first
 }
 
-TEST_P(EconomiaNoTempo, MissoesDoDiaAvancamReclamamUmaVezETrocamUmaVez) {
+TEST_P(EconomiaNoTempo, TodaysMissionsAdvanceClaimOnceAndRerollOnce) {
   const std::string t = contas->criar();
   const std::int64_t j = contas->autenticar(t)->id;
   auto m = missoes(t);
@@ -197,7 +197,7 @@ TEST_P(EconomiaNoTempo, MissoesDoDiaAvancamReclamamUmaVezETrocamUmaVez) {
   EXPECT_EQ(pedir("POST", "/api/missoes/trocar", t, trocarHoje).estado, 409);
 }
 
-TEST_P(EconomiaNoTempo, PasseDaCaixaOuMoedasPorTierAlcancadoENovaTemporadaRecomeca) {
+TEST_P(EconomiaNoTempo, ThePassGivesABoxOrCoinsPerTierReachedAndANewSeasonStartsOver) {
   const std::string t = contas->criar();
   const std::int64_t j = contas->autenticar(t)->id;
   missoes(t);  // the season begins for this player
@@ -241,7 +241,7 @@ TEST_P(EconomiaNoTempo, PasseDaCaixaOuMoedasPorTierAlcancadoENovaTemporadaRecome
   EXPECT_EQ(pedir("POST", "/api/passe/reclamar", t, api::ReclamarPasse{1}.toJson()).estado, 409);
 }
 
-TEST_P(EconomiaNoTempo, LigaPorPontosELendaNoTopo) {
+TEST_P(EconomiaNoTempo, TheLeagueFollowsPointsAndLegendIsTheTop) {
   const std::string a = contas->criar();
   const std::string b = contas->criar();
   const std::string c = contas->criar();

@@ -96,7 +96,7 @@ class LobbyReal : public ::testing::Test {
 
 // ---------------------------------------------------------------- command line
 
-TEST(LinhaDeComando, RecusaOpcoesMasComCodigo2EAjudaComZero) {
+TEST(CommandLine, BadOptionsExitWithCode2AndHelpWithZero) {
   PastaTemporaria pasta;
   const std::string dir = pasta.caminho().string();
   struct Caso {
@@ -131,7 +131,7 @@ TEST(LinhaDeComando, RecusaOpcoesMasComCodigo2EAjudaComZero) {
 
 // ---------------------------------------------------------------- accounts
 
-TEST_F(LobbyReal, ContaNovaDaUmTokenQueServeDepoisDeReiniciar) {
+TEST_F(LobbyReal, ANewAccountsTokenStillWorksAfterARestart) {
   const std::string a = novaConta();
   const std::string b = novaConta();
   // 256 random bits in hex, different per account.
@@ -158,7 +158,7 @@ TEST_F(LobbyReal, ContaNovaDaUmTokenQueServeDepoisDeReiniciar) {
   iniciar();
 }
 
-TEST_F(LobbyReal, PerfilNovoTemOQueUmJogadorNovoPrecisaELeSeComoOClienteLe) {
+TEST_F(LobbyReal, ANewProfileHoldsWhatANewPlayerNeedsAndReadsAsTheClientReadsIt) {
   const std::string t = novaConta();
   const auto r = get("/api/eu", t);
   ASSERT_EQ(r.estado, 200);
@@ -184,7 +184,7 @@ TEST_F(LobbyReal, PerfilNovoTemOQueUmJogadorNovoPrecisaELeSeComoOClienteLe) {
   EXPECT_EQ(lobby::RegrasConta::padrao().itensIniciais.size(), 3u);
 }
 
-TEST_F(LobbyReal, TokenDesconhecidoDa401EContaBanidaDa403) {
+TEST_F(LobbyReal, AnUnknownTokenIs401AndABannedAccount403) {
   const std::string t = novaConta();
   // No header, an unknown token, another scheme, an empty bearer.
   for (const std::string& cabecalho :
@@ -210,7 +210,7 @@ TEST_F(LobbyReal, TokenDesconhecidoDa401EContaBanidaDa403) {
   }
 }
 
-TEST_F(LobbyReal, TermosNomeECosmeticoVoltamNoPerfilEOsMausSaoRecusados) {
+TEST_F(LobbyReal, TermsNameAndLookComeBackInTheProfileAndBadOnesAreRefused) {
   const std::string t = novaConta();
 
   EXPECT_EQ(post("/api/termos", R"({"versao":2})", t).estado, 409);  // not the terms asked for
@@ -250,7 +250,7 @@ TEST_F(LobbyReal, TermosNomeECosmeticoVoltamNoPerfilEOsMausSaoRecusados) {
   EXPECT_EQ(depois.cos->toJson(), cos.toJson());
 }
 
-TEST_F(LobbyReal, BilheteDoCanalServeUmaVezSo) {
+TEST_F(LobbyReal, AChannelTicketWorksOnlyOnce) {
   const std::string t = novaConta();
   const auto r = post("/api/ws", "{}", t);
   ASSERT_EQ(r.estado, 200);
@@ -265,7 +265,7 @@ TEST_F(LobbyReal, BilheteDoCanalServeUmaVezSo) {
   });
 }
 
-TEST_F(LobbyReal, ContaApagadaDeixaDeEntrarEUmaNovaEntra) {
+TEST_F(LobbyReal, ADeletedAccountCannotSignInAndANewOneCan) {
   const std::string t = novaConta();
   const auto id = perfil(t).id;
   EXPECT_EQ(post("/api/conta/apagar", "{}", t).estado, 200);
@@ -276,7 +276,7 @@ TEST_F(LobbyReal, ContaApagadaDeixaDeEntrarEUmaNovaEntra) {
   EXPECT_NE(perfil(outra).id, id);
 }
 
-TEST_F(LobbyReal, ContasNovasPorEnderecoTemLimite) {
+TEST_F(LobbyReal, NewAccountsPerAddressAreLimited) {
   int aceites = 0;
   RespostaHttpTeste ultima;
   for (int i = 0; i < 25; ++i) {
@@ -291,7 +291,7 @@ TEST_F(LobbyReal, ContasNovasPorEnderecoTemLimite) {
 
 // ---------------------------------------------------------------- routing and hostile input
 
-TEST_F(LobbyReal, CaminhoDesconhecido404MetodoErrado405) {
+TEST_F(LobbyReal, UnknownPathIs404WrongMethod405) {
   const std::string t = novaConta();
   auto r = get("/api/nada", t);
   EXPECT_EQ(r.estado, 404);
@@ -306,7 +306,7 @@ TEST_F(LobbyReal, CaminhoDesconhecido404MetodoErrado405) {
   EXPECT_EQ(get("/api/eu?atualizar=1", t).estado, 200);
 }
 
-TEST_F(LobbyReal, PedidosHostisSaoRecusadosEOServidorContinua) {
+TEST_F(LobbyReal, HostileRequestsAreRefusedAndTheServerGoesOn) {
   const std::string t = novaConta();
   const std::string profundo = std::string(100'000, '[') + std::string(100'000, ']');
   struct Caso {
@@ -351,7 +351,7 @@ TEST_F(LobbyReal, PedidosHostisSaoRecusadosEOServidorContinua) {
   EXPECT_EQ(perfil(t).nome.rfind("Player", 0), 0u);  // none of them changed anything
 }
 
-TEST_F(LobbyReal, LigacaoMantidaServeVariosPedidos) {
+TEST_F(LobbyReal, AKeptConnectionServesSeveralRequests) {
   const std::string t = novaConta();
   LigacaoHttp l(porta);
   // Two requests in one write (pipelined), then a third after the answers.
@@ -368,7 +368,7 @@ TEST_F(LobbyReal, LigacaoMantidaServeVariosPedidos) {
   EXPECT_EQ(c->json().value("nome", ""), "Keep_1");
 }
 
-TEST_F(LobbyReal, ClienteLentoOuCaladoECortadoNoPrazo) {
+TEST_F(LobbyReal, ASlowOrSilentClientIsCutAtTheDeadline) {
   ASSERT_EQ(servidor->parar(), 0);
   iniciar({"--request-deadline", "1"});
   LigacaoHttp calado(porta);
@@ -384,7 +384,7 @@ TEST_F(LobbyReal, ClienteLentoOuCaladoECortadoNoPrazo) {
   aindaResponde();
 }
 
-TEST_F(LobbyReal, LigacoesAlemDoMaximoSaoFechadasEVoltaAHaverLugar) {
+TEST_F(LobbyReal, ConnectionsPastTheMaximumAreClosedAndRoomComesBack) {
   ASSERT_EQ(servidor->parar(), 0);
   iniciar({"--max-connections", "2"});
   auto a = std::make_unique<LigacaoHttp>(porta);
@@ -423,7 +423,7 @@ class LobbyRealPostgresql : public LobbyReal {
   std::optional<std::string> url;
 };
 
-TEST_F(LobbyRealPostgresql, ContaVivePelaBaseEntreReiniciosEApagadaNaoVolta) {
+TEST_F(LobbyRealPostgresql, AnAccountLivesInTheDatabaseAcrossRestartsAndADeletedOneStaysGone) {
   const std::string t = novaConta();
   const auto id = perfil(t).id;
   EXPECT_EQ(post("/api/nome", R"({"nome":"Pg_Player"})", t).estado, 200);

@@ -23,7 +23,7 @@ std::int64_t agora() {
       .count();
 }
 
-TEST(SessaoNoLobbyReal, ArrancaUsaEApagaAContaEDepoisVeOBanimento) {
+TEST(SessionOnARealLobby, StartsUsesAndDeletesTheAccountThenSeesTheBan) {
   QTemporaryDir certs;
   const auto cert = CertificadoTeste::gerar(certs.path());
   if (!cert) GTEST_SKIP() << "openssl is not available";
