@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -68,7 +66,8 @@ struct Rodada {
 // Requests 0..total-1 on `conc` keep-alive connections, connection c sending k = c, c + conc, ... in
 // turn, one in flight. `resposta` judges each answer (false stops the run as failed). With `ate`, no new
 // request starts after it. `origem` binds connection c to a local address.
-Rodada emParalelo(int porta, std::size_t total, std::size_t conc, const std::function<Pedido(std::size_t)>& pedido,
+Rodada emParalelo(int porta, std::size_t total, std::size_t conc,
+                  const std::function<Pedido(std::size_t)>& pedido,
                   const std::function<bool(std::size_t, int, std::string_view)>& resposta,
                   std::optional<Relogio::time_point> ate = std::nullopt,
                   const std::function<std::uint32_t(std::size_t)>& origem = {}) {
@@ -126,8 +125,9 @@ class Ambiente {
   // Starts the server (again, on the same data when it ran before); empty when it listens.
   std::string iniciar() {
     servidor.reset();
-    std::vector<std::string> args{"--listen",          "127.0.0.1:0", "--data-dir",     pasta.caminho().string(),
-                                  "--max-connections", "20000",       "--channel-idle", "600"};
+    std::vector<std::string> args{
+        "--listen",          "127.0.0.1:0", "--data-dir",     pasta.caminho().string(),
+        "--max-connections", "20000",       "--channel-idle", "600"};
     if (base == "postgresql") {
       if (!url) url = teste::postgres().novaBase();
       if (!url) return "no PostgreSQL cluster: " + teste::postgres().porque();
@@ -153,7 +153,9 @@ class Ambiente {
     const auto primeiroEndereco = static_cast<std::uint32_t>(enderecos);
     r = emParalelo(
         porta, falta, (falta + porEndereco - 1) / porEndereco,
-        [](std::size_t) { return Pedido{"POST", api::CriarConta{}.caminho(), "", std::string("{}")}; },
+        [](std::size_t) {
+          return Pedido{"POST", api::CriarConta{}.caminho(), "", std::string("{}")};
+        },
         [&](std::size_t k, int estado, std::string_view corpo) {
           if (estado != 200) return false;
           const auto j = corpoJson(corpo);
@@ -163,7 +165,10 @@ class Ambiente {
           novos[k] = c.valor->token;
           return true;
         },
-        std::nullopt, [&](std::size_t c) { return bancada::enderecoLoopback(primeiroEndereco + static_cast<std::uint32_t>(c)); });
+        std::nullopt,
+        [&](std::size_t c) {
+          return bancada::enderecoLoopback(primeiroEndereco + static_cast<std::uint32_t>(c));
+        });
     enderecos += (falta + porEndereco - 1) / porEndereco;
     if (r.ok) tokens.insert(tokens.end(), novos.begin(), novos.end());
     return r;
@@ -185,7 +190,10 @@ class Ambiente {
     std::vector<std::string> b(n);
     const std::string corpo = api::PedirBilhete{}.toJson().dump();
     const Rodada r = emParalelo(
-        porta, n, 64, [&](std::size_t k) { return Pedido{"POST", api::PedirBilhete{}.caminho(), tokens[primeira + k], corpo}; },
+        porta, n, 64,
+        [&](std::size_t k) {
+          return Pedido{"POST", api::PedirBilhete{}.caminho(), tokens[primeira + k], corpo};
+        },
         [&](std::size_t k, int estado, std::string_view texto) {
           const auto j = corpoJson(texto);
           if (estado != 200 || !j) return false;
@@ -221,16 +229,13 @@ class Ambiente {
     while (dirent* e = ::readdir(d)) {
       const pid_t p = std::atoi(e->d_name);
       if (p <= 0) continue;
-      std::ifstream st("/proc/" + std::to_string(p) + "/stat");
-      std::string linha;
-      std::getline(st, linha);
+      const std::string linha = bancada::lerFicheiro("/proc/" + std::to_string(p) + "/stat");
       const auto fecho = linha.rfind(')');
       if (fecho == std::string::npos) continue;
       char estado = 0;
       int pai = 0;
       if (std::sscanf(linha.c_str() + fecho + 1, " %c %d", &estado, &pai) != 2 || pai != ::getpid()) continue;
-      std::ifstream cl("/proc/" + std::to_string(p) + "/cmdline");
-      const std::string cmd((std::istreambuf_iterator<char>(cl)), std::istreambuf_iterator<char>());
+      const std::string cmd = bancada::lerFicheiro("/proc/" + std::to_string(p) + "/cmdline");
       if (cmd.find(pasta.caminho().string()) != std::string::npos) achado = p;
     }
     ::closedir(d);
@@ -294,7 +299,9 @@ void medirPerfil(benchmark::State& state, const std::string& base) {
     std::size_t lidos = 0;
     Rodada r = emParalelo(
         a->porta, std::size_t{1} << 40, conc,
-        [&](std::size_t k) { return Pedido{"GET", "/api/eu", a->tokens[(k * 7919) % a->tokens.size()], {}}; },
+        [&](std::size_t k) {
+          return Pedido{"GET", "/api/eu", a->tokens[(k * 7919) % a->tokens.size()], {}};
+        },
         [&](std::size_t, int estado, std::string_view corpo) {
           if (estado != 200 || corpo.find("\"moeda\"") == std::string_view::npos) return false;
           ++lidos;
@@ -325,12 +332,17 @@ void medirMercado(benchmark::State& state, const std::string& base) {
     return;
   }
   auto tokenVendedor = [&](std::size_t v) -> const std::string& { return a->tokens[*primeira + v]; };
-  auto tokenComprador = [&](std::size_t b) -> const std::string& { return a->tokens[*primeira + vendedores + b]; };
+  auto tokenComprador = [&](std::size_t b) -> const std::string& {
+    return a->tokens[*primeira + vendedores + b];
+  };
 
   // Every seller lists all the items a new account holds.
   std::vector<std::vector<std::int64_t>> itens(vendedores);
   Rodada r = emParalelo(
-      a->porta, vendedores, 64, [&](std::size_t v) { return Pedido{"GET", "/api/inventario", tokenVendedor(v), {}}; },
+      a->porta, vendedores, 64,
+      [&](std::size_t v) {
+        return Pedido{"GET", "/api/inventario", tokenVendedor(v), {}};
+      },
       [&](std::size_t v, int estado, std::string_view corpo) {
         const auto j = corpoJson(corpo);
         if (estado != 200 || !j) return false;
@@ -341,7 +353,8 @@ void medirMercado(benchmark::State& state, const std::string& base) {
         return !itens[v].empty();
       });
   const std::size_t porVendedor = itens.empty() ? 0 : itens[0].size();
-  if (r.ok && std::any_of(itens.begin(), itens.end(), [&](const auto& l) { return l.size() != porVendedor; })) {
+  if (r.ok &&
+      std::any_of(itens.begin(), itens.end(), [&](const auto& l) { return l.size() != porVendedor; })) {
     r.ok = false;
     r.erro = "the new accounts hold different items";
   }
@@ -358,7 +371,9 @@ void medirMercado(benchmark::State& state, const std::string& base) {
   if (r.ok)
     r = emParalelo(
         a->porta, vendedores, 64,
-        [&](std::size_t v) { return Pedido{"GET", api::LerMercado{std::nullopt, true}.caminho(), tokenVendedor(v), {}}; },
+        [&](std::size_t v) {
+          return Pedido{"GET", api::LerMercado{std::nullopt, true}.caminho(), tokenVendedor(v), {}};
+        },
         [&](std::size_t v, int estado, std::string_view corpo) {
           const auto j = corpoJson(corpo);
           if (estado != 200 || !j) return false;
@@ -382,7 +397,8 @@ void medirMercado(benchmark::State& state, const std::string& base) {
   r = emParalelo(
       a->porta, vendedores + compradores, 64,
       [&](std::size_t k) {
-        return Pedido{"GET", "/api/eu", k < vendedores ? tokenVendedor(k) : tokenComprador(k - vendedores), {}};
+        return Pedido{
+            "GET", "/api/eu", k < vendedores ? tokenVendedor(k) : tokenComprador(k - vendedores), {}};
       },
       [&](std::size_t k, int estado, std::string_view corpo) {
         const auto j = corpoJson(corpo);
@@ -468,8 +484,9 @@ void medirMercado(benchmark::State& state, const std::string& base) {
           return inv.valor && inv.valor->itens.size() == esperados;
         }
         const auto p = api::Perfil::de(*j);
-        const std::int64_t esperada = vendedor ? moedas[conta] + static_cast<std::int64_t>(porVendedor) * recebe
-                                               : moedas[conta] - comprados * preco;
+        const std::int64_t esperada = vendedor
+                                          ? moedas[conta] + static_cast<std::int64_t>(porVendedor) * recebe
+                                          : moedas[conta] - comprados * preco;
         return p.valor && p.valor->moeda == esperada;
       });
   if (!v.ok) {
@@ -484,7 +501,8 @@ void medirMercado(benchmark::State& state, const std::string& base) {
 // ---------------------------------------------------------------- channel
 
 // Opens one channel per ticket, `lote` at a time; true when every one got its greeting.
-bool abrirCanais(Carga& carga, const std::vector<std::string>& bilhetes, std::string& erro, std::size_t lote = 500) {
+bool abrirCanais(Carga& carga, const std::vector<std::string>& bilhetes, std::string& erro,
+                 std::size_t lote = 500) {
   std::size_t saudados = 0;
   bool falhou = false;
   carga.aoResponder = [&](std::size_t, int estado, std::string_view corpo) {
@@ -534,9 +552,10 @@ void medirPing(benchmark::State& state, const std::string& base) {
     state.SkipWithError(erro.c_str());
     return;
   }
+  // One write per burst: the frames framed once, as a client that batches its writes would.
   std::string rajada;
-  const std::string textoPing = pl::Ping{}.toJson().dump();
-  const std::string textoFila = pl::SairFila{}.toJson().dump();
+  for (int k = 0; k + 1 < porRajada; ++k) rajada += carga.quadroWs(pl::Ping{}.toJson().dump());
+  rajada += carga.quadroWs(pl::SairFila{}.toJson().dump());
   std::vector<Relogio::time_point> enviada(canais);
   Latencias lat;
   std::size_t frames = 0;
@@ -545,8 +564,7 @@ void medirPing(benchmark::State& state, const std::string& base) {
   bool estranho = false;
   auto enviar = [&](std::size_t c) {
     enviada[c] = Relogio::now();
-    for (int k = 0; k + 1 < porRajada; ++k) carga.enviarWs(c, textoPing);
-    carga.enviarWs(c, textoFila);
+    carga.enviarBytes(c, rajada);
     ++emCurso;
   };
   carga.aoFrame = [&](std::size_t c, std::string_view texto) {
@@ -644,9 +662,9 @@ void medirChat(benchmark::State& state, const std::string& base) {
   std::string estranho;
   auto escrever = [&](std::size_t m) {
     enviada[m] = Relogio::now();
-    carga.enviarWs(m, pl::EnviarChat{"line " + std::to_string(escritas[m]) + " from " + std::to_string(m)}
-                          .toJson()
-                          .dump());
+    carga.enviarWs(
+        m,
+        pl::EnviarChat{"line " + std::to_string(escritas[m]) + " from " + std::to_string(m)}.toJson().dump());
     ++escritas[m];
   };
   carga.aoFrame = [&](std::size_t m, std::string_view texto) {
@@ -670,7 +688,8 @@ void medirChat(benchmark::State& state, const std::string& base) {
     const bool ok = carga.correr(
         [&] {
           return !estranho.empty() ||
-                 (ecos == canais * linhas && std::accumulate(recebidas.begin(), recebidas.end(), std::size_t{0}) == esperadas);
+                 (ecos == canais * linhas &&
+                  std::accumulate(recebidas.begin(), recebidas.end(), std::size_t{0}) == esperadas);
         },
         Relogio::now() + std::chrono::seconds(60));
     if (!ok || !estranho.empty()) {
@@ -734,7 +753,8 @@ int main(int argc, char** argv) {
   bancada::maisDescritores();
   for (const std::string base : {"sqlite", "postgresql"}) {
     auto registar = [&](const std::string& nome, void (*f)(benchmark::State&, const std::string&)) {
-      return benchmark::RegisterBenchmark((nome + "/" + base).c_str(), [f, base](benchmark::State& s) { f(s, base); })
+      return benchmark::RegisterBenchmark((nome + "/" + base).c_str(),
+                                          [f, base](benchmark::State& s) { f(s, base); })
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,9 +30,7 @@ using Relogio = std::chrono::steady_clock;
 // Round trips in microseconds, and their percentiles.
 class Latencias {
  public:
-  void juntar(Relogio::duration d) {
-    _us.push_back(std::chrono::duration<double, std::micro>(d).count());
-  }
+  void juntar(Relogio::duration d) { _us.push_back(std::chrono::duration<double, std::micro>(d).count()); }
   double percentil(double q) {
     if (_us.empty()) return 0;
     const auto k = static_cast<std::size_t>(q * static_cast<double>(_us.size() - 1));
@@ -56,16 +54,34 @@ inline void maisDescritores() {
 
 // A process's resident set in bytes (VmRSS of /proc/PID/status); 0 when unreadable.
 inline std::int64_t rss(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-  std::string linha;
-  while (std::getline(f, linha))
-    if (linha.rfind("VmRSS:", 0) == 0) return std::stoll(linha.substr(6)) * 1024;
-  return 0;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return 0;
+  char linha[256];
+  long long kib = 0;
+  while (std::fgets(linha, sizeof linha, f))
+    if (std::sscanf(linha, "VmRSS: %lld", &kib) == 1) break;
+  std::fclose(f);
+  return static_cast<std::int64_t>(kib) * 1024;
 }
 
-// The 127.x.y.z address number k (k from 0), away from 127.0.0.1.
+// The whole text of a small file (a /proc entry); empty when unreadable.
+inline std::string lerFicheiro(const std::string& caminho) {
+  std::string t;
+  std::FILE* f = std::fopen(caminho.c_str(), "r");
+  if (!f) return t;
+  char b[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(b, 1, sizeof b, f)) > 0) t.append(b, n);
+  std::fclose(f);
+  return t;
+}
+
+// The loopback address number k (k from 0): 127.1.0.1 on, never 127.0.0.1 and no two alike.
 inline std::uint32_t enderecoLoopback(std::uint32_t k) {
-  return (127u << 24) | ((1u + k / 65'536) << 16) | (((k / 256) % 256) << 8) | (1u + k % 255);
+  const std::uint32_t d = 1 + k % 254;
+  const std::uint32_t c = (k / 254) % 256;
+  const std::uint32_t b = 1 + k / (254 * 256);
+  return (127u << 24) | (b << 16) | (c << 8) | d;
 }
 
 class Carga {
@@ -162,7 +178,13 @@ class Carga {
   }
 
   // One masked text frame.
-  void enviarWs(std::size_t i, std::string_view texto) {
+  void enviarWs(std::size_t i, std::string_view texto) { _enviar(i, quadroWs(texto)); }
+
+  // Bytes already framed (several frames from quadroWs sent in one write).
+  void enviarBytes(std::size_t i, std::string_view bytes) { _enviar(i, bytes); }
+
+  // The bytes of one masked text frame.
+  std::string quadroWs(std::string_view texto) {
     std::string f;
     f.reserve(texto.size() + 14);
     f.push_back(static_cast<char>(0x81));
@@ -182,7 +204,7 @@ class Carga {
     std::memcpy(m, &mascara, 4);
     f.append(m, 4);
     for (std::size_t k = 0; k < texto.size(); ++k) f.push_back(static_cast<char>(texto[k] ^ m[k % 4]));
-    _enviar(i, f);
+    return f;
   }
 
   // Runs the connections until `feito` says so or `prazo` passes; false on the deadline.
@@ -190,9 +212,11 @@ class Carga {
     std::vector<epoll_event> evs(1024);
     char b[65'536];
     while (!feito()) {
-      const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+      const auto falta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
       if (falta <= 0) return false;
-      const int n = ::epoll_wait(_ep, evs.data(), static_cast<int>(evs.size()), static_cast<int>(std::min<long>(falta, 100)));
+      const int n = ::epoll_wait(_ep, evs.data(), static_cast<int>(evs.size()),
+                                 static_cast<int>(std::min<long>(falta, 100)));
       for (int k = 0; k < n; ++k) {
         const std::size_t i = evs[static_cast<std::size_t>(k)].data.u64;
         if (i >= _ls.size() || _ls[i].fd < 0) continue;
