@@ -3,8 +3,8 @@
 // reports items per second of wall time, p50/p99 round trips in microseconds, and what it checked. The
 // CPU column is the load client's own: far below the wall time, the client was not what limited the rate.
 //
-//   contas     accounts created (each client address has the server's burst of new accounts)
-//   perfil     GET /api/eu by many players at once
+//   contas/N   accounts created up to N stored (each client address within the burst of new accounts)
+//   perfil/N   GET /api/eu by many players at once, N accounts stored
 //   mercado    many sellers' listings, each raced for by two buyers; coins and items checked afterwards
 //   ping       channel frames: bursts of pings closed by a queue frame whose answer times the burst
 //   chat       clan chat: every member of many clans writes, every member gets every line
@@ -45,7 +45,7 @@ using Json = nlohmann::json;
 namespace api = protocolo::api;
 namespace pl = protocolo::lobby;
 
-constexpr std::size_t contasTotal = 10'000;
+constexpr std::int64_t contasTotal = 10'000;
 constexpr std::size_t porEndereco = 20;  // the server's burst of new accounts per address
 
 struct Pedido {
@@ -277,7 +277,7 @@ void medirContas(benchmark::State& state, const std::string& base) {
   if (!a) return;
   for (auto _ : state) {
     const std::size_t antes = a->tokens.size();
-    Rodada r = a->garantirContas(contasTotal);
+    Rodada r = a->garantirContas(static_cast<std::size_t>(state.range(0)));
     if (!r.ok) {
       state.SkipWithError(r.erro.c_str());
       return;
@@ -290,11 +290,12 @@ void medirContas(benchmark::State& state, const std::string& base) {
 void medirPerfil(benchmark::State& state, const std::string& base) {
   Ambiente* a = ambiente(base, state);
   if (!a) return;
-  if (const Rodada c = a->garantirContas(contasTotal); !c.ok) {
+  if (const Rodada c = a->garantirContas(static_cast<std::size_t>(state.range(0))); !c.ok) {
     state.SkipWithError(c.erro.c_str());
     return;
   }
   const std::size_t conc = 64;
+  state.counters["accounts"] = static_cast<double>(a->tokens.size());
   for (auto _ : state) {
     std::size_t lidos = 0;
     Rodada r = emParalelo(
@@ -759,8 +760,11 @@ int main(int argc, char** argv) {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     };
-    registar("contas", medirContas);
-    registar("perfil", medirPerfil);
+    // Profiles read with 1 000 accounts stored, then with 10 000: how the read scales with the players.
+    registar("contas", medirContas)->Arg(1000);
+    registar("perfil", medirPerfil)->Arg(1000);
+    registar("contas", medirContas)->Arg(contasTotal);
+    registar("perfil", medirPerfil)->Arg(contasTotal);
     registar("mercado", medirMercado);
     registar("ping", medirPing);
     registar("chat", medirChat);
