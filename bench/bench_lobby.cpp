@@ -263,11 +263,15 @@ Ambiente* ambiente(const std::string& base, benchmark::State& state) {
   return ambienteAtual.get();
 }
 
-void contar(benchmark::State& state, Rodada& r, double itens) {
-  state.SetIterationTime(std::max(r.segundos, 1e-9));
+void contar(benchmark::State& state, double segundos, Latencias& latencias, double itens) {
+  state.SetIterationTime(std::max(segundos, 1e-9));
   state.SetItemsProcessed(static_cast<std::int64_t>(itens));
-  state.counters["p50_us"] = r.latencias.percentil(0.50);
-  state.counters["p99_us"] = r.latencias.percentil(0.99);
+  state.counters["p50_us"] = latencias.percentil(0.50);
+  state.counters["p99_us"] = latencias.percentil(0.99);
+}
+
+void contar(benchmark::State& state, Rodada& r, double itens) {
+  contar(state, r.segundos, r.latencias, itens);
 }
 
 // ---------------------------------------------------------------- accounts and profiles
@@ -593,10 +597,8 @@ void medirPing(benchmark::State& state, const std::string& base) {
       state.SkipWithError(estranho ? "an unexpected frame came back" : "queue answers missing");
       return;
     }
-    Rodada r;
-    r.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
-    r.latencias = std::move(lat);
-    contar(state, r, static_cast<double>(frames));
+    contar(state, std::chrono::duration<double>(Relogio::now() - inicio).count(), lat,
+           static_cast<double>(frames));
   }
   state.counters["channels"] = static_cast<double>(canais);
 }
@@ -697,11 +699,9 @@ void medirChat(benchmark::State& state, const std::string& base) {
       state.SkipWithError(estranho.empty() ? "chat lines missing" : estranho.c_str());
       return;
     }
-    Rodada rr;
-    rr.segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
-    rr.latencias = std::move(lat);
-    contar(state, rr, static_cast<double>(canais * linhas));
-    state.counters["delivered_per_s"] = static_cast<double>(esperadas) / rr.segundos;
+    const double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
+    contar(state, segundos, lat, static_cast<double>(canais * linhas));
+    state.counters["delivered_per_s"] = static_cast<double>(esperadas) / segundos;
   }
   if (std::any_of(recebidas.begin(), recebidas.end(), [](std::size_t n) { return n != porCla * linhas; })) {
     state.SkipWithError("a member did not get every line of its clan");
@@ -754,8 +754,9 @@ int main(int argc, char** argv) {
   bancada::maisDescritores();
   for (const std::string base : {"sqlite", "postgresql"}) {
     auto registar = [&](const std::string& nome, void (*f)(benchmark::State&, const std::string&)) {
-      return benchmark::RegisterBenchmark((nome + "/" + base).c_str(),
-                                          [f, base](benchmark::State& s) { f(s, base); })
+      std::string completo = nome;
+      completo.append("/").append(base);
+      return benchmark::RegisterBenchmark(completo.c_str(), [f, base](benchmark::State& s) { f(s, base); })
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
