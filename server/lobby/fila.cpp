@@ -91,10 +91,10 @@ void Fila::entrar(std::int64_t jogador, const std::string& modo) {
     Equipamento e;
     Json eq = Json::object();
     Json nft = Json::array();
-    for (const Linha& l : t.consultar(
-             "SELECT l.lugar, l.modelo, l.origem FROM lugares l JOIN jogadores j ON j.id = l.jogador "
-             "AND l.conjunto = j.conjunto_ativo WHERE l.jogador = $1 ORDER BY l.lugar",
-             {jogador})) {
+    for (const Linha& l :
+         t.consultar("SELECT l.lugar, l.modelo, l.origem FROM lugares l JOIN jogadores j ON j.id = l.jogador "
+                     "AND l.conjunto = j.conjunto_ativo WHERE l.jogador = $1 ORDER BY l.lugar",
+                     {jogador})) {
       const Carta* c = catalogo::carta(static_cast<int>(l.inteiro(1)));
       if (!c) continue;
       const bool ehNft = l.texto(2) == "nft";
@@ -134,6 +134,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
   const std::int64_t agora = _agoraMs();
   const bool competitivo = modo == "competitivo";
   bool semServidor = false;
+  bool haServidores = false;
   std::size_t naFila = 0;
   std::vector<Atribuicao> atribuidas = emTransacao(_armazem, [&](Transacao& t) {
     std::vector<Atribuicao> feitas;
@@ -163,6 +164,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
              "AND x.entregue = 0) FROM servidores_sala s WHERE s.visto >= $1 ORDER BY s.id",
              {agora - _regras.silencioServidorMs}))
       servidores.push_back({l.texto(0), l.inteiro(1), l.inteiro(2)});
+    haServidores = !servidores.empty();
 
     while (!espera.empty()) {
       // The longest waiting player with the closest others: by power in casual, by league and then
@@ -182,12 +184,13 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
       if (outros.size() > porSala - 1) outros.resize(porSala - 1);
       if (outros.size() < porSala - 1 && agora - ancora.desde < _regras.esperaBotsMs) break;
 
-      const auto livre = std::min_element(servidores.begin(), servidores.end(), [](const auto& a, const auto& b) {
-        const bool cheioA = a.carga >= a.capacidade;
-        const bool cheioB = b.carga >= b.capacidade;
-        if (cheioA != cheioB) return !cheioA;
-        return a.carga < b.carga;
-      });
+      const auto livre =
+          std::min_element(servidores.begin(), servidores.end(), [](const auto& a, const auto& b) {
+            const bool cheioA = a.carga >= a.capacidade;
+            const bool cheioB = b.carga >= b.capacidade;
+            if (cheioA != cheioB) return !cheioA;
+            return a.carga < b.carga;
+          });
       if (livre == servidores.end() || livre->carga >= livre->capacidade) {
         semServidor = true;
         break;
@@ -200,8 +203,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
       std::vector<JogadorFila> todos;
       for (std::size_t k = 0; k < grupo.size(); ++k)
         todos.push_back({std::to_string(k), espera[grupo[k]].equipamento});
-      std::vector<JogadorFila> bots =
-          emparelhamento::botsParecidos(ancora.equipamento, _aleatorio);
+      std::vector<JogadorFila> bots = emparelhamento::botsParecidos(ancora.equipamento, _aleatorio);
       std::vector<std::string> nomesBots;
       for (std::size_t k = 0; todos.size() < porSala && k < bots.size(); ++k) {
         nomesBots.push_back(bots[k].nome);
@@ -249,10 +251,17 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
     }
     return feitas;
   });
-  if (semServidor && (_avisado < 0 || agora - _avisado >= 10'000)) {
-    _avisado = agora;
-    std::cerr << "skirmara-lobby: " << naFila << " player(s) wait in the " << modo
-              << " queue: no live room server has a free place\n";
+  if (semServidor) {
+    // Once per 10 s, and at once when the reason changes.
+    std::string porque = haServidores ? "every live room server is full" : "no room server is live";
+    if (porque != _porque || _avisado < 0 || agora - _avisado >= 10'000) {
+      _avisado = agora;
+      std::cerr << "skirmara-lobby: " << naFila << " player(s) wait in the " << modo << " queue: " << porque
+                << '\n';
+      _porque = std::move(porque);
+    }
+  } else if (!atribuidas.empty()) {
+    _porque.clear();
   }
   return atribuidas;
 }

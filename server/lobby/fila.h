@@ -18,7 +18,7 @@
 namespace skirmara::lobby {
 
 struct RegrasFila {
-  std::int64_t esperaBotsMs = 10'000;  // a player waiting this long gets bots in the empty places
+  std::int64_t esperaBotsMs = 10'000;       // a player waiting this long gets bots in the empty places
   std::int64_t silencioServidorMs = 5'000;  // a room server not heard from this long gets no new rooms
   std::size_t maxPorRonda = 5'000;          // queued players of a mode looked at per round
 };
@@ -54,7 +54,8 @@ class Fila {
   RegrasFila _regras;
   Aleatorio _aleatorio;
   std::function<bool()> _souMatchmaker = [] { return true; };
-  std::int64_t _avisado = -1;  // when "no room server" was last logged
+  std::int64_t _avisado = -1;  // when a lack of room servers was last logged, and why
+  std::string _porque;
 };
 
 }  // namespace skirmara::lobby

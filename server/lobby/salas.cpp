@@ -129,7 +129,8 @@ RespostaHttp Salas::_resultado(const Json& corpo) {
 
       // Players in id order, as every change that touches several players takes them.
       std::vector<api::JogadorResultado> jogadores = p->jogadores;
-      std::sort(jogadores.begin(), jogadores.end(), [](const auto& a, const auto& b) { return a.jid < b.jid; });
+      std::sort(jogadores.begin(), jogadores.end(),
+                [](const auto& a, const auto& b) { return a.jid < b.jid; });
       api::CaixasResultado r;
       for (const api::JogadorResultado& jr : jogadores) {
         if (t.consultar("SELECT 1 FROM jogadores WHERE id = $1", {jr.jid}).empty()) continue;  // deleted

@@ -1,7 +1,7 @@
 #include "logic/protocolo/api_salas.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -188,7 +188,8 @@ std::optional<RegistoSala> RegistoSala::de(const Json& corpo) {
 
 Json CaixasPartida::toJson() const {
   Json ms = Json::array();
-  for (const Missao& m : missoes) ms.push_back({{"nome", m.nome}, {"acabouDeCompletar", m.acabouDeCompletar}});
+  for (const Missao& m : missoes)
+    ms.push_back({{"nome", m.nome}, {"acabouDeCompletar", m.acabouDeCompletar}});
   Json r = {{"valida", valida},
             {"novaCaixa", novaCaixa},
             {"limiteDiario", limiteDiario},
@@ -230,7 +231,8 @@ Json CaixasResultado::toJson() const {
 Json ResultadoSala::toJson() const {
   Json js = Json::array();
   for (const JogadorResultado& j : jogadores)
-    js.push_back({{"jid", j.jid}, {"abates", j.abates}, {"mortes", j.mortes}, {"dano", j.dano}, {"ficou", j.ficou}});
+    js.push_back(
+        {{"jid", j.jid}, {"abates", j.abates}, {"mortes", j.mortes}, {"dano", j.dano}, {"ficou", j.ficou}});
   return {{"sala", sala},
           {"vencedor", vencedor ? Json(*vencedor) : Json()},
           {"pontos", {pontos[0], pontos[1]}},
@@ -269,7 +271,8 @@ std::optional<ResultadoSala> ResultadoSala::de(const Json& corpo) {
     const double d = dano->get<double>();
     if (!std::isfinite(d) || d < 0 || d > 1e9) return std::nullopt;
     if (!vistos.insert(*jid).second) return std::nullopt;
-    r.jogadores.push_back({*jid, static_cast<int>(*abates), static_cast<int>(*mortes), d, ficou->get<bool>()});
+    r.jogadores.push_back(
+        {*jid, static_cast<int>(*abates), static_cast<int>(*mortes), d, ficou->get<bool>()});
   }
   return r;
 }

@@ -23,9 +23,9 @@ bool idServidorSala(std::string_view id);
 struct JogadorSala {
   std::optional<std::int64_t> jid;
   std::string nome;
-  std::string equipa;             // "laranja" or "azul"
-  std::map<std::string, int> eq;  // slot -> card number
-  nlohmann::json cos;             // a cosmetic object, or null
+  std::string equipa;                  // "laranja" or "azul"
+  std::map<std::string, int> eq;       // slot -> card number
+  nlohmann::json cos;                  // a cosmetic object, or null
   std::optional<std::string> bilhete;  // SHA-256 of the room ticket, 64 lowercase hex digits
 
   static std::optional<JogadorSala> de(const nlohmann::json& v);
@@ -112,8 +112,8 @@ struct ResultadoSala {
   static constexpr Metodo metodo = Metodo::post;
   using Resposta = CaixasResultado;
   std::string sala;
-  std::optional<std::string> vencedor;  // "laranja", "azul", none for a draw
-  std::array<int, 2> pontos{};          // orange kills, blue kills
+  std::optional<std::string> vencedor;      // "laranja", "azul", none for a draw
+  std::array<int, 2> pontos{};              // orange kills, blue kills
   std::vector<JogadorResultado> jogadores;  // humans only, each account once
 
   std::string caminho() const { return "/api/salas/resultado"; }
