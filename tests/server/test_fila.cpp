@@ -27,9 +27,12 @@ class SalaFalsa {
     QObject::connect(&servidor, &QWebSocketServer::newConnection, [this] {
       while (QWebSocket* ws = servidor.nextPendingConnection()) {
         ++ligacoes;
-        caminhos.push_back(ws->requestUrl().path().toStdString() + "?" + ws->requestUrl().query().toStdString());
-        QObject::connect(ws, &QWebSocket::textMessageReceived,
-                         [this, ws](const QString& t) { recebidas.push_back(t.toStdString()); ws->sendTextMessage("eco:" + t); });
+        caminhos.push_back(ws->requestUrl().path().toStdString() + "?" +
+                           ws->requestUrl().query().toStdString());
+        QObject::connect(ws, &QWebSocket::textMessageReceived, [this, ws](const QString& t) {
+          recebidas.push_back(t.toStdString());
+          ws->sendTextMessage("eco:" + t);
+        });
         QObject::connect(ws, &QWebSocket::disconnected, [this, ws] {
           ++fechadas;
           ws->deleteLater();
@@ -49,7 +52,8 @@ class SalaFalsa {
 class Fila : public ::testing::TestWithParam<std::string> {
  protected:
   void iniciar(int botsAposSegundos, bool comSegredo = true) {
-    std::vector<std::string> args{"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(),
+    std::vector<std::string> args{"--listen",     "127.0.0.1:0",
+                                  "--data-dir",   pasta.caminho().string(),
                                   "--bots-after", std::to_string(botsAposSegundos)};
     if (comSegredo) args.insert(args.end(), {"--room-secret", segredo});
     if (GetParam() == "postgresql") {
@@ -80,8 +84,8 @@ class Fila : public ::testing::TestWithParam<std::string> {
   }
   // The heartbeat of room server "r1"; the rooms it was handed.
   std::vector<api::SalaAtribuida> registar(const SalaFalsa& sala, int capacidade = 8, int salas = 0) {
-    const auto r = post("/api/salas/registo", api::RegistoSala{"r1", sala.endereco(), capacidade, salas}.toJson(),
-                        segredo);
+    const auto r = post("/api/salas/registo",
+                        api::RegistoSala{"r1", sala.endereco(), capacidade, salas}.toJson(), segredo);
     EXPECT_EQ(r.estado, 200) << r.corpo;
     auto lidas = api::SalasNovas::de(r.json());
     EXPECT_TRUE(lidas.valor) << r.corpo;
@@ -110,12 +114,14 @@ class Fila : public ::testing::TestWithParam<std::string> {
     const auto inv = api::Inventario::de(get("/api/inventario", c.token).json()).valor;
     ASSERT_TRUE(inv);
     for (const auto& i : inv->itens) {
-      const auto r =
-          post("/api/lugares", api::EscolherLugar{0, i.lugar, api::Origem::jogo, {i.id.valor}}.toJson(), c.token);
+      const auto r = post("/api/lugares",
+                          api::EscolherLugar{0, i.lugar, api::Origem::jogo, {i.id.valor}}.toJson(), c.token);
       ASSERT_EQ(r.estado, 200) << r.corpo;
     }
   }
-  Json perfil(const Conta& c) { return get("/api/eu", c.token).json(); }
+  Json perfil(const Conta& c) {
+    return get("/api/eu", c.token).json();
+  }
 
   PastaTemporaria pasta;
   std::optional<std::string> url;
@@ -311,8 +317,8 @@ TEST_P(Fila, RoomConnectionsAreRelayedToTheirRoomServer) {
   QWebSocket jogador;
   QStringList recebidas;
   QObject::connect(&jogador, &QWebSocket::textMessageReceived, [&](const QString& t) { recebidas << t; });
-  jogador.open(QUrl(QString::fromStdString("ws://127.0.0.1:" + std::to_string(porta) + "/sala/" + frame->sala +
-                                           "?b=" + frame->bilhete)));
+  jogador.open(QUrl(QString::fromStdString("ws://127.0.0.1:" + std::to_string(porta) + "/sala/" +
+                                           frame->sala + "?b=" + frame->bilhete)));
   ASSERT_TRUE(esperarAte([&] { return jogador.state() == QAbstractSocket::ConnectedState; }, 20'000));
   ASSERT_EQ(sala.ligacoes, 1);
   EXPECT_EQ(sala.caminhos[0], "/sala/" + frame->sala + "?b=" + frame->bilhete);
@@ -327,9 +333,10 @@ TEST_P(Fila, RoomConnectionsAreRelayedToTheirRoomServer) {
 
   // An unknown room is a 404, and so is a room whose result is in.
   LigacaoHttp l(porta);
-  ASSERT_TRUE(l.enviar("GET /sala/r1-ffffffffffffffff?b=x HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n"
-                       "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                       "Sec-WebSocket-Version: 13\r\n\r\n"));
+  ASSERT_TRUE(
+      l.enviar("GET /sala/r1-ffffffffffffffff?b=x HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n"
+               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Version: 13\r\n\r\n"));
   const auto r = l.ler();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->estado, 404);
@@ -369,9 +376,11 @@ TEST_P(Fila, RoomServersNeedTheSecretAndWellFormedBodies) {
       {"unknown winner", "/api/salas/resultado", com(resultado, "vencedor", "verde")},
       {"one score", "/api/salas/resultado", com(resultado, "pontos", {1})},
       {"fractional kills", "/api/salas/resultado",
-       com(resultado, "jogadores", Json::array({{{"jid", 1}, {"abates", 1.5}, {"mortes", 0}, {"dano", 0}, {"ficou", true}}}))},
+       com(resultado, "jogadores",
+           Json::array({{{"jid", 1}, {"abates", 1.5}, {"mortes", 0}, {"dano", 0}, {"ficou", true}}}))},
       {"stayed as 1", "/api/salas/resultado",
-       com(resultado, "jogadores", Json::array({{{"jid", 1}, {"abates", 1}, {"mortes", 0}, {"dano", 0}, {"ficou", 1}}}))},
+       com(resultado, "jogadores",
+           Json::array({{{"jid", 1}, {"abates", 1}, {"mortes", 0}, {"dano", 0}, {"ficou", 1}}}))},
       {"a player twice", "/api/salas/resultado",
        com(resultado, "jogadores",
            Json::array({{{"jid", 1}, {"abates", 1}, {"mortes", 0}, {"dano", 0}, {"ficou", true}},
