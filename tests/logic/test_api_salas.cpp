@@ -20,8 +20,12 @@ JogadorSala bot(const char* equipa) {
 }
 
 SalaAtribuida sala() {
-  return {"r1-0123456789abcdef", "casual", 42, 2,
-          {humano(7, "laranja"), bot("laranja"), bot("laranja"), humano(9, "azul"), bot("azul"), bot("azul")}};
+  return {
+      "r1-0123456789abcdef",
+      "casual",
+      42,
+      2,
+      {humano(7, "laranja"), bot("laranja"), bot("laranja"), humano(9, "azul"), bot("azul"), bot("azul")}};
 }
 
 Json com(Json base, const std::vector<std::string>& caminho, Json valor) {
@@ -61,7 +65,8 @@ TEST(ApiSalas, ARoomReadsBackAndBadRoomsAreRefusedWhole) {
       {"a bot with a ticket", com(bom, {"jogadores", "#1", "bilhete"}, hash)},
       {"a card as text", com(bom, {"jogadores", "#0", "eq", "arma"}, "3")},
       {"a cosmetic list", com(bom, {"jogadores", "#0", "cos"}, Json::array())},
-      {"no jid key", [&] {
+      {"no jid key",
+       [&] {
          Json j = bom;
          j["jogadores"][1].erase("jid");
          return j;
@@ -80,10 +85,10 @@ TEST(ApiSalas, TheLobbyTakesOnlyWellFormedHeartbeatsAndResults) {
   EXPECT_EQ(RegistoSala::de(registo)->endereco, "127.0.0.1:7000");
   for (const char* endereco : {"sala-1.example.org:443", "[::1]:7000"})
     EXPECT_TRUE(RegistoSala::de(com(registo, {"endereco"}, endereco))) << endereco;
-  for (const Json& mau : {com(registo, {"id"}, ""), com(registo, {"id"}, "a-b"), com(registo, {"endereco"}, ":80"),
-                          com(registo, {"endereco"}, "h:65536"), com(registo, {"endereco"}, "h:8a"),
-                          com(registo, {"endereco"}, "h h:80"), com(registo, {"capacidade"}, 8.5),
-                          com(registo, {"salas"}, nullptr)})
+  for (const Json& mau : {com(registo, {"id"}, ""), com(registo, {"id"}, "a-b"),
+                          com(registo, {"endereco"}, ":80"), com(registo, {"endereco"}, "h:65536"),
+                          com(registo, {"endereco"}, "h:8a"), com(registo, {"endereco"}, "h h:80"),
+                          com(registo, {"capacidade"}, 8.5), com(registo, {"salas"}, nullptr)})
     EXPECT_FALSE(RegistoSala::de(mau)) << mau.dump();
 
   const ResultadoSala r{"r1-0123456789abcdef", "azul", {2, 5}, {{7, 2, 1, 250.5, true}, {9, 0, 3, 0, false}}};

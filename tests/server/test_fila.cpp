@@ -3,6 +3,7 @@
 #include <QWebSocketServer>
 
 #include <chrono>
+#include <set>
 
 #include "lobby/segredos.h"
 #include "logic/protocolo/api_inventario.h"
@@ -121,6 +122,11 @@ class Fila : public ::testing::TestWithParam<std::string> {
   }
   Json perfil(const Conta& c) {
     return get("/api/eu", c.token).json();
+  }
+  template <class F>
+  void naBase(F&& f) {
+    auto armazem = url ? lobby::abrirPostgresql(*url) : lobby::abrirSqlite(pasta.caminho() / "lobby.sqlite3");
+    armazem->transacao(f);
   }
 
   PastaTemporaria pasta;
@@ -242,6 +248,47 @@ TEST_P(Fila, SixPlayersAreSplitByPowerAndCompetitiveMovesRating) {
     EXPECT_EQ(perfil(c)["liga"]["rp"], ganhou ? 25 : 0) << c.id;
     EXPECT_EQ(RecompensaPartida::de(api::CaixasResultado::de(resposta.json()).valor->caixas.at(c.id)).rp,
               ganhou ? 25 : 0);
+  }
+}
+
+TEST_P(Fila, TwelvePlayersMakeTwoRoomsOfTheirLike) {
+  // Casual groups by power, competitive by league: six strong and six weak players queued in turns.
+  for (const std::string modo : {"casual", "competitivo"}) {
+    SCOPED_TRACE(modo);
+    iniciar(600);
+    SalaFalsa sala;
+    registar(sala);
+    std::vector<Conta> contas;
+    std::set<std::int64_t> fortes;
+    for (int i = 0; i < 12; ++i) {
+      contas.push_back(novaConta());
+      if (i % 2 == 1) continue;
+      fortes.insert(contas.back().id);
+      if (modo == "casual") {
+        equiparTudo(contas.back());
+      } else {
+        naBase([&](lobby::Transacao& t) {
+          t.executar("UPDATE jogadores SET rp = 3000 WHERE id = $1", {contas.back().id});
+        });
+      }
+    }
+    std::vector<std::unique_ptr<ClienteCanal>> canais;
+    for (const Conta& c : contas) {
+      canais.push_back(ligar(c));
+      canais.back()->enviar({{"t", "fila"}, {"modo", modo}});
+      ASSERT_TRUE(canais.back()->esperar("fila"));
+    }
+    for (auto& c : canais) ASSERT_TRUE(c->esperar("sala"));
+    const auto salas = registar(sala);
+    ASSERT_EQ(salas.size(), 2u);
+    for (const auto& s : salas) {
+      int nFortes = 0;
+      for (const auto& j : s.jogadores) nFortes += j.jid && fortes.count(*j.jid);
+      EXPECT_TRUE(nFortes == 0 || nFortes == 6) << nFortes;
+    }
+    canais.clear();
+    EXPECT_EQ(servidor->parar(), 0);
+    servidor.reset();
   }
 }
 
