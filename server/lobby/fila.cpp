@@ -31,7 +31,7 @@ struct Espera {
   std::int64_t rp = 0;
   int liga = 0;
   std::string nome;
-  Json cos;
+  std::optional<std::string> cos;  // its JSON text
 };
 
 // The equipment of the queue's stored form: {"eq": {slot: card}, "nft": [slot, ...]}.
@@ -152,7 +152,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
       e.rp = l.inteiro(4);
       e.liga = indiceLiga(e.rp);
       e.nome = l.textoOuNada(5).value_or("Player" + std::to_string(e.jogador));
-      e.cos = cosDe(l.textoOuNada(6));
+      e.cos = l.textoOuNada(6);
       espera.push_back(std::move(e));
     }
     naFila = espera.size();
@@ -230,7 +230,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
             const std::string bilhete = tokenAleatorio();
             js.jid = e.jogador;
             js.nome = e.nome;
-            js.cos = e.cos;
+            js.cos = cosDe(e.cos);
             js.bilhete = sha256Hex(bilhete);
             desta.push_back({e.jogador, {sala.sala, bilhete, modo}});
           } else {
