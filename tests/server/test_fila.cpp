@@ -28,6 +28,7 @@ class SalaFalsa {
     QObject::connect(&servidor, &QWebSocketServer::newConnection, [this] {
       while (QWebSocket* ws = servidor.nextPendingConnection()) {
         ++ligacoes;
+        ultima = ws;
         caminhos.push_back(ws->requestUrl().path().toStdString() + "?" +
                            ws->requestUrl().query().toStdString());
         QObject::connect(ws, &QWebSocket::textMessageReceived, [this, ws](const QString& t) {
@@ -36,6 +37,7 @@ class SalaFalsa {
         });
         QObject::connect(ws, &QWebSocket::disconnected, [this, ws] {
           ++fechadas;
+          if (ultima == ws) ultima = nullptr;
           ws->deleteLater();
         });
       }
@@ -45,6 +47,7 @@ class SalaFalsa {
 
   QWebSocketServer servidor;
   int ligacoes = 0;
+  QWebSocket* ultima = nullptr;  // the newest open connection, owned by the server
   std::vector<std::string> caminhos;
   std::vector<std::string> recebidas;
   int fechadas = 0;
@@ -364,8 +367,9 @@ TEST_P(Fila, RoomConnectionsAreRelayedToTheirRoomServer) {
   QWebSocket jogador;
   QStringList recebidas;
   QObject::connect(&jogador, &QWebSocket::textMessageReceived, [&](const QString& t) { recebidas << t; });
-  jogador.open(QUrl(QString::fromStdString("ws://127.0.0.1:" + std::to_string(porta) + "/sala/" +
-                                           frame->sala + "?b=" + frame->bilhete)));
+  const QUrl enderecoSala(QString::fromStdString("ws://127.0.0.1:" + std::to_string(porta) + "/sala/" +
+                                                 frame->sala + "?b=" + frame->bilhete));
+  jogador.open(enderecoSala);
   ASSERT_TRUE(esperarAte([&] { return jogador.state() == QAbstractSocket::ConnectedState; }, 20'000));
   ASSERT_EQ(sala.ligacoes, 1);
   EXPECT_EQ(sala.caminhos[0], "/sala/" + frame->sala + "?b=" + frame->bilhete);
@@ -378,15 +382,28 @@ TEST_P(Fila, RoomConnectionsAreRelayedToTheirRoomServer) {
   jogador.close();
   ASSERT_TRUE(esperarAte([&] { return sala.fechadas == 1; }, 20'000));
 
+  // The same ticket comes back; when the room server ends the connection, the player's end goes too.
+  bool caiu = false;
+  QObject::connect(&jogador, &QWebSocket::disconnected, [&] { caiu = true; });
+  jogador.open(enderecoSala);
+  ASSERT_TRUE(esperarAte([&] { return jogador.state() == QAbstractSocket::ConnectedState; }, 20'000));
+  ASSERT_TRUE(esperarAte([&] { return sala.ultima != nullptr; }, 20'000));
+  sala.ultima->close();
+  ASSERT_TRUE(esperarAte([&] { return caiu; }, 20'000));
+
   // An unknown room is a 404, and so is a room whose result is in.
-  LigacaoHttp l(porta);
-  ASSERT_TRUE(
-      l.enviar("GET /sala/r1-ffffffffffffffff?b=x HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n"
-               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-               "Sec-WebSocket-Version: 13\r\n\r\n"));
-  const auto r = l.ler();
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->estado, 404);
+  const auto ascender = [&](const std::string& id) {
+    LigacaoHttp l(porta);
+    EXPECT_TRUE(l.enviar("GET /sala/" + id +
+                         "?b=x HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n"
+                         "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                         "Sec-WebSocket-Version: 13\r\n\r\n"));
+    return l.ler().value_or(RespostaHttpTeste{}).estado;
+  };
+  EXPECT_EQ(ascender("r1-ffffffffffffffff"), 404);
+  const api::ResultadoSala fim{frame->sala, std::nullopt, {0, 0}, {}};
+  ASSERT_EQ(post("/api/salas/resultado", fim.toJson(), segredo).estado, 200);
+  EXPECT_EQ(ascender(frame->sala), 404);
 }
 
 TEST_P(Fila, RoomServersNeedTheSecretAndWellFormedBodies) {
