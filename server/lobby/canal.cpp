@@ -97,13 +97,18 @@ void Canal::_sairFila(std::int64_t jogador) {
   }
 }
 
-void Canal::entregar(const std::vector<Atribuicao>& salas) {
-  for (const Atribuicao& a : salas) {
+std::vector<Atribuicao> Canal::entregar(std::vector<Atribuicao> salas) {
+  std::vector<Atribuicao> alheias;
+  for (Atribuicao& a : salas) {
     const auto it = _porJogador.find(a.jogador);
-    if (it == _porJogador.end()) continue;
+    if (it == _porJogador.end()) {
+      alheias.push_back(std::move(a));
+      continue;
+    }
     _ligacoes[it->second].naFila = false;
     it->second->enviar(json::escrever(a.sala.toJson()));
   }
+  return alheias;
 }
 
 void Canal::apagada(std::int64_t jogador) {

@@ -53,8 +53,9 @@ class Canal final : public TratadorCanal {
   // The queue the "fila" frames go to; none: the queue only answers. A player's place goes with their
   // channel.
   void setFila(Fila* fila) { _fila = fila; }
-  // Sends each player connected here the room found for them.
-  void entregar(const std::vector<Atribuicao>& salas);
+  // Sends each player connected here the room found for them; returns the others (connected to another
+  // lobby process, or gone).
+  std::vector<Atribuicao> entregar(std::vector<Atribuicao> salas);
 
   // The account is gone: its channel is closed.
   void apagada(std::int64_t jogador);

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     t.maxLigacoes = o.maxLigacoes;
     t.inativoCanal = o.inativoCanal;
     t.enderecoSala = [&salas](std::string_view sala) { return salas.endereco(sala); };
-    // The matchmaker's round; fila.ronda() never throws, the delivery is in memory.
+    // The matchmaker's round; fila.ronda() never throws, the delivery is in memory. Rooms of players
+    // connected to no channel here are dropped: with one process, their channel is gone.
     t.periodico = [&fila, &canal] { canal.entregar(fila.ronda()); };
     return servir(t, lobby, &canal);
   } catch (const std::exception& e) {
