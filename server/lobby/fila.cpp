@@ -67,6 +67,15 @@ int indiceLiga(std::int64_t rp) {
   return k;
 }
 
+// The power bands the preparation screen names: no cards, Bronze, Silver, Gold, Legend.
+int faixaPoder(double poder) {
+  if (poder <= 0) return 0;
+  if (poder < 8) return 1;
+  if (poder < 16) return 2;
+  if (poder < 24) return 3;
+  return 4;
+}
+
 Json cosDe(const std::optional<std::string>& texto) {
   if (!texto) return nullptr;
   std::optional<Json> j = json::analisar(*texto);
@@ -166,12 +175,21 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
       servidores.push_back({l.texto(0), l.inteiro(1), l.inteiro(2)});
     haServidores = !servidores.empty();
 
-    while (!espera.empty()) {
-      // The longest waiting player with the closest others: by power in casual, by league and then
-      // rating in competitive; ties keep the queue's order.
-      const Espera& ancora = espera.front();
+    // Each player in queue order, with the closest others: by power in casual, by league and then rating in
+    // competitive; ties keep the queue's order. Until the wait is over only players alike (the same power
+    // band, the same league) are grouped; after it the closest of anyone, and bots for the rest.
+    std::vector<bool> usado(espera.size(), false);
+    for (std::size_t n = 0; n < espera.size(); ++n) {
+      if (usado[n]) continue;
+      const Espera& ancora = espera[n];
+      const bool esperou = agora - ancora.desde >= _regras.esperaBotsMs;
       std::vector<std::size_t> outros;
-      for (std::size_t i = 1; i < espera.size(); ++i) outros.push_back(i);
+      for (std::size_t i = 0; i < espera.size(); ++i) {
+        if (i == n || usado[i]) continue;
+        const bool parecido = competitivo ? espera[i].liga == ancora.liga
+                                          : faixaPoder(espera[i].poder) == faixaPoder(ancora.poder);
+        if (esperou || parecido) outros.push_back(i);
+      }
       const auto distancia = [&](std::size_t i) {
         const Espera& e = espera[i];
         if (competitivo)
@@ -180,9 +198,9 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
         return std::pair<double, double>(std::abs(e.poder - ancora.poder), 0.0);
       };
       std::stable_sort(outros.begin(), outros.end(),
-                       [&](std::size_t a, std::size_t b) { return distancia(a) < distancia(b); });
+                       [&](std::size_t x, std::size_t y) { return distancia(x) < distancia(y); });
       if (outros.size() > porSala - 1) outros.resize(porSala - 1);
-      if (outros.size() < porSala - 1 && agora - ancora.desde < _regras.esperaBotsMs) break;
+      if (outros.size() < porSala - 1 && !esperou) continue;
 
       const auto livre =
           std::min_element(servidores.begin(), servidores.end(), [](const auto& a, const auto& b) {
@@ -196,7 +214,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
         break;
       }
 
-      std::vector<std::size_t> grupo{0};
+      std::vector<std::size_t> grupo{n};
       grupo.insert(grupo.end(), outros.begin(), outros.end());
       std::sort(grupo.begin(), grupo.end());
       // Everyone by an index as their name, so each is found again after the split.
@@ -246,8 +264,7 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
           throw ErroArmazem("the queue changed during the round");
       ++livre->carga;
       feitas.insert(feitas.end(), desta.begin(), desta.end());
-      for (auto it = grupo.rbegin(); it != grupo.rend(); ++it)
-        espera.erase(espera.begin() + static_cast<std::ptrdiff_t>(*it));
+      for (std::size_t k : grupo) usado[k] = true;
     }
     return feitas;
   });

@@ -1,8 +1,8 @@
 // The matchmaking queue and the matchmaker. The queue lives in the database, so every lobby process
 // shares it; only the one process whose souMatchmaker() holds forms matches: 3 against 3, casual players
-// grouped by power and split by it, competitive players grouped by league and rating. A player who has
-// waited long enough gets bots in the empty places. Each match becomes a room on the live room server with
-// the most free places; without one everybody stays queued.
+// grouped by power band and split by power, competitive players grouped by league and rating. A player
+// who has waited long enough is grouped with the closest of anyone, and gets bots in the places left. Each
+// match becomes a room on the live room server with the most free places; without one everybody stays queued.
 #pragma once
 
 #include <cstdint>
