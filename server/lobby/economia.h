@@ -37,7 +37,7 @@ struct RegrasEconomia {
   // Boxes: one per partidasPorCaixa valid matches, at most caixasPorDia a day (UTC days).
   int partidasPorCaixa = 3;
   int minAbates = 2;  // a valid match: played to the end with at least minAbates kills or minDano damage
-  int minDano = 250;
+  int minDano = 100;  // the end screen's text names these two values
   int caixasPorDia = 2;
   // Coins of a valid online match, times the player's league multiplier (rounded).
   std::int64_t moedaPartida = 20;
