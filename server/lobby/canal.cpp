@@ -32,14 +32,33 @@ std::optional<P> ler(const Json& corpo) {
 
 }  // namespace
 
-Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite)
+Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite, Eventos* eventos)
     : _armazem(armazem),
       _contas(contas),
+      _eventosProprios(eventos ? nullptr : eventosLocais()),
+      _eventos(eventos ? eventos : _eventosProprios.get()),
       _agoraMs(std::move(agoraMs)),
       _limite(limite),
       _clas(armazem, _agoraMs),
       _moderacao(armazem, _agoraMs) {
   _clas.setOnline([this](std::int64_t j) { return online(j); });
+  _clas.setEventos(_eventos);
+  _eventos->setEntrega([this](const Evento& e) { entregar(e); });
+}
+
+void Canal::entregar(const Evento& e) {
+  for (const std::int64_t j : e.jogadores) {
+    const auto it = _porJogador.find(j);
+    if (it == _porJogador.end()) continue;
+    if (e.fechar == 0) {
+      it->second->enviar(e.frame);
+      continue;
+    }
+    // Closed here: what it still sends does nothing.
+    it->second->fechar(e.fechar);
+    _ligacoes.erase(it->second);
+    _porJogador.erase(it);
+  }
 }
 
 std::optional<std::int64_t> Canal::bilhete(std::string_view bilhete) {
@@ -55,7 +74,11 @@ void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
   bool banido = false;
   try {
     banido = !emTransacao(_armazem, [&](Transacao& t) {
-                return t.consultar("SELECT 1 FROM jogadores WHERE id = $1 AND banido = 0", {jogador});
+                const Linhas l =
+                    t.consultar("SELECT 1 FROM jogadores WHERE id = $1 AND banido = 0", {jogador});
+                // The account's channel on another process gives way to this one, as one here does below.
+                if (!l.empty()) _eventos->fecharCanal(t, jogador, fecho::noutroLado, true);
+                return l;
               }).size();
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: channel open failed: " << e.what() << '\n';
@@ -164,9 +187,8 @@ void Canal::_chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto)
     return;
   }
   try {
-    const Clas::Envio e = _clas.escrever(l.jogador, *limpo);
-    const Json frame = pl::Chat{e.m}.toJson();
-    for (std::int64_t d : e.destinatarios) _enviar(d, frame);
+    // The members get it as an event, wherever their channels are open.
+    _clas.escrever(l.jogador, *limpo);
   } catch (const Recusa& r) {
     saida.enviar(json::escrever(pl::Erro{r.texto}.toJson()));
   }
@@ -211,7 +233,6 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::CriarCla>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.criar(jogador, *p);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == "/api/clas") {
@@ -223,13 +244,11 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::EntrarCla>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.entrar(jogador, *p);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::SairCla{}.caminho()) {
     if (!ler<api::SairCla>(corpo)) return invalido();
     _clas.sair(jogador);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(api::Ok{}.toJson());
   }
   if (caminho == api::ConfigurarCla{}.caminho()) {
@@ -246,7 +265,6 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::ExpulsarMembro>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.expulsar(jogador, *p);
-    _enviar(p->jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::Denunciar{}.caminho()) {

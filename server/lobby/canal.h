@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "lobby/canal_moderacao.h"
 #include "lobby/cla.h"
 #include "lobby/contas.h"
+#include "lobby/eventos.h"
 #include "lobby/http.h"
 
 namespace skirmara::lobby {
@@ -35,7 +37,9 @@ class Canal final : public TratadorCanal {
  public:
   using RelogioMs = std::function<std::int64_t()>;
 
-  Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite = {});
+  // Events for players go through `eventos` (none: delivered in this process only, after each commit).
+  Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite = {},
+        Eventos* eventos = nullptr);
 
   // TratadorCanal
   std::optional<std::int64_t> bilhete(std::string_view bilhete) override;
@@ -51,6 +55,11 @@ class Canal final : public TratadorCanal {
 
   // The account is gone: its channel is closed.
   void apagada(std::int64_t jogador);
+
+  // An event reached this process: the frame to those of its players connected here, or their channels
+  // closed.
+  void entregar(const Evento& e);
+  Eventos& eventos() { return *_eventos; }
 
   Clas& clas() { return _clas; }
   bool online(std::int64_t jogador) const { return _porJogador.count(jogador) != 0; }
@@ -68,6 +77,8 @@ class Canal final : public TratadorCanal {
 
   Armazem& _armazem;
   Contas& _contas;
+  std::unique_ptr<Eventos> _eventosProprios;
+  Eventos* _eventos;
   RelogioMs _agoraMs;
   LimiteChat _limite;
   Clas _clas;

@@ -13,6 +13,7 @@
 #include "logic/protocolo/api_liga.h"
 #include "logic/protocolo/api_mercado.h"
 #include "logic/protocolo/api_missoes.h"
+#include "logic/protocolo/lobby.h"
 
 namespace skirmara::lobby {
 
@@ -408,8 +409,13 @@ RespostaHttp Economia::_comprar(std::int64_t jogador, const Json& corpo) {
     if (t.executar("UPDATE itens SET jogador = $1 WHERE id = $2 AND jogador = $3",
                    {jogador, item, vendedor}) != 1)
       throw Recusa{404, textos::anuncioDesconhecido};
+    _avisar(t, vendedor, protocolo::lobby::Vendido{recebe}.toJson());
   });
   return ok(api::Ok{}.toJson());
+}
+
+void Economia::_avisar(Transacao& t, std::int64_t jogador, const Json& frame) {
+  if (_eventos) _eventos->publicar(t, {jogador}, frame);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -493,6 +499,7 @@ bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
   const std::int64_t hoje = dia(agora);
   return emTransacao(_armazem, [&](Transacao& t) {
     _progresso.contarPartida(t, jogador, r);
+    _avisar(t, jogador, protocolo::lobby::Perfil{}.toJson());
     if (!valida) return false;
     const Linhas l = t.consultar(
         "SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1", {jogador});

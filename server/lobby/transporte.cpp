@@ -22,6 +22,7 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include "lobby/transporte_comum.h"
+#include "lobby/transporte_reator.h"
 #include "lobby/transporte_ws.h"
 #include "logic/protocolo/api.h"
 
@@ -257,6 +258,8 @@ int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* ca
   std::cout << "listening on " << texto << ':' << local.port() << std::endl;
 
   asio::co_spawn(io, aceitar(aceitador, srv), asio::detached);
+  ReatorAsio reator(io);
+  if (config.aoEscutar) config.aoEscutar(reator);
   io.run();
   return 0;
 }

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "lobby/http.h"
 
 namespace skirmara::lobby {
+
+class Reator;
 
 struct ConfigTransporte {
   std::string endereco;                    // an IP literal
@@ -21,6 +24,8 @@ struct ConfigTransporte {
   std::size_t maxCabecalho = 16 * 1024;
   std::size_t maxCorpo = 1024 * 1024;
   int maxLigacoes = 1000;
+  // Work beside the requests on the same loop (the database listeners), started once it listens.
+  std::function<void(Reator&)> aoEscutar;
 };
 
 // Serves until SIGINT or SIGTERM; prints "listening on ADDRESS:PORT" on stdout once it accepts. Returns the

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skirmara::teste {
@@ -98,6 +100,32 @@ class ProcessoLobby {
   }
 
   const std::string& saida() const { return _linhaLida; }
+
+  // Waits until its standard output holds `texto`; false when it does not within `prazo`.
+  bool esperarTexto(std::string_view texto, std::chrono::milliseconds prazo = std::chrono::seconds(20)) {
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    while (_linhaLida.find(texto) == std::string::npos) {
+      const auto falta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())
+              .count();
+      if (falta <= 0) return false;
+      if (!_ler(static_cast<int>(std::min<long long>(falta, 100))) && !vivo()) {
+        while (_ler(0)) {
+        }
+        return _linhaLida.find(texto) != std::string::npos;
+      }
+    }
+    return true;
+  }
+
+  // SIGKILL: it ends with no chance to clean up.
+  void matar() {
+    if (!vivo()) return;
+    ::kill(_pid, SIGKILL);
+    int estado = 0;
+    ::waitpid(_pid, &estado, 0);
+    _fim = codigoDe(estado);
+  }
 
   // Still running (not ended, not reaped).
   bool vivo() {
