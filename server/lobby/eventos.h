@@ -90,5 +90,7 @@ class LiderUnico final : public Lider {
 // The lines a process prints when it takes the queue over, and when it first finds another holding it.
 inline constexpr std::string_view linhaMatchmaker = "matchmaker: this process holds the queue";
 inline constexpr std::string_view linhaEspera = "matchmaker: another process holds the queue";
+// And each time its events listener is (again) listening.
+inline constexpr std::string_view linhaOuvinte = "events: listening";
 
 }  // namespace skirmara::lobby

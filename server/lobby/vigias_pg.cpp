@@ -48,6 +48,7 @@ struct OuvintePg::Estado {
       const bool bom = PQresultStatus(r) == PGRES_COMMAND_OK;
       PQclear(r);
       if (bom) {
+        std::cout << linhaOuvinte << std::endl;
         fd = PQsocket(c);
         esperar();
         return;

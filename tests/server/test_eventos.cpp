@@ -5,6 +5,7 @@
 
 #include "lobby/canal.h"
 #include "lobby/contas.h"
+#include "lobby/economia.h"
 #include "lobby/eventos.h"
 #include "test_canal_comum.h"
 
@@ -44,6 +45,73 @@ TEST(Payloads, EventsGoAsBoundedPayloadsAndOnlyOursComeBack) {
                           R"({"o":"a","j":[1],"x":99})", R"({"o":"a","j":[1],"f":"text"})"})
     EXPECT_FALSE(lobby::lerPayload(mau)) << mau;
 }
+
+// Straight on the storage, on each back end: what waits for a commit, and the match push through it.
+class DepoisDeConfirmar : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "postgresql") {
+#ifndef SKIRMARA_COM_POSTGRESQL
+      GTEST_SKIP() << "built without libpq";
+#else
+      const auto url = postgres().novaBase();
+      if (!url) GTEST_SKIP() << "no PostgreSQL to test on: " << postgres().porque();
+      armazem = lobby::abrirPostgresql(*url);
+#endif
+    } else {
+      armazem = lobby::abrirSqlite(pasta.caminho() / "lobby.sqlite3");
+    }
+    lobby::migrar(*armazem);
+  }
+  PastaTemporaria pasta;
+  std::unique_ptr<lobby::Armazem> armazem;
+};
+
+TEST_P(DepoisDeConfirmar, RunsAfterACommitInOrderAndNeverAfterARollback) {
+  std::vector<int> corridos;
+  armazem->transacao([&](lobby::Transacao& t) {
+    t.depoisDeConfirmar([&] { corridos.push_back(1); });
+    t.depoisDeConfirmar([] { throw std::runtime_error("dropped"); });
+    t.depoisDeConfirmar([&] { corridos.push_back(2); });
+    EXPECT_TRUE(corridos.empty());
+  });
+  EXPECT_EQ(corridos, (std::vector<int>{1, 2}));
+
+  corridos.clear();
+  EXPECT_THROW(armazem->transacao([&](lobby::Transacao& t) {
+    t.depoisDeConfirmar([&] { corridos.push_back(3); });
+    throw lobby::Recusa{409, "no"};
+  }),
+               lobby::Recusa);
+  // A failed statement spoils the transaction even when its error was caught.
+  EXPECT_THROW(armazem->transacao([&](lobby::Transacao& t) {
+    t.depoisDeConfirmar([&] { corridos.push_back(4); });
+    try {
+      t.executar("INSERT INTO tabela_que_nao_ha VALUES (1)");
+    } catch (const lobby::ErroArmazem&) {
+    }
+  }),
+               lobby::ErroArmazem);
+  armazem->transacao([](lobby::Transacao&) {});
+  EXPECT_TRUE(corridos.empty());
+}
+
+TEST_P(DepoisDeConfirmar, ACountedMatchTellsThePlayerTheProfileChanged) {
+  lobby::Contas contas(*armazem, lobby::RegrasConta::padrao(), [] { return std::int64_t{1'700'000'000}; });
+  const std::int64_t jogador = contas.autenticar(contas.criar())->id;
+  const auto eventos = lobby::eventosLocais();
+  std::vector<lobby::Evento> recebidos;
+  eventos->setEntrega([&](const lobby::Evento& e) { recebidos.push_back(e); });
+  lobby::Economia economia(*armazem, lobby::RegrasEconomia{}, [] { return std::int64_t{1'700'000'000'000}; });
+  economia.setEventos(eventos.get());
+  economia.contarPartida(jogador, {.ateAoFim = true, .vitoria = true, .abates = 3, .dano = 300});
+  ASSERT_EQ(recebidos.size(), 1u);
+  EXPECT_EQ(recebidos[0].jogadores, (std::vector<std::int64_t>{jogador}));
+  EXPECT_EQ(Json::parse(recebidos[0].frame), (Json{{"t", "perfil"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, DepoisDeConfirmar, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& i) { return i.param; });
 
 class EventosReal : public CanalReal {
  protected:
@@ -187,6 +255,23 @@ class DoisLobbies : public ::testing::Test {
     return cl;
   }
 
+  // The seller's first item listed on one process and bought on the other; the seller, connected to
+  // `cv`, is told.
+  void venda(const Lobby& doVendedor, const Conta& vendedor, const Lobby& doComprador, ClienteCanal& cv) {
+    const Conta comprador = novaConta(doComprador);
+    const Json item = get(doVendedor, "/api/inventario", vendedor.token).json()["itens"].at(0)["id"];
+    ASSERT_EQ(
+        post(doVendedor, "/api/mercado/vender", {{"item", item}, {"preco", 100}}, vendedor.token).estado,
+        200);
+    const Json anuncio = get(doVendedor, "/api/inventario", vendedor.token).json()["itens"].at(0)["anuncio"];
+    const std::size_t antes = cv.frames.size();
+    ASSERT_EQ(post(doComprador, "/api/mercado/comprar", {{"anuncio", anuncio["id"]}}, comprador.token).estado,
+              200);
+    const Json* v = cv.esperar("vendido", antes);
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["recebido"], 90);
+  }
+
   std::optional<std::string> url;
   Lobby um, outro;
 };
@@ -216,17 +301,24 @@ TEST_F(DoisLobbies, ChatAndClanChangesReachAMemberOnTheOtherProcess) {
 }
 
 TEST_F(DoisLobbies, ASaleOnOneProcessTellsTheSellerOnTheOther) {
-  const Conta vendedor = novaConta(outro), comprador = novaConta(um);
+  const Conta vendedor = novaConta(outro);
   auto cv = ligar(outro, vendedor);
-  const std::int64_t item =
-      get(outro, "/api/inventario", vendedor.token).json()["itens"].at(0)["id"].get<std::int64_t>();
-  ASSERT_EQ(post(outro, "/api/mercado/vender", {{"item", item}, {"preco", 100}}, vendedor.token).estado, 200);
-  const Json anuncios = get(um, "/api/mercado", comprador.token).json()["anuncios"];
-  ASSERT_EQ(anuncios.size(), 1u);
-  ASSERT_EQ(post(um, "/api/mercado/comprar", {{"anuncio", anuncios[0]["id"]}}, comprador.token).estado, 200);
-  const Json* v = cv->esperar("vendido");
-  ASSERT_TRUE(v);
-  EXPECT_EQ((*v)["recebido"], 90);
+  venda(outro, vendedor, um, *cv);
+}
+
+TEST_F(DoisLobbies, AListenerWhoseConnectionIsCutListensAgain) {
+  ASSERT_TRUE(outro.processo->esperarTexto(lobby::linhaOuvinte));
+  {
+    auto armazem = lobby::abrirPostgresql(*url);
+    armazem->transacao([](lobby::Transacao& t) {
+      t.consultar("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query = $1",
+                  {std::string("LISTEN ") + std::string(lobby::canalNotificacoes)});
+    });
+  }
+  ASSERT_TRUE(outro.processo->esperarTexto(lobby::linhaOuvinte, std::chrono::seconds(10), 2));
+  const Conta vendedor = novaConta(outro);
+  auto cv = ligar(outro, vendedor);
+  venda(outro, vendedor, um, *cv);
 }
 
 TEST_F(DoisLobbies, OneChannelPerAccountAndABanClosesItWhereverItIs) {
@@ -260,16 +352,9 @@ TEST_F(DoisLobbies, KillingTheMatchmakerHandsTheQueueToTheOther) {
   EXPECT_TRUE(outro.processo->esperarTexto(lobby::linhaMatchmaker, std::chrono::seconds(10)));
 
   // Events still flow on the one left.
-  const Conta vendedor = novaConta(outro), comprador = novaConta(outro);
+  const Conta vendedor = novaConta(outro);
   auto cv = ligar(outro, vendedor);
-  const std::int64_t item =
-      get(outro, "/api/inventario", vendedor.token).json()["itens"].at(0)["id"].get<std::int64_t>();
-  ASSERT_EQ(post(outro, "/api/mercado/vender", {{"item", item}, {"preco", 10}}, vendedor.token).estado, 200);
-  const Json anuncios = get(outro, "/api/mercado", comprador.token).json()["anuncios"];
-  ASSERT_EQ(anuncios.size(), 1u);
-  ASSERT_EQ(post(outro, "/api/mercado/comprar", {{"anuncio", anuncios[0]["id"]}}, comprador.token).estado,
-            200);
-  ASSERT_TRUE(cv->esperar("vendido"));
+  venda(outro, vendedor, outro, *cv);
 }
 
 }  // namespace

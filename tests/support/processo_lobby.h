@@ -101,10 +101,11 @@ class ProcessoLobby {
 
   const std::string& saida() const { return _linhaLida; }
 
-  // Waits until its standard output holds `texto`; false when it does not within `prazo`.
-  bool esperarTexto(std::string_view texto, std::chrono::milliseconds prazo = std::chrono::seconds(20)) {
+  // Waits until its standard output holds `texto` `vezes` times; false when it does not within `prazo`.
+  bool esperarTexto(std::string_view texto, std::chrono::milliseconds prazo = std::chrono::seconds(20),
+                    int vezes = 1) {
     const auto fim = std::chrono::steady_clock::now() + prazo;
-    while (_linhaLida.find(texto) == std::string::npos) {
+    while (contar(texto) < vezes) {
       const auto falta =
           std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())
               .count();
@@ -112,10 +113,18 @@ class ProcessoLobby {
       if (!_ler(static_cast<int>(std::min<long long>(falta, 100))) && !vivo()) {
         while (_ler(0)) {
         }
-        return _linhaLida.find(texto) != std::string::npos;
+        return contar(texto) >= vezes;
       }
     }
     return true;
+  }
+  // How many times its output read so far holds `texto`.
+  int contar(std::string_view texto) const {
+    int n = 0;
+    for (auto i = _linhaLida.find(texto); !texto.empty() && i != std::string::npos;
+         i = _linhaLida.find(texto, i + texto.size()))
+      ++n;
+    return n;
   }
 
   // SIGKILL: it ends with no chance to clean up.
