@@ -18,6 +18,7 @@
 #include "lobby/contas.h"
 #include "lobby/eventos.h"
 #include "lobby/http.h"
+#include "lobby/reator.h"
 
 namespace skirmara::lobby {
 
@@ -62,7 +63,13 @@ class Canal final : public TratadorCanal {
   Eventos& eventos() { return *_eventos; }
 
   Clas& clas() { return _clas; }
+  // Connected to this process.
   bool online(std::int64_t jogador) const { return _porJogador.count(jogador) != 0; }
+
+  // Says every few seconds, on the server's loop, that this process and its channels are alive: the
+  // channels of a process not heard from are offline for the others.
+  void arrancar(Reator& reator);
+  void pulsar();
 
  private:
   struct Ligacao {
@@ -70,6 +77,9 @@ class Canal final : public TratadorCanal {
     bool naFila = false;
   };
   void _enviar(std::int64_t jogador, const nlohmann::json& frame);
+  // The player's channel here is gone (closed, replaced elsewhere): no longer counted as open.
+  void _largar(std::int64_t jogador);
+  void _pulsarDepois(Reator& reator);
   void _chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto);
   bool _podeFalar(std::int64_t jogador);
   RespostaHttp _tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,

@@ -119,10 +119,13 @@ api::MeuCla Clas::meu(std::int64_t jogador) {
     garantirLider(t, m->cla);
     const Linhas c =
         t.consultar("SELECT id, nome, tag, max_membros, aberto, codigo FROM clas WHERE id = $1", {m->cla});
+    // Online: a channel open on a process heard from lately, whichever it is.
     membros = t.consultar(
-        "SELECT j.id, j.nome, m.papel, m.silenciado_ate, j.vitorias, j.abates FROM membros_cla m "
+        "SELECT j.id, j.nome, m.papel, m.silenciado_ate, j.vitorias, j.abates, EXISTS (SELECT 1 FROM canais "
+        "c "
+        "JOIN processos p ON p.id = c.processo WHERE c.jogador = j.id AND p.visto >= $2) FROM membros_cla m "
         "JOIN jogadores j ON j.id = m.jogador WHERE m.cla = $1 ORDER BY m.entrou, j.id",
-        {m->cla});
+        {m->cla, agora - presenca::validadeMs});
     ResumoCla x;
     x.id = c.at(0).inteiro(0);
     x.nome = c[0].texto(1);
@@ -141,7 +144,7 @@ api::MeuCla Clas::meu(std::int64_t jogador) {
     m.nome = nomeJogador(l, 1, 0);
     m.lider = l.texto(2) == "lider";
     m.silenciado = l.inteiro(3) > agora;
-    m.online = _online && _online(m.id);
+    m.online = l.inteiro(6) != 0;
     m.vitorias = l.inteiro(4);
     m.abates = l.inteiro(5);
     r.membros.push_back(std::move(m));

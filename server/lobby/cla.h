@@ -24,10 +24,8 @@ struct RegrasCla {
 class Clas {
  public:
   using RelogioMs = std::function<std::int64_t()>;  // ms since the epoch
-  using Online = std::function<bool(std::int64_t jogador)>;
 
   Clas(Armazem& armazem, RelogioMs agoraMs, RegrasCla regras = {});
-  void setOnline(Online online) { _online = std::move(online); }
   // The members whose clan changes are told ("cla"), and chat reaches them ("chat"), through these events,
   // published in the change's transaction. None: nobody is told.
   void setEventos(Eventos* eventos) { _eventos = eventos; }
@@ -62,7 +60,6 @@ class Clas {
   Armazem& _armazem;
   RelogioMs _agoraMs;
   RegrasCla _regras;
-  Online _online;
   Eventos* _eventos = nullptr;
 
   void _avisar(Transacao& t, const std::vector<std::int64_t>& jogadores);

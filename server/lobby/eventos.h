@@ -74,6 +74,14 @@ std::unique_ptr<Eventos> eventosPostgresql();
 // By the storage back end.
 std::unique_ptr<Eventos> eventosPara(const Armazem& armazem);
 
+// Which channels are open where: each process says every pulsoMs that it is alive; the channels of one not
+// heard from for validadeMs are offline, and after esquecerMs its rows are cleared.
+namespace presenca {
+inline constexpr std::int64_t pulsoMs = 5'000;
+inline constexpr std::int64_t validadeMs = 20'000;
+inline constexpr std::int64_t esquecerMs = 60'000;
+}  // namespace presenca
+
 // Whether this process forms matches now: one process at a time holds the queue.
 class Lider {
  public:

@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
     t.prazoPedido = o.prazoPedido;
     t.maxLigacoes = o.maxLigacoes;
     t.inativoCanal = o.inativoCanal;
-    t.aoEscutar = coordenacao.arrancar;
+    t.aoEscutar = [&canal, &coordenacao](Reator& r) {
+      canal.arrancar(r);
+      coordenacao.arrancar(r);
+    };
     return servir(t, lobby, &canal);
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: " << e.what() << '\n';

@@ -177,6 +177,16 @@ CREATE TABLE denuncias (
   criado BIGINT NOT NULL))sql",
            "CREATE INDEX denuncias_autor ON denuncias (autor, tipo, alvo)",
        }},
+      {5,
+       {
+           // The lobby processes serving this database, by the id their events carry, and when each last
+           // said it was alive (ms since the epoch).
+           "CREATE TABLE processos (id TEXT PRIMARY KEY, visto BIGINT NOT NULL)",
+           // Each player's open lobby channel: the process that holds it. A row of a process no longer seen
+           // counts for nothing and is cleared by the others.
+           "CREATE TABLE canais (jogador BIGINT PRIMARY KEY, processo TEXT NOT NULL)",
+           "CREATE INDEX canais_processo ON canais (processo)",
+       }},
   };
   return lista;
 }

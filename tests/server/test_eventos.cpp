@@ -300,6 +300,33 @@ TEST_F(DoisLobbies, ChatAndClanChangesReachAMemberOnTheOtherProcess) {
   ASSERT_TRUE(cb->esperar("cla", antes));
 }
 
+TEST_F(DoisLobbies, WhoIsOnlineCountsTheChannelsOfBothProcesses) {
+  const Conta a = novaConta(um), b = novaConta(outro);
+  const auto criado =
+      post(um, "/api/clas", {{"nome", "Night Owls"}, {"tag", "NOX"}, {"aberto", true}}, a.token);
+  ASSERT_EQ(criado.estado, 200) << criado.corpo;
+  ASSERT_EQ(post(outro, "/api/cla/entrar", {{"id", criado.json()["cla"]["id"]}}, b.token).estado, 200);
+  const auto online = [&](std::int64_t id) {
+    const Json cla = get(um, "/api/cla", a.token).json();
+    for (const Json& m : cla["membros"])
+      if (m["id"] == id) return m["online"] == true;
+    return false;
+  };
+  EXPECT_FALSE(online(b.id));
+
+  auto cb = ligar(outro, b);
+  ASSERT_TRUE(cb->esperar("ola"));
+  auto ca = ligar(um, a);
+  const Json* ola = ca->esperar("ola");
+  ASSERT_TRUE(ola);
+  EXPECT_EQ((*ola)["online"], 2);
+  EXPECT_TRUE(online(b.id));
+
+  cb->ws.close();
+  EXPECT_TRUE(esperarAte([&] { return !online(b.id); }, 20'000));
+  EXPECT_TRUE(online(a.id));
+}
+
 TEST_F(DoisLobbies, ASaleOnOneProcessTellsTheSellerOnTheOther) {
   const Conta vendedor = novaConta(outro);
   auto cv = ligar(outro, vendedor);
