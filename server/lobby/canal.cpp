@@ -47,6 +47,10 @@ Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat lim
 }
 
 void Canal::entregar(const Evento& e) {
+  if (e.todos) {
+    for (const auto& [jogador, saida] : _porJogador) saida->enviar(e.frame);
+    return;
+  }
   for (const std::int64_t j : e.jogadores) {
     const auto it = _porJogador.find(j);
     if (it == _porJogador.end()) continue;
@@ -54,11 +58,26 @@ void Canal::entregar(const Evento& e) {
       it->second->enviar(e.frame);
       continue;
     }
+    if (e.fechar == fecho::noutroLado && !_abertoNoutro(j)) continue;
     // Closed here: what it still sends does nothing.
     it->second->fechar(e.fechar);
     _ligacoes.erase(it->second);
     _porJogador.erase(it);
     _largar(j);
+  }
+}
+
+// Of two channels of one account opened on two processes at once, the one listed last stays: each process
+// hears of the other's opening, and only the one no longer listed gives way.
+bool Canal::_abertoNoutro(std::int64_t jogador) {
+  try {
+    const Linhas l = emTransacao(_armazem, [&](Transacao& t) {
+      return t.consultar("SELECT processo FROM canais WHERE jogador = $1", {jogador});
+    });
+    return !l.empty() && l[0].texto(0) != _eventos->origem();
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: where a channel is open is unknown: " << e.what() << '\n';
+    return true;
   }
 }
 

@@ -79,6 +79,7 @@ class Canal final : public TratadorCanal {
   void _enviar(std::int64_t jogador, const nlohmann::json& frame);
   // The player's channel here is gone (closed, replaced elsewhere): no longer counted as open.
   void _largar(std::int64_t jogador);
+  bool _abertoNoutro(std::int64_t jogador);
   void _pulsarDepois(Reator& reator);
   void _chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto);
   bool _podeFalar(std::int64_t jogador);

@@ -122,9 +122,21 @@ void Eventos::recebido(std::string_view payload) {
     return;
   }
   if (e->soOutros && e->origem == _origem) return;
+  _entregar(*e);
+}
+
+void Eventos::aTodos(const Json& frame) {
+  Evento e;
+  e.frame = json::escrever(frame);
+  e.todos = true;
+  e.origem = _origem;
+  _entregar(e);
+}
+
+void Eventos::_entregar(const Evento& e) {
   if (!_entrega) return;
   try {
-    _entrega(*e);
+    _entrega(e);
   } catch (const std::exception& x) {
     std::cerr << "skirmara-lobby: delivering an event failed: " << x.what() << '\n';
   }

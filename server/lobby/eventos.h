@@ -19,11 +19,12 @@ namespace skirmara::lobby {
 
 // One event: a frame for these players, or their channel closed with a code.
 struct Evento {
-  std::vector<std::int64_t> jogadores;
-  std::string frame;      // the frame's JSON text; empty when closing
+  std::vector<std::int64_t> jogadores{};
+  std::string frame{};    // the frame's JSON text; empty when closing
   int fechar = 0;         // a close code, or 0
   bool soOutros = false;  // not for the process that published it (it has done its own part)
-  std::string origem;     // the publishing process
+  bool todos = false;     // for every player connected to this process (never published)
+  std::string origem{};   // the publishing process
 
   bool operator==(const Evento&) const = default;
 };
@@ -56,6 +57,8 @@ class Eventos {
   void setEntrega(Entrega e) { _entrega = std::move(e); }
   // A received payload: read and delivered, unless it is another's or spares this process.
   void recebido(std::string_view payload);
+  // The frame to every player connected here at once (after events may have been missed).
+  void aTodos(const nlohmann::json& frame);
   const std::string& origem() const { return _origem; }
 
  protected:
@@ -63,6 +66,7 @@ class Eventos {
 
  private:
   void _publicar(Transacao& t, Evento e);
+  void _entregar(const Evento& e);
   Entrega _entrega;
   std::string _origem;
 };

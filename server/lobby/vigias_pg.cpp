@@ -5,6 +5,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "logic/protocolo/lobby.h"
+
 namespace skirmara::lobby {
 
 namespace {
@@ -40,6 +42,7 @@ struct OuvintePg::Estado {
   Reator* reator = nullptr;
   PGconn* c = nullptr;
   int fd = -1;
+  bool caiu = false;
 
   void ligarJa() {
     c = ligar(url, "events");
@@ -51,6 +54,9 @@ struct OuvintePg::Estado {
         std::cout << linhaOuvinte << std::endl;
         fd = PQsocket(c);
         esperar();
+        // What was sent while this process was not listening is lost: its players reload their profile.
+        if (caiu) eventos.aTodos(protocolo::lobby::Perfil{}.toJson());
+        caiu = false;
         return;
       }
       std::cerr << "skirmara-lobby: events: LISTEN failed: " << PQerrorMessage(c);
@@ -67,6 +73,7 @@ struct OuvintePg::Estado {
   void ler() {
     if (!PQconsumeInput(c) || PQstatus(c) != CONNECTION_OK) {
       std::cerr << "skirmara-lobby: events: the connection dropped: " << PQerrorMessage(c);
+      caiu = true;
       largar();
       reator->depois(intervalo, [this] { ligarJa(); });
       return;

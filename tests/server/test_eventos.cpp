@@ -15,16 +15,17 @@ namespace {
 using Json = nlohmann::json;
 
 TEST(Payloads, EventsGoAsBoundedPayloadsAndOnlyOursComeBack) {
-  const lobby::Evento frame{{7, 8}, Json{{"t", "vendido"}, {"recebido", 45}}.dump(), 0, false, "abc"};
-  const lobby::Evento fecho{{7}, "", 4003, true, "abc"};
+  const lobby::Evento frame{
+      .jogadores = {7, 8}, .frame = Json{{"t", "vendido"}, {"recebido", 45}}.dump(), .origem = "abc"};
+  const lobby::Evento fecho{.jogadores = {7}, .fechar = 4003, .soOutros = true, .origem = "abc"};
   for (const lobby::Evento& e : {frame, fecho}) {
     const auto p = lobby::payloads(e);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(lobby::lerPayload(p[0]), e) << p[0];
   }
 
-  // A clan's worth of long ids and a long chat line: split so that every player is told exactly once.
-  lobby::Evento muitos{{}, Json{{"t", "chat"}, {"texto", std::string(800, 'x')}}.dump(), 0, false, "o"};
+  // Many long ids and a long chat line: split so that every player is told exactly once.
+  lobby::Evento muitos{.frame = Json{{"t", "chat"}, {"texto", std::string(800, 'x')}}.dump(), .origem = "o"};
   for (std::int64_t i = 0; i < 2000; ++i) muitos.jogadores.push_back(4'000'000'000'000 + i);
   std::vector<std::int64_t> vistos;
   const auto partes = lobby::payloads(muitos);
@@ -37,7 +38,7 @@ TEST(Payloads, EventsGoAsBoundedPayloadsAndOnlyOursComeBack) {
     vistos.insert(vistos.end(), e->jogadores.begin(), e->jogadores.end());
   }
   EXPECT_EQ(vistos, muitos.jogadores);
-  EXPECT_THROW(lobby::payloads({{1}, Json{{"t", std::string(9000, 'x')}}.dump(), 0, false, "o"}),
+  EXPECT_THROW(lobby::payloads({.jogadores = {1}, .frame = Json{{"t", std::string(9000, 'x')}}.dump()}),
                std::length_error);
 
   for (const char* mau : {"", "[]", "not json", R"({"j":[1],"x":4003})", R"({"o":"a","j":[1]})",
@@ -335,6 +336,9 @@ TEST_F(DoisLobbies, ASaleOnOneProcessTellsTheSellerOnTheOther) {
 
 TEST_F(DoisLobbies, AListenerWhoseConnectionIsCutListensAgain) {
   ASSERT_TRUE(outro.processo->esperarTexto(lobby::linhaOuvinte));
+  const Conta vendedor = novaConta(outro);
+  auto cv = ligar(outro, vendedor);
+  cv->marcar();
   {
     auto armazem = lobby::abrirPostgresql(*url);
     armazem->transacao([](lobby::Transacao& t) {
@@ -343,8 +347,8 @@ TEST_F(DoisLobbies, AListenerWhoseConnectionIsCutListensAgain) {
     });
   }
   ASSERT_TRUE(outro.processo->esperarTexto(lobby::linhaOuvinte, std::chrono::seconds(10), 2));
-  const Conta vendedor = novaConta(outro);
-  auto cv = ligar(outro, vendedor);
+  // What it may have missed meanwhile: its players are told to reload their profile.
+  ASSERT_TRUE(cv->esperar("perfil"));
   venda(outro, vendedor, um, *cv);
 }
 
