@@ -75,9 +75,12 @@ int itemLivre(Transacao& t, std::int64_t jogador, std::int64_t item) {
 api::TabelaLiga ligaDe(Transacao& t, std::int64_t jogador) {
   const Linhas eu = t.consultar("SELECT rp FROM jogadores WHERE id = $1", {jogador});
   const std::int64_t rp = eu.empty() ? 0 : eu[0].inteiro(0);
-  const Linhas acima =
-      t.consultar("SELECT COUNT(*) FROM jogadores WHERE rp > $1 OR (rp = $1 AND id < $2)", {rp, jogador});
-  const std::int64_t posicao = 1 + acima.at(0).inteiro(0);
+  // Two counts, each a range of the rating index (ties by id): one query joining them with OR reads every row.
+  const Linhas acima = t.consultar(
+      "SELECT (SELECT COUNT(*) FROM jogadores WHERE rp > $1), "
+      "(SELECT COUNT(*) FROM jogadores WHERE rp = $1 AND id < $2)",
+      {rp, jogador});
+  const std::int64_t posicao = 1 + acima.at(0).inteiro(0) + acima.at(0).inteiro(1);
   const auto& tabela = liga::tabela();
   api::TabelaLiga r;
   std::size_t k = 0;
