@@ -75,7 +75,8 @@ int itemLivre(Transacao& t, std::int64_t jogador, std::int64_t item) {
 api::TabelaLiga ligaDe(Transacao& t, std::int64_t jogador) {
   const Linhas eu = t.consultar("SELECT rp FROM jogadores WHERE id = $1", {jogador});
   const std::int64_t rp = eu.empty() ? 0 : eu[0].inteiro(0);
-  // Two counts, each a range of the rating index (ties by id): one query joining them with OR reads every row.
+  // Two counts, each a range of the rating index (ties by id): one query joining them with OR reads every
+  // row.
   const Linhas acima = t.consultar(
       "SELECT (SELECT COUNT(*) FROM jogadores WHERE rp > $1), "
       "(SELECT COUNT(*) FROM jogadores WHERE rp = $1 AND id < $2)",

@@ -43,17 +43,20 @@ void partir(const Evento& e, std::size_t de, std::size_t ate, std::vector<std::s
   partir(e, meio, ate, saida);
 }
 
+// Here is the only process: the event as it is, with no payload to write and read back.
 class Locais final : public Eventos {
  protected:
-  void _enviar(Transacao& t, std::string payload) override {
-    t.depoisDeConfirmar([this, p = std::move(payload)] { recebido(p); });
+  void _enviar(Transacao& t, Evento e) override {
+    if (e.soOutros) return;
+    t.depoisDeConfirmar([this, e = std::move(e)] { _entregar(e); });
   }
 };
 
 class PorNotify final : public Eventos {
  protected:
-  void _enviar(Transacao& t, std::string payload) override {
-    t.consultar("SELECT pg_notify($1, $2)", {std::string(canalNotificacoes), std::move(payload)});
+  void _enviar(Transacao& t, Evento e) override {
+    for (std::string& p : payloads(e))
+      t.consultar("SELECT pg_notify($1, $2)", {std::string(canalNotificacoes), std::move(p)});
   }
 };
 
@@ -112,7 +115,7 @@ void Eventos::fecharCanal(Transacao& t, std::int64_t jogador, int codigo, bool s
 
 void Eventos::_publicar(Transacao& t, Evento e) {
   e.origem = _origem;
-  for (std::string& p : payloads(e)) _enviar(t, std::move(p));
+  _enviar(t, std::move(e));
 }
 
 void Eventos::recebido(std::string_view payload) {

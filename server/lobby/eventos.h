@@ -62,11 +62,12 @@ class Eventos {
   const std::string& origem() const { return _origem; }
 
  protected:
-  virtual void _enviar(Transacao& t, std::string payload) = 0;
+  // Sends the event once t commits.
+  virtual void _enviar(Transacao& t, Evento e) = 0;
+  void _entregar(const Evento& e);
 
  private:
   void _publicar(Transacao& t, Evento e);
-  void _entregar(const Evento& e);
   Entrega _entrega;
   std::string _origem;
 };

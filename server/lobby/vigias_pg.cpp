@@ -53,10 +53,11 @@ struct OuvintePg::Estado {
       if (bom) {
         std::cout << linhaOuvinte << std::endl;
         fd = PQsocket(c);
-        esperar();
         // What was sent while this process was not listening is lost: its players reload their profile.
         if (caiu) eventos.aTodos(protocolo::lobby::Perfil{}.toJson());
         caiu = false;
+        entregar();  // what came in with the answer is read already: the socket will not say so
+        esperar();
         return;
       }
       std::cerr << "skirmara-lobby: events: LISTEN failed: " << PQerrorMessage(c);
@@ -78,11 +79,15 @@ struct OuvintePg::Estado {
       reator->depois(intervalo, [this] { ligarJa(); });
       return;
     }
+    entregar();
+    esperar();
+  }
+
+  void entregar() {
     while (PGnotify* n = PQnotifies(c)) {
       eventos.recebido(n->extra ? n->extra : "");
       PQfreemem(n);
     }
-    esperar();
   }
 
   void largar() {
