@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +65,11 @@ class ProcessoLobby {
     argv.push_back(nullptr);
     _pid = ::fork();
     if (_pid == 0) {
+#ifdef __linux__
+      // A test that crashes takes its servers with it: left running, they would hold the test runner's
+      // output open and keep it waiting.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
       ::dup2(tubo[1], STDOUT_FILENO);
       if (comErros) ::dup2(tubo[1], STDERR_FILENO);
       ::close(tubo[0]);
@@ -99,7 +107,9 @@ class ProcessoLobby {
     return _porta;
   }
 
-  const std::string& saida() const { return _linhaLida; }
+  const std::string& saida() const {
+    return _linhaLida;
+  }
 
   // Waits until its standard output holds `texto` `vezes` times; false when it does not within `prazo`.
   bool esperarTexto(std::string_view texto, std::chrono::milliseconds prazo = std::chrono::seconds(20),
