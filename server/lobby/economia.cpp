@@ -13,6 +13,7 @@
 #include "logic/protocolo/api_liga.h"
 #include "logic/protocolo/api_mercado.h"
 #include "logic/protocolo/api_missoes.h"
+#include "logic/protocolo/lobby.h"
 
 namespace skirmara::lobby {
 
@@ -412,8 +413,13 @@ RespostaHttp Economia::_comprar(std::int64_t jogador, const Json& corpo) {
     if (t.executar("UPDATE itens SET jogador = $1 WHERE id = $2 AND jogador = $3",
                    {jogador, item, vendedor}) != 1)
       throw Recusa{404, textos::anuncioDesconhecido};
+    _avisar(t, vendedor, protocolo::lobby::Vendido{recebe}.toJson());
   });
   return ok(api::Ok{}.toJson());
+}
+
+void Economia::_avisar(Transacao& t, std::int64_t jogador, const Json& frame) {
+  if (_eventos) _eventos->publicar(t, {jogador}, frame);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -498,6 +504,8 @@ bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
 ContagemPartida Economia::contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r) {
   ContagemPartida c;
   if (t.consultar("SELECT 1 FROM jogadores WHERE id = $1", {jogador}).empty()) return c;
+  // Stats, rating, XP or boxes change with every counted match: the player's screens reload.
+  _avisar(t, jogador, protocolo::lobby::Perfil{}.toJson());
   // Progress first: it takes the player's row, so what is read below is not changed under us.
   if (r.ateAoFim) c.progressoConta = _progresso.contarPartida(t, jogador, r);
   const Linhas l =

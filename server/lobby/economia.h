@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lobby/armazem.h"
+#include "lobby/eventos.h"
 #include "lobby/http.h"
 #include "lobby/progresso.h"
 #include "logic/aleatorio.h"
@@ -82,6 +83,9 @@ class Economia {
            RegrasProgresso progresso = {});
 
   const RegrasEconomia& regras() const { return _regras; }
+  // Where a seller hears of a sale ("vendido") and a player of a profile changed by a match ("perfil");
+  // none: nobody is told.
+  void setEventos(Eventos* eventos) { _eventos = eventos; }
 
   // The economy's routes: path → method.
   static const std::map<std::string, std::string>& rotas();
@@ -114,6 +118,7 @@ class Economia {
   RespostaHttp _liga(std::int64_t jogador);
 
   bool _podePedir(std::int64_t jogador);
+  void _avisar(Transacao& t, std::int64_t jogador, const nlohmann::json& frame);
   int _sortearModelo();
 
   Armazem& _armazem;
@@ -121,6 +126,7 @@ class Economia {
   Relogio _agoraMs;
   Aleatorio _aleatorio;
   Progresso _progresso;
+  Eventos* _eventos = nullptr;
   struct Balde {
     double fichas;
     std::int64_t vistoMs;

@@ -212,6 +212,16 @@ CREATE TABLE salas (
   resultado TEXT,
   acabada BIGINT))sql",
            "CREATE INDEX salas_servidor ON salas (servidor, entregue)",
+        }},
+      {5,
+       {
+           // The lobby processes serving this database, by the id their events carry, and when each last
+           // said it was alive (ms since the epoch).
+           "CREATE TABLE processos (id TEXT PRIMARY KEY, visto BIGINT NOT NULL)",
+           // Each player's open lobby channel: the process that holds it. A row of a process no longer seen
+           // counts for nothing and is cleared by the others.
+           "CREATE TABLE canais (jogador BIGINT PRIMARY KEY, processo TEXT NOT NULL)",
+           "CREATE INDEX canais_processo ON canais (processo)",
        }},
   };
   return lista;

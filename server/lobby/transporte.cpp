@@ -22,6 +22,7 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include "lobby/transporte_comum.h"
+#include "lobby/transporte_reator.h"
 #include "lobby/transporte_ws.h"
 #include "logic/protocolo/api.h"
 
@@ -303,6 +304,8 @@ int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* ca
 
   asio::co_spawn(io, aceitar(aceitador, srv), asio::detached);
   if (config.periodico) asio::co_spawn(io, periodicamente(srv), asio::detached);
+  ReatorAsio reator(io);
+  if (config.aoEscutar) config.aoEscutar(reator);
   io.run();
   return 0;
 }

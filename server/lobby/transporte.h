@@ -11,6 +11,8 @@
 
 namespace skirmara::lobby {
 
+class Reator;
+
 struct ConfigTransporte {
   std::string endereco;                    // an IP literal
   unsigned short porta = 0;                // 0: any free port
@@ -31,6 +33,8 @@ struct ConfigTransporte {
   // Called on the server's thread every intervaloPeriodico (the matchmaker's round); must not throw.
   std::function<void()> periodico;
   std::chrono::milliseconds intervaloPeriodico{250};
+  // Work beside the requests on the same loop (the database listeners), started once it listens.
+  std::function<void(Reator&)> aoEscutar;
 };
 
 // Serves until SIGINT or SIGTERM; prints "listening on ADDRESS:PORT" on stdout once it accepts. Returns the
