@@ -206,3 +206,104 @@ TEST(ProtocoloSala, ClientSamplesDecodeStrictlyAndAreBounded) {
 
 }  // namespace
 }  // namespace skirmara::protocolo::sala
+
+// ---- room server <-> lobby
+// ---------------------------------------------------------------------------------
+
+namespace skirmara::protocolo::sala {
+namespace {
+
+Json salaValida() {
+  Json js = Json::array();
+  for (int i = 0; i < 6; ++i) {
+    const bool humano = i == 0 || i == 4;
+    js.push_back({{"jid", humano ? Json(100 + i) : Json(nullptr)},
+                  {"nome", "N" + std::to_string(i)},
+                  {"equipa", i < 3 ? "laranja" : "azul"},
+                  {"eq", humano ? Json{{"arma", 104001}} : Json::object()},
+                  {"cos", humano ? Json(Cosmetico::padrao.toJson()) : Json(nullptr)},
+                  {"bilhete", humano ? Json(std::string(64, i == 0 ? 'a' : '0')) : Json(nullptr)}});
+  }
+  return {{"sala", "s1-0123456789abcdef"},
+          {"modo", "competitivo"},
+          {"semente", 42},
+          {"mapa", 3},
+          {"jogadores", js}};
+}
+
+TEST(ProtocoloSalaLobby, RoomsRegistrationsAndResultsSurviveEncodeThenDecode) {
+  const auto sala = SalaAtribuida::de(salaValida());
+  ASSERT_TRUE(sala);
+  EXPECT_EQ(sala->modo, Modo::competitivo);
+  EXPECT_EQ(sala->jogadores[4].jid, 104);
+  EXPECT_EQ(sala->jogadores[4].equipa, Equipa::azul);
+  EXPECT_EQ(sala->jogadores[0].eq.at("arma"), 104001);
+  EXPECT_EQ(SalaAtribuida::de(sala->toJson()), sala);
+  const Atribuicoes a{{*sala, *sala}};
+  EXPECT_EQ(Atribuicoes::de(a.toJson()), a);
+  EXPECT_EQ(Atribuicoes::de(Json{{"salas", Json::array()}}), Atribuicoes{});
+
+  const Registo r{"s1", "10.0.0.2:7000", 50, 3};
+  EXPECT_EQ(Registo::de(r.toJson()), r);
+  const Resultado res{
+      "s1-0123456789abcdef", Equipa::azul, {3, 20}, {{104, 5, 2, 312.5, true}, {100, 0, 9, 0, false}}};
+  EXPECT_EQ(Resultado::de(res.toJson()), res);
+  EXPECT_EQ(skirmara::json::escrever(Resultado{"s1-0123456789abcdef", std::nullopt, {1, 1}, {}}.toJson()),
+            R"({"jogadores":[],"pontos":[1,1],"sala":"s1-0123456789abcdef","vencedor":null})");
+  const RespostaResultado caixas{{{104, Json{{"ganhas", 1}}}, {7, Json::object()}}};
+  EXPECT_EQ(RespostaResultado::de(caixas.toJson()), caixas);
+}
+
+// Anything off in a room description refuses the whole room, and one bad room the whole answer.
+TEST(ProtocoloSalaLobby, MalformedRoomsAreRefused) {
+  using Mudar = void (*)(Json&);
+  const std::pair<const char*, Mudar> casos[] = {
+      {"id without the server prefix", [](Json& s) { s["sala"] = "0123456789abcdef"; }},
+      {"upper-case hex", [](Json& s) { s["sala"] = "s1-0123456789ABCDEF"; }},
+      {"short hex", [](Json& s) { s["sala"] = "s1-0123"; }},
+      {"server id too long", [](Json& s) { s["sala"] = "abcdefghijklmnopq-0123456789abcdef"; }},
+      {"unknown mode", [](Json& s) { s["modo"] = "ranked"; }},
+      {"negative seed", [](Json& s) { s["semente"] = -1; }},
+      {"fractional seed", [](Json& s) { s["semente"] = 1.5; }},
+      {"map out of range", [](Json& s) { s["mapa"] = 4; }},
+      {"five players", [](Json& s) { s["jogadores"].erase(5); }},
+      {"teams out of order", [](Json& s) { std::swap(s["jogadores"][2], s["jogadores"][3]); }},
+      {"human without a ticket", [](Json& s) { s["jogadores"][0]["bilhete"] = nullptr; }},
+      {"bot with a ticket", [](Json& s) { s["jogadores"][1]["bilhete"] = std::string(64, 'b'); }},
+      {"ticket not a hash", [](Json& s) { s["jogadores"][0]["bilhete"] = std::string(63, 'a'); }},
+      {"ticket in capitals", [](Json& s) { s["jogadores"][0]["bilhete"] = std::string(64, 'A'); }},
+      {"card number as text", [](Json& s) { s["jogadores"][0]["eq"]["arma"] = "104001"; }},
+      {"eq missing", [](Json& s) { s["jogadores"][0].erase("eq"); }},
+      {"cos malformed", [](Json& s) { s["jogadores"][0]["cos"] = 5; }},
+      {"empty name", [](Json& s) { s["jogadores"][0]["nome"] = ""; }},
+      {"huge name", [](Json& s) { s["jogadores"][0]["nome"] = std::string(65, 'x'); }},
+      {"jid as text", [](Json& s) { s["jogadores"][0]["jid"] = "100"; }},
+      {"player not an object", [](Json& s) { s["jogadores"][0] = 1; }},
+  };
+  for (const auto& [nome, mudar] : casos) {
+    Json s = salaValida();
+    mudar(s);
+    EXPECT_FALSE(SalaAtribuida::de(s)) << nome;
+    EXPECT_FALSE(Atribuicoes::de(Json{{"salas", {salaValida(), s}}})) << nome;
+  }
+  EXPECT_FALSE(Atribuicoes::de(Json{{"salas", Json::object()}}));
+  EXPECT_FALSE(Atribuicoes::de(Json::array()));
+
+  for (const char* mau : {R"({"caixas":[]})", R"({"caixas":{"x":{}}})", R"({"caixas":{"01":{}}})",
+                          R"({"caixas":{"1":5}})", R"({"caixas":{"99999999999999999999":{}}})", R"({})"})
+    EXPECT_FALSE(RespostaResultado::de(Json::parse(mau))) << mau;
+  for (const char* mau : {R"({"id":"S1","endereco":"a:1","capacidade":1,"salas":0})",
+                          R"({"id":"s1","endereco":"","capacidade":1,"salas":0})",
+                          R"({"id":"s1","endereco":"a:1","capacidade":-1,"salas":0})"})
+    EXPECT_FALSE(Registo::de(Json::parse(mau))) << mau;
+  for (
+      const char* mau :
+      {R"({"sala":"s1-0123456789abcdef","vencedor":"verde","pontos":[0,0],"jogadores":[]})",
+       R"({"sala":"s1-0123456789abcdef","vencedor":null,"pontos":[0],"jogadores":[]})",
+       R"({"sala":"s1-0123456789abcdef","vencedor":null,"pontos":[0,0],"jogadores":[{"jid":1,"abates":0,"mortes":0,"dano":-1,"ficou":true}]})",
+       R"({"sala":"s1-0123456789abcdef","vencedor":null,"pontos":[0,0],"jogadores":[{"jid":1,"abates":0,"mortes":0,"dano":1,"ficou":1}]})"})
+    EXPECT_FALSE(Resultado::de(Json::parse(mau))) << mau;
+}
+
+}  // namespace
+}  // namespace skirmara::protocolo::sala

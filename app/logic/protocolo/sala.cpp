@@ -387,3 +387,245 @@ Json toJson(const DoCliente& m) {
 }
 
 }  // namespace skirmara::protocolo::sala
+
+// ---- room server <-> lobby
+// ---------------------------------------------------------------------------------
+
+namespace skirmara::protocolo::sala {
+
+namespace {
+
+bool minusculoOuDigito(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool hexMinusculo(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// A JSON integer within lo..hi; none otherwise (3.0 is not an integer here).
+std::optional<std::int64_t> inteiroEntre(const Json& m, std::string_view chave, std::int64_t lo,
+                                         std::int64_t hi) {
+  const auto v = skirmara::json::inteiro(m, chave);
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<Equipa> equipaDe(const Json* v) {
+  if (!v || !v->is_string()) return std::nullopt;
+  const auto& t = v->get_ref<const std::string&>();
+  if (t == "laranja") return Equipa::laranja;
+  if (t == "azul") return Equipa::azul;
+  return std::nullopt;
+}
+
+std::optional<LugarSala> lugarDe(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  LugarSala l;
+  const Json* jid = campo(j, "jid");
+  if (!jid) return std::nullopt;
+  if (!jid->is_null()) {
+    l.jid = skirmara::json::inteiro(*jid);
+    if (!l.jid) return std::nullopt;
+  }
+  const auto nome = texto(j, "nome");
+  if (!nome || nome->empty() || nome->size() > maxNomeSala) return std::nullopt;
+  l.nome = *nome;
+  const auto equipa = equipaDe(campo(j, "equipa"));
+  if (!equipa) return std::nullopt;
+  l.equipa = *equipa;
+  const Json* eq = campo(j, "eq");
+  if (!eq || !eq->is_object() || eq->size() > 16) return std::nullopt;
+  for (const auto& [lugar, carta] : eq->items()) {
+    const auto n = skirmara::json::inteiro(carta);
+    if (!n || *n < 0 || *n > 999'999 || lugar.size() > 32) return std::nullopt;
+    l.eq[lugar] = static_cast<int>(*n);
+  }
+  const Json* cos = campo(j, "cos");
+  if (!cos) return std::nullopt;
+  if (!cos->is_null()) {
+    l.cos = Cosmetico::fromJson(*cos);
+    if (!l.cos) return std::nullopt;
+  }
+  const Json* bilhete = campo(j, "bilhete");
+  if (!bilhete) return std::nullopt;
+  if (!bilhete->is_null()) {
+    if (!bilhete->is_string() || !hashValido(bilhete->get_ref<const std::string&>())) return std::nullopt;
+    l.bilhete = bilhete->get<std::string>();
+  }
+  // A human comes with a ticket, a bot without one.
+  if (l.jid.has_value() != l.bilhete.has_value()) return std::nullopt;
+  return l;
+}
+
+}  // namespace
+
+bool idServidorValido(std::string_view id) {
+  return !id.empty() && id.size() <= maxIdServidor && std::all_of(id.begin(), id.end(), minusculoOuDigito);
+}
+
+bool idSalaValido(std::string_view sala) {
+  const auto traco = sala.rfind('-');
+  if (traco == std::string_view::npos) return false;
+  const std::string_view hex = sala.substr(traco + 1);
+  return idServidorValido(sala.substr(0, traco)) && hex.size() == 16 &&
+         std::all_of(hex.begin(), hex.end(), hexMinusculo);
+}
+
+bool hashValido(std::string_view h) {
+  return h.size() == 64 && std::all_of(h.begin(), h.end(), hexMinusculo);
+}
+
+std::optional<Registo> Registo::de(const Json& m) {
+  const auto id = texto(m, "id");
+  const auto endereco = texto(m, "endereco");
+  const auto capacidade = inteiroEntre(m, "capacidade", 0, 100'000);
+  const auto salas = inteiroEntre(m, "salas", 0, 100'000);
+  if (!id || !idServidorValido(*id) || !endereco || endereco->empty() || endereco->size() > 255 ||
+      !capacidade || !salas)
+    return std::nullopt;
+  return Registo{*id, *endereco, static_cast<int>(*capacidade), static_cast<int>(*salas)};
+}
+
+Json Registo::toJson() const {
+  return {{"id", id}, {"endereco", endereco}, {"capacidade", capacidade}, {"salas", salas}};
+}
+
+bool LugarSala::operator==(const LugarSala& o) const {
+  return jid == o.jid && nome == o.nome && equipa == o.equipa && eq == o.eq && mesmoCosmetico(cos, o.cos) &&
+         bilhete == o.bilhete;
+}
+
+std::optional<SalaAtribuida> SalaAtribuida::de(const Json& m) {
+  SalaAtribuida r;
+  const auto sala = texto(m, "sala");
+  if (!sala || !idSalaValido(*sala)) return std::nullopt;
+  r.sala = *sala;
+  const auto modo = texto(m, "modo");
+  if (modo == "casual")
+    r.modo = Modo::casual;
+  else if (modo == "competitivo")
+    r.modo = Modo::competitivo;
+  else
+    return std::nullopt;
+  const auto semente = skirmara::json::inteiro(m, "semente");
+  const auto mapa = inteiroEntre(m, "mapa", 0, 3);
+  if (!semente || *semente < 0 || !mapa) return std::nullopt;
+  r.semente = *semente;
+  r.mapa = static_cast<int>(*mapa);
+  const Json* js = campo(m, "jogadores");
+  if (!js || !js->is_array() || js->size() != lugaresSala) return std::nullopt;
+  for (std::size_t i = 0; i < js->size(); ++i) {
+    auto l = lugarDe((*js)[i]);
+    if (!l || l->equipa != (i < lugaresSala / 2 ? Equipa::laranja : Equipa::azul)) return std::nullopt;
+    r.jogadores.push_back(std::move(*l));
+  }
+  return r;
+}
+
+Json SalaAtribuida::toJson() const {
+  Json js = Json::array();
+  for (const LugarSala& l : jogadores) {
+    Json eqj = Json::object();
+    for (const auto& [lugar, carta] : l.eq) eqj[lugar] = carta;
+    js.push_back({{"jid", l.jid ? Json(*l.jid) : Json(nullptr)},
+                  {"nome", l.nome},
+                  {"equipa", nomeEquipa(l.equipa)},
+                  {"eq", std::move(eqj)},
+                  {"cos", l.cos ? Json(l.cos->toJson()) : Json(nullptr)},
+                  {"bilhete", l.bilhete ? Json(*l.bilhete) : Json(nullptr)}});
+  }
+  return {{"sala", sala},
+          {"modo", modo == Modo::competitivo ? "competitivo" : "casual"},
+          {"semente", semente},
+          {"mapa", mapa},
+          {"jogadores", std::move(js)}};
+}
+
+std::optional<Atribuicoes> Atribuicoes::de(const Json& m) {
+  const Json* salas = campo(m, "salas");
+  if (!salas || !salas->is_array() || salas->size() > maxSalasPorRegisto) return std::nullopt;
+  Atribuicoes r;
+  for (const Json& s : *salas) {
+    auto sala = SalaAtribuida::de(s);
+    if (!sala) return std::nullopt;
+    r.salas.push_back(std::move(*sala));
+  }
+  return r;
+}
+
+Json Atribuicoes::toJson() const {
+  Json lista = Json::array();
+  for (const SalaAtribuida& s : salas) lista.push_back(s.toJson());
+  return {{"salas", std::move(lista)}};
+}
+
+std::optional<Resultado> Resultado::de(const Json& m) {
+  Resultado r;
+  const auto sala = texto(m, "sala");
+  if (!sala || !idSalaValido(*sala)) return std::nullopt;
+  r.sala = *sala;
+  const Json* vencedor = campo(m, "vencedor");
+  if (!vencedor) return std::nullopt;
+  if (!vencedor->is_null()) {
+    r.vencedor = equipaDe(vencedor);
+    if (!r.vencedor) return std::nullopt;
+  }
+  const Json* pontos = campo(m, "pontos");
+  if (!pontos || !pontos->is_array() || pontos->size() != 2) return std::nullopt;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto p = skirmara::json::inteiro((*pontos)[i]);
+    if (!p || *p < 0 || *p > 1'000'000) return std::nullopt;
+    r.pontos[i] = static_cast<int>(*p);
+  }
+  const Json* js = campo(m, "jogadores");
+  if (!js || !js->is_array() || js->size() > lugaresSala) return std::nullopt;
+  for (const Json& j : *js) {
+    const auto jid = skirmara::json::inteiro(j, "jid");
+    const auto abates = inteiroEntre(j, "abates", 0, 1'000'000);
+    const auto mortes = inteiroEntre(j, "mortes", 0, 1'000'000);
+    const Json* dano = campo(j, "dano");
+    const Json* ficou = campo(j, "ficou");
+    if (!jid || !abates || !mortes || !dano || !dano->is_number() || dano->get<double>() < 0 ||
+        dano->get<double>() > 1e9 || !ficou || !ficou->is_boolean())
+      return std::nullopt;
+    r.jogadores.push_back({*jid, static_cast<int>(*abates), static_cast<int>(*mortes), dano->get<double>(),
+                           ficou->get<bool>()});
+  }
+  return r;
+}
+
+Json Resultado::toJson() const {
+  Json js = Json::array();
+  for (const LinhaResultado& l : jogadores)
+    js.push_back(
+        {{"jid", l.jid}, {"abates", l.abates}, {"mortes", l.mortes}, {"dano", l.dano}, {"ficou", l.ficou}});
+  return {{"sala", sala},
+          {"vencedor", vencedor ? Json(nomeEquipa(*vencedor)) : Json(nullptr)},
+          {"pontos", {pontos[0], pontos[1]}},
+          {"jogadores", std::move(js)}};
+}
+
+std::optional<RespostaResultado> RespostaResultado::de(const Json& m) {
+  const Json* caixas = campo(m, "caixas");
+  if (!caixas || !caixas->is_object() || caixas->size() > lugaresSala) return std::nullopt;
+  RespostaResultado r;
+  for (const auto& [chave, valor] : caixas->items()) {
+    // The key is a decimal account id, written as the lobby writes ids.
+    if (chave.empty() || chave.size() > 18 ||
+        !std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    if (chave.size() > 1 && chave[0] == '0') return std::nullopt;
+    if (!valor.is_object()) return std::nullopt;
+    r.caixas[std::stoll(chave)] = valor;
+  }
+  return r;
+}
+
+Json RespostaResultado::toJson() const {
+  Json c = Json::object();
+  for (const auto& [jid, caixa] : caixas) c[std::to_string(jid)] = caixa;
+  return {{"caixas", std::move(c)}};
+}
+
+}  // namespace skirmara::protocolo::sala

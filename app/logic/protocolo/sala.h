@@ -233,4 +233,98 @@ DoCliente lerTextoDoCliente(std::string_view texto);
 nlohmann::json toJson(const DoServidor& m);
 nlohmann::json toJson(const DoCliente& m);
 
+// ---- room server <-> lobby (internal HTTP, the room secret as bearer) ------------------------------------
+//
+// Read strictly: a value of the wrong shape makes the whole object none, so a room never starts from half a
+// description and the lobby never applies half a result.
+
+inline constexpr std::size_t lugaresSala = 6;           // 3 orange then 3 blue; the index is the soldier id
+inline constexpr std::size_t maxNomeSala = 64;          // bytes of a soldier's name
+inline constexpr std::size_t maxIdServidor = 16;        // [a-z0-9]{1,16}
+inline constexpr std::size_t maxSalasPorRegisto = 256;  // rooms one registration answer may hand over
+
+// A room server's id: [a-z0-9]{1,16}.
+bool idServidorValido(std::string_view id);
+// A room id: "<server id>-<16 lowercase hex>".
+bool idSalaValido(std::string_view sala);
+// 64 lowercase hex digits (a SHA-256).
+bool hashValido(std::string_view h);
+
+// POST /api/salas/registo: the heartbeat of a room server.
+struct Registo {
+  std::string id;
+  std::string endereco;  // HOST:PORT where its WebSocket is reached
+  int capacidade = 0;
+  int salas = 0;
+
+  static std::optional<Registo> de(const nlohmann::json& m);
+  nlohmann::json toJson() const;
+  bool operator==(const Registo&) const = default;
+};
+
+// One place of an allocated room.
+struct LugarSala {
+  std::optional<std::int64_t> jid;  // none for a bot
+  std::string nome;
+  Equipa equipa = Equipa::laranja;
+  std::map<std::string, int> eq;       // slot -> card number
+  std::optional<Cosmetico> cos;        // none when null
+  std::optional<std::string> bilhete;  // SHA-256 of the player's room ticket; none for a bot
+
+  bool operator==(const LugarSala& o) const;
+};
+
+// A room the lobby hands to a room server.
+struct SalaAtribuida {
+  std::string sala;
+  Modo modo = Modo::casual;
+  std::int64_t semente = 0;  // >= 0
+  int mapa = 0;              // 0 .. 3
+  std::vector<LugarSala> jogadores;
+
+  static std::optional<SalaAtribuida> de(const nlohmann::json& m);
+  nlohmann::json toJson() const;
+  bool operator==(const SalaAtribuida&) const = default;
+};
+
+// The answer to a registration: the rooms newly allocated to this server.
+struct Atribuicoes {
+  std::vector<SalaAtribuida> salas;
+
+  static std::optional<Atribuicoes> de(const nlohmann::json& m);
+  nlohmann::json toJson() const;
+  bool operator==(const Atribuicoes&) const = default;
+};
+
+// One human player's line of a result.
+struct LinhaResultado {
+  std::int64_t jid = 0;
+  int abates = 0;
+  int mortes = 0;
+  double dano = 0;
+  bool ficou = false;  // still connected when the match ended
+  bool operator==(const LinhaResultado&) const = default;
+};
+
+// POST /api/salas/resultado.
+struct Resultado {
+  std::string sala;
+  std::optional<Equipa> vencedor;  // none: a draw
+  std::array<int, 2> pontos{0, 0};
+  std::vector<LinhaResultado> jogadores;  // humans only
+
+  static std::optional<Resultado> de(const nlohmann::json& m);
+  nlohmann::json toJson() const;
+  bool operator==(const Resultado&) const = default;
+};
+
+// The lobby's answer to a result: each player's box progress for the end screen, by account id.
+struct RespostaResultado {
+  std::map<std::int64_t, nlohmann::json> caixas;  // objects
+
+  static std::optional<RespostaResultado> de(const nlohmann::json& m);
+  nlohmann::json toJson() const;
+  bool operator==(const RespostaResultado&) const = default;
+};
+
 }  // namespace skirmara::protocolo::sala

@@ -1,0 +1,80 @@
+#include "sala/salas.h"
+
+#include <iostream>
+
+namespace skirmara::sala {
+
+namespace ps = protocolo::sala;
+
+ps::Registo Salas::registo() const {
+  return {_config.id, _config.endereco, _config.capacidade, static_cast<int>(_salas.size())};
+}
+
+int Salas::receber(const ps::Atribuicoes& a, double agora) {
+  int tomadas = 0;
+  for (const ps::SalaAtribuida& s : a.salas) {
+    const auto traco = s.sala.rfind('-');
+    if (s.sala.substr(0, traco) != _config.id) {
+      std::cerr << "skirmara-sala: room " << s.sala << " is not of this server\n";
+      continue;
+    }
+    if (_salas.count(s.sala)) continue;  // handed over again: the one here goes on
+    if (static_cast<int>(_salas.size()) >= _config.capacidade) {
+      std::cerr << "skirmara-sala: room " << s.sala << " refused, this server is full\n";
+      continue;
+    }
+    _salas.emplace(s.sala, std::make_unique<Sala>(s, _config.regras, agora));
+    ++tomadas;
+    ++_comecadas;
+  }
+  return tomadas;
+}
+
+Sala* Salas::sala(std::string_view id) {
+  const auto it = _salas.find(id);
+  return it == _salas.end() ? nullptr : it->second.get();
+}
+
+bool Salas::ligar(std::string_view id, std::string_view bilhete, Saida& saida, double agora) {
+  Sala* s = sala(id);
+  const std::optional<int> soldado = s ? s->soldadoDoBilhete(bilhete) : std::nullopt;
+  if (!soldado) {
+    saida.fechar(fechoDefinitivo);
+    return false;
+  }
+  s->ligar(*soldado, saida, agora);
+  return true;
+}
+
+void Salas::receber(std::string_view id, Saida& saida, std::string_view texto, double agora) {
+  if (Sala* s = sala(id)) s->receber(saida, texto, agora);
+}
+
+void Salas::desligar(std::string_view id, Saida& saida) {
+  if (Sala* s = sala(id)) s->desligar(saida);
+}
+
+void Salas::avancar(double agora) {
+  for (auto it = _salas.begin(); it != _salas.end();) {
+    it->second->avancar(agora);
+    if (it->second->fase() == Fase::fim) {
+      it = _salas.erase(it);
+      ++_terminadas;
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<ps::Resultado> Salas::resultados() {
+  std::vector<ps::Resultado> r;
+  for (auto& [id, s] : _salas)
+    if (auto res = s->resultadoPorPublicar()) r.push_back(std::move(*res));
+  return r;
+}
+
+void Salas::publicado(const std::string& id, const std::optional<ps::RespostaResultado>& resposta) {
+  if (Sala* s = sala(id)) s->resultadoPublicado(resposta);
+}
+
+}  // namespace skirmara::sala
