@@ -87,10 +87,13 @@ std::string textoAjuda() {
          "                                 \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
          "  --lobby URL                    the lobby, http://HOST:PORT; registered with every 500 ms\n"
          "  --secret S                     the lobby's room secret\n"
-         "  --id ID                        this server's id, [a-z0-9]{1,16}, prefix of its rooms (default s1)\n"
-         "  --public-address HOST:PORT     where the lobby reaches this server (default: the listen address)\n"
+         "  --id ID                        this server's id, [a-z0-9]{1,16}, prefix of its rooms (default "
+         "s1)\n"
+         "  --public-address HOST:PORT     where the lobby reaches this server (default: the listen "
+         "address)\n"
          "  --capacity N                   rooms run at once (default 50; 1 under Agones)\n"
-         "  --agones                       tell the local Agones SDK sidecar Ready, Allocated, health, Shutdown\n"
+         "  --agones                       tell the local Agones SDK sidecar Ready, Allocated, health, "
+         "Shutdown\n"
          "  --wait-seconds S               how long a room waits for its players (default 15)\n"
          "  --countdown-seconds S          the countdown before a match (default 5)\n"
          "  --match-seconds S              match length (default 180)\n"
@@ -102,10 +105,10 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   LeituraOpcoes r;
   std::map<std::string, std::string> valores;
   bool agones = false;
-  static const std::string comValor[] = {"--listen",          "--lobby",         "--secret",
-                                         "--id",              "--public-address", "--capacity",
-                                         "--wait-seconds",    "--countdown-seconds", "--match-seconds",
-                                         "--idle-seconds"};
+  static const std::string comValor[] = {
+      "--listen",         "--lobby",       "--secret",       "--id",
+      "--public-address", "--capacity",    "--wait-seconds", "--countdown-seconds",
+      "--match-seconds",  "--idle-seconds"};
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& a = argumentos[i];
     if (a == "--help" || a == "-h") {
@@ -150,8 +153,7 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   }
   o.lobby = *lobby;
   o.segredo = valores["--secret"];
-  if (o.segredo.empty() || o.segredo.size() > 1024 ||
-      o.segredo.find_first_of("\r\n") != std::string::npos) {
+  if (o.segredo.empty() || o.segredo.size() > 1024 || o.segredo.find_first_of("\r\n") != std::string::npos) {
     r.erro = "--secret must be one line of 1 to 1024 characters";
     return r;
   }
@@ -163,7 +165,8 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   if (valores.count("--public-address")) {
     std::string h;
     unsigned long p = 0;
-    if (!lerEndereco(valores["--public-address"], h, p) || p == 0 || valores["--public-address"].size() > 255) {
+    if (!lerEndereco(valores["--public-address"], h, p) || p == 0 ||
+        valores["--public-address"].size() > 255) {
       r.erro = "--public-address wants HOST:PORT: " + valores["--public-address"];
       return r;
     }
@@ -178,11 +181,10 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
     }
     o.salas.capacidade = static_cast<int>(*n);
   }
-  const std::pair<const char*, double*> tempos[] = {
-      {"--wait-seconds", &o.salas.regras.espera},
-      {"--countdown-seconds", &o.salas.regras.contagem},
-      {"--match-seconds", &o.salas.regras.duracao},
-      {"--idle-seconds", &o.salas.regras.inativo}};
+  const std::pair<const char*, double*> tempos[] = {{"--wait-seconds", &o.salas.regras.espera},
+                                                    {"--countdown-seconds", &o.salas.regras.contagem},
+                                                    {"--match-seconds", &o.salas.regras.duracao},
+                                                    {"--idle-seconds", &o.salas.regras.inativo}};
   for (const auto& [nome, destino] : tempos) {
     if (!valores.count(nome)) continue;
     const auto s = segundos(valores[nome]);

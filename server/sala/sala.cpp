@@ -65,6 +65,28 @@ std::optional<int> jidCurto(const std::optional<std::int64_t>& jid) {
 
 }  // namespace
 
+Partida partidaDe(const ps::SalaAtribuida& def, double duracao) {
+  if (def.jogadores.size() != ps::lugaresSala) throw std::invalid_argument("a room has six places");
+  // Competitive matches are played without card bonuses: "everyone equal".
+  const double fator = def.modo == Modo::competitivo ? 0 : 1;
+  std::vector<Entrada> laranja, azul;
+  for (const ps::LugarSala& l : def.jogadores)
+    (l.equipa == Equipa::laranja ? laranja : azul).push_back({equipamentoDe(l.eq).loadout(fator), l.nome});
+  Partida p(std::move(laranja), std::move(azul), static_cast<std::uint64_t>(def.semente));
+  p.setMapa(def.mapa);
+  p.tempoRestante = duracao;
+  for (std::size_t i = 0; i < ps::lugaresSala; ++i) {
+    const ps::LugarSala& l = def.jogadores[i];
+    Soldado& s = p.soldados[i];
+    s.humano = false;  // nobody reads the match's own input fields here
+    s.nome = l.nome;
+    s.cos = l.cos;
+    s.jid = jidCurto(l.jid);
+    s.aparencia = Aparencia::deIds(l.eq);
+  }
+  return p;
+}
+
 std::string sha256Hex(std::string_view t) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
@@ -82,30 +104,14 @@ std::string sha256Hex(std::string_view t) {
 Sala::Sala(ps::SalaAtribuida definicao, RegrasSala regras, double agora)
     : _def(std::move(definicao)),
       _regras(regras),
-      _partida([this] {
-        // Competitive matches are played without card bonuses: "everyone equal".
-        if (_def.jogadores.size() != ps::lugaresSala) throw std::invalid_argument("a room has six places");
-        const double fator = _def.modo == Modo::competitivo ? 0 : 1;
-        std::vector<Entrada> laranja, azul;
-        for (const ps::LugarSala& l : _def.jogadores)
-          (l.equipa == Equipa::laranja ? laranja : azul).push_back({equipamentoDe(l.eq).loadout(fator), l.nome});
-        return Partida(std::move(laranja), std::move(azul), static_cast<std::uint64_t>(_def.semente));
-      }()),
+      _partida(partidaDe(_def, _regras.duracao)),
       _criada(agora),
       _agora(agora) {
-  _partida.setMapa(_def.mapa);
-  _partida.tempoRestante = _regras.duracao;
   _gravacao.semente = _def.semente;
   _gravacao.mapa = _partida.mapa();
   for (std::size_t i = 0; i < ps::lugaresSala; ++i) {
     const ps::LugarSala& l = _def.jogadores[i];
-    Soldado& s = _partida.soldados[i];
-    s.humano = false;  // nobody reads the match's own input fields here
-    s.nome = l.nome;
-    s.cos = l.cos;
-    s.jid = jidCurto(l.jid);
-    s.aparencia = Aparencia::deIds(l.eq);
-
+    const Soldado& s = _partida.soldados[i];
     ps::Jogador j;
     j.id = static_cast<int>(i);
     j.equipa = l.equipa;
@@ -124,6 +130,10 @@ std::int64_t Sala::ack(int soldado) const {
   return soldado >= 0 && soldado < static_cast<int>(_lugares.size()) ? _lugares[soldado].ack : 0;
 }
 
+std::int64_t Sala::aplicadas(int soldado) const {
+  return soldado >= 0 && soldado < static_cast<int>(_lugares.size()) ? _lugares[soldado].aplicadas : 0;
+}
+
 std::optional<int> Sala::soldadoDoBilhete(std::string_view bilhete) const {
   if (bilhete.empty() || bilhete.size() > 512) return std::nullopt;
   const std::string h = sha256Hex(bilhete);
@@ -133,8 +143,7 @@ std::optional<int> Sala::soldadoDoBilhete(std::string_view bilhete) const {
     if (!b || b->size() != h.size()) continue;
     // Compared in full every time: how long this takes says nothing about the hash.
     unsigned char diferenca = 0;
-    for (std::size_t k = 0; k < h.size(); ++k)
-      diferenca |= static_cast<unsigned char>((*b)[k] ^ h[k]);
+    for (std::size_t k = 0; k < h.size(); ++k) diferenca |= static_cast<unsigned char>((*b)[k] ^ h[k]);
     if (diferenca == 0) achado = static_cast<int>(i);
   }
   return achado;
@@ -298,6 +307,7 @@ void Sala::_passo() {
         l.atual = l.fila.front().second;
         l.fila.pop_front();
         l.semAmostra = 0;
+        ++l.aplicadas;
       } else if (l.atual && ++l.semAmostra > maxSemAmostra) {
         // The samples stopped coming: the soldier stands, keeping its aim, until they come again.
         l.atual->movimento = {};
@@ -326,7 +336,8 @@ void Sala::_passo() {
           } else if constexpr (std::is_same_v<T, EvRenascer>) {
             _eventos.push_back(ps::EventoRenascer{ev.id});
           } else if constexpr (std::is_same_v<T, EvAcerto>) {
-            if (ev.autor >= 0 && ev.autor < static_cast<int>(_lugares.size())) _lugares[ev.autor].dano += ev.dano;
+            if (ev.autor >= 0 && ev.autor < static_cast<int>(_lugares.size()))
+              _lugares[ev.autor].dano += ev.dano;
           }
         },
         e);
@@ -371,7 +382,8 @@ std::optional<ps::Resultado> Sala::resultadoPorPublicar() {
     const auto& jid = _def.jogadores[i].jid;
     if (!jid) continue;
     const Soldado& s = _partida.soldados[i];
-    r.jogadores.push_back({*jid, s.abates, s.mortes, arredondar(_lugares[i].dano, 100), _lugares[i].ligacao.has_value()});
+    r.jogadores.push_back(
+        {*jid, s.abates, s.mortes, arredondar(_lugares[i].dano, 100), _lugares[i].ligacao.has_value()});
   }
   return r;
 }

@@ -20,25 +20,25 @@
 namespace skirmara::sala {
 
 // Close codes a room sends. The client does not retry after fechoDefinitivo.
-inline constexpr int fechoNormal = 1000;       // the match is over
-inline constexpr int fechoDefinitivo = 4000;   // wrong ticket, unknown room, replaced by a newer connection
-inline constexpr int fechoInativo = 4001;      // silent too long (the client may come back)
-inline constexpr int fechoAbuso = 1008;        // frames far faster than the game sends them
-inline constexpr int fechoMalformado = 1007;   // binary frames
+inline constexpr int fechoNormal = 1000;      // the match is over
+inline constexpr int fechoDefinitivo = 4000;  // wrong ticket, unknown room, replaced by a newer connection
+inline constexpr int fechoInativo = 4001;     // silent too long (the client may come back)
+inline constexpr int fechoAbuso = 1008;       // frames far faster than the game sends them
+inline constexpr int fechoMalformado = 1007;  // binary frames
 
 inline constexpr int passosPorSegundo = 60;
-inline constexpr int passosPorAmostra = 2;     // a client's input sample covers 1/30 s
+inline constexpr int passosPorAmostra = 2;      // a client's input sample covers 1/30 s
 inline constexpr int passosPorInstantaneo = 2;  // snapshots at 30 Hz
 
 struct RegrasSala {
-  double espera = 15;           // seconds the room waits for every player before starting anyway
-  double contagem = 5;          // countdown before the start
+  double espera = 15;                       // seconds the room waits for every player before starting anyway
+  double contagem = 5;                      // countdown before the start
   double duracao = regras::duracaoPartida;  // match length (shorter only in tests)
-  double inativo = 10;          // a connection that sends nothing this long is cut
-  double amostrasPorSegundo = 30;  // what real time allows a player; more is dropped
-  double folgaAmostras = 10;    // burst of samples a late network may deliver at once
+  double inativo = 10;                      // a connection that sends nothing this long is cut
+  double amostrasPorSegundo = 30;           // what real time allows a player; more is dropped
+  double folgaAmostras = 10;                // burst of samples a late network may deliver at once
   double framesPorSegundo = 60;  // received frames beyond this rate (with a burst of as many) cut the peer
-  std::size_t maxFila = 8;      // samples waiting to be applied; older ones go first
+  std::size_t maxFila = 8;       // samples waiting to be applied; older ones go first
 };
 
 // One connection's way out, implemented by the transport.
@@ -67,8 +67,9 @@ class Sala {
   Fase fase() const { return _fase; }
   const Partida& partida() const { return _partida; }
   const Gravacao& gravacao() const { return _gravacao; }
-  // Applied samples so far and the last one's number, per soldier (for tests and the replay).
+  // The number of the last sample applied to a soldier, and how many were applied in all.
   std::int64_t ack(int soldado) const;
+  std::int64_t aplicadas(int soldado) const;
 
   // The soldier whose ticket hashes to this, or none.
   std::optional<int> soldadoDoBilhete(std::string_view bilhete) const;
@@ -93,10 +94,10 @@ class Sala {
   struct Ligacao {
     Saida* saida = nullptr;
     int soldado = 0;
-    double ultima = 0;          // last frame received
-    double credito = 0;         // samples allowed now
-    double creditoFrames = 0;   // frames allowed now
-    double atualizado = 0;      // when the credits were last topped up
+    double ultima = 0;               // last frame received
+    double credito = 0;              // samples allowed now
+    double creditoFrames = 0;        // frames allowed now
+    double atualizado = 0;           // when the credits were last topped up
     std::int64_t ultimaAmostra = 0;  // newest sample number accepted
   };
   struct Lugar {
@@ -105,6 +106,7 @@ class Sala {
     std::optional<Comando> atual;
     int semAmostra = 0;  // sample slots in a row with none to apply
     std::int64_t ack = 0;
+    std::int64_t aplicadas = 0;
     double dano = 0;
   };
 
@@ -134,6 +136,9 @@ class Sala {
   std::vector<protocolo::sala::Evento> _eventos;  // since the last snapshot
   bool _resultadoDado = false;
 };
+
+// The match of a room as it stands before its first step; with the recorded commands it replays the match.
+Partida partidaDe(const protocolo::sala::SalaAtribuida& definicao, double duracao);
 
 // The lowercase hex SHA-256 of a text.
 std::string sha256Hex(std::string_view texto);

@@ -268,7 +268,8 @@ asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
     const std::string_view alvo = req.target();
     const auto q = alvo.find('?');
     const std::string_view caminho = alvo.substr(0, q);
-    const std::string consulta = q == std::string_view::npos ? std::string() : std::string(alvo.substr(q + 1));
+    const std::string consulta =
+        q == std::string_view::npos ? std::string() : std::string(alvo.substr(q + 1));
     const std::string_view prefixo = "/sala/";
     if (caminho.substr(0, prefixo.size()) != prefixo || !websocket::is_upgrade(req)) {
       auto t = responder(fluxo, http::status::not_found, "Only rooms are served here.");
@@ -341,10 +342,12 @@ asio::awaitable<void> publicar(Servidor& srv, ps::Resultado resultado) {
     if (r->estado == 200) {
       const auto j = json::analisar(r->corpo, maxRespostaLobby);
       if (j) resposta = ps::RespostaResultado::de(*j);
-      if (!resposta) std::cerr << "skirmara-sala: the lobby's answer to result " << resultado.sala << " is malformed\n";
+      if (!resposta)
+        std::cerr << "skirmara-sala: the lobby's answer to result " << resultado.sala << " is malformed\n";
       break;
     }
-    std::cerr << "skirmara-sala: the lobby refused result " << resultado.sala << " with " << r->estado << '\n';
+    std::cerr << "skirmara-sala: the lobby refused result " << resultado.sala << " with " << r->estado
+              << '\n';
     if (r->estado >= 400 && r->estado < 500) break;  // asking again would not change the answer
   }
   srv.salas.publicado(resultado.sala, resposta);
