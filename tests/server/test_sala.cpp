@@ -220,8 +220,8 @@ TEST(Sala, SamplesAreCheckedBeforeTheyDriveASoldier) {
   };
   const Caso casos[] = {
       {"long move", uma(R"("mx":30,"my":40,"ax":0,"ay":2)"), s, V2{0.6, 0.8}, V2{0, 1}},
-      {"huge numbers", uma(R"("mx":1e308,"my":1e308,"ax":-1e308,"ay":0)"), s, V2{std::sqrt(0.5), std::sqrt(0.5)},
-       V2{-1, 0}},
+      {"huge numbers", uma(R"("mx":1e308,"my":1e308,"ax":-1e308,"ay":0)"), s,
+       V2{std::sqrt(0.5), std::sqrt(0.5)}, V2{-1, 0}},
       {"zero aim", uma(R"("mx":0.5,"my":0,"ax":0,"ay":0)"), s, V2{0.5, 0}, std::nullopt},
       {"tiny aim", uma(R"("mx":0,"my":0,"ax":0.0005,"ay":0.0005)"), s, V2{0, 0}, std::nullopt},
       {"aim made unit", uma(R"("mx":0,"my":-0.25,"ax":3,"ay":4)"), s, V2{0, -0.25}, V2{0.6, 0.8}},

@@ -15,6 +15,7 @@
 
 #include "cliente_http.h"
 #include "logic/protocolo/sala.h"
+#include "rede/cliente_sala.h"
 #include "sala/sala.h"
 #include "support/lobby_teste.h"
 #include "support/processo_lobby.h"
@@ -122,8 +123,8 @@ std::vector<std::string> linha(const LobbyFalso& l, std::vector<std::string> mai
 
 TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   LobbyFalso lobby;
-  ProcessoLobby proc(programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5",
-                                             "--wait-seconds", "20"}));
+  ProcessoLobby proc(
+      programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "20"}));
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   const auto registo = lobby.lobby.esperarPedido("/api/salas/registo");
@@ -147,9 +148,11 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   ASSERT_TRUE(a.esperar("e"));
 
   a.enviar(Json{{"t", "in"},
-                {"e", {{{"s", 1}, {"mx", 1}, {"my", 0}, {"ax", 1}, {"ay", 0}, {"f", true}},
-                       {{"s", 2}, {"mx", 1}, {"my", 0}, {"ax", 1}, {"ay", 0}, {"f", true}}}}});
-  const bool ack = esperarAte([&] { return !a.frames.empty() && a.frames.back().value("ack", 0) == 2; }, 5000);
+                {"e",
+                 {{{"s", 1}, {"mx", 1}, {"my", 0}, {"ax", 1}, {"ay", 0}, {"f", true}},
+                  {{"s", 2}, {"mx", 1}, {"my", 0}, {"ax", 1}, {"ay", 0}, {"f", true}}}}});
+  const bool ack =
+      esperarAte([&] { return !a.frames.empty() && a.frames.back().value("ack", 0) == 2; }, 5000);
   EXPECT_TRUE(ack);
 
   // B drops and comes back with its ticket: "ini" in the running phase.
@@ -192,10 +195,51 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   EXPECT_EQ(proc.parar(), 0);
 }
 
+// The game's own match source plays the room: phases in order, its soldier moved by its input, the end
+// screen's boxes.
+TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
+  LobbyFalso lobby;
+  ProcessoLobby proc(
+      programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "0"}));
+  const auto porta = proc.porta();
+  ASSERT_TRUE(porta) << proc.saida();
+  ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
+
+  FonteOnline fonte(
+      QUrl(QString::fromStdString("ws://127.0.0.1:" + std::to_string(*porta) + Jogador::caminho("t0"))),
+      QStringLiteral("casual"));
+  std::vector<skirmara::Fase> fases;
+  double xInicio = -1;
+  double xJogo = -1;
+  QTimer quadro;
+  QObject::connect(&quadro, &QTimer::timeout, [&] {
+    fonte.partida().movimento = {1, 0};
+    fonte.update(1.0 / 60);
+    if (fases.empty() || fases.back() != fonte.fase()) fases.push_back(fonte.fase());
+    if (fonte.fase() == skirmara::Fase::jogo && fonte.eu()) {
+      if (xInicio < 0 && fonte.eu()->pos.x > 0) xInicio = fonte.eu()->pos.x;
+      xJogo = fonte.eu()->pos.x;
+    }
+  });
+  quadro.start(16);
+  ASSERT_TRUE(esperarAte([&] { return fonte.fase() == skirmara::Fase::fim; }, 30'000))
+      << std::string(nomeFase(fonte.fase()));
+  quadro.stop();
+  EXPECT_EQ(fonte.euId(), 0);
+  EXPECT_EQ(fonte.partida().soldados.size(), 6u);
+  EXPECT_EQ(fonte.partida().estado, EstadoPartida::terminada);
+  EXPECT_EQ(fonte.caixas(), (Json{{"ganhas", 1}, {"progresso", 3}}));
+  EXPECT_NE(std::find(fases.begin(), fases.end(), skirmara::Fase::jogo), fases.end());
+  EXPECT_EQ(fases.back(), skirmara::Fase::fim);
+  // Orange starts on the left and walked right for most of the match (walls may stop it short).
+  EXPECT_GT(xJogo - xInicio, 100);
+  fonte.fechar();
+}
+
 TEST(SalaPrograma, BadTicketsBigFramesAndSilentPlayersAreCut) {
   LobbyFalso lobby;
-  ProcessoLobby proc(programa, linha(lobby, {"--countdown-seconds", "0", "--wait-seconds", "0",
-                                             "--idle-seconds", "1.5"}));
+  ProcessoLobby proc(
+      programa, linha(lobby, {"--countdown-seconds", "0", "--wait-seconds", "0", "--idle-seconds", "1.5"}));
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
@@ -242,7 +286,8 @@ TEST(SalaPrograma, BadTicketsBigFramesAndSilentPlayersAreCut) {
 TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   LobbyFalso lobby;
   LobbyTeste sdk;
-  sdk.setManipulador([](const PedidoGravado&) { return std::optional<Resposta>(Resposta::de(Json::object())); });
+  sdk.setManipulador(
+      [](const PedidoGravado&) { return std::optional<Resposta>(Resposta::de(Json::object())); });
   ::setenv("AGONES_SDK_HTTP_PORT", std::to_string(sdk.porta()).c_str(), 1);
   ProcessoLobby proc(programa, linha(lobby, {"--agones", "--match-seconds", "1", "--countdown-seconds", "0",
                                              "--wait-seconds", "0.2"}));
@@ -250,8 +295,8 @@ TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   ASSERT_TRUE(proc.porta()) << proc.saida();
   ASSERT_TRUE(sdk.esperarPedido("/shutdown", 1, 20'000));
   std::optional<int> codigo;
-  ASSERT_TRUE(esperarAte([&] { return (codigo = proc.esperarFim(std::chrono::milliseconds(10))).has_value(); },
-                         10'000));
+  ASSERT_TRUE(esperarAte(
+      [&] { return (codigo = proc.esperarFim(std::chrono::milliseconds(10))).has_value(); }, 10'000));
   EXPECT_EQ(*codigo, 0);
   std::vector<QString> caminhos;
   for (const auto& p : sdk.pedidos()) {
