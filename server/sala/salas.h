@@ -26,6 +26,9 @@ class Salas {
  public:
   explicit Salas(ConfigSalas config) : _config(std::move(config)) {}
 
+  // Where the lobby reaches this server; no heartbeat goes out while it is unknown.
+  const std::string& endereco() const { return _config.endereco; }
+  void setEndereco(std::string e) { _config.endereco = std::move(e); }
   // The heartbeat body.
   protocolo::sala::Registo registo() const;
   // Rooms handed over by the lobby; returns how many were taken (a room already here, of another server,

@@ -32,6 +32,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "logic/json/analisar.h"
+#include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
 #include "logic/protocolo/sala.h"
 
@@ -361,6 +362,12 @@ asio::awaitable<void> registar(Servidor& srv) {
   const std::string alvo = srv.opcoes.lobby.base + "/api/salas/registo";
   while (!srv.aParar) {
     const auto proximo = std::chrono::steady_clock::now() + 500ms;
+    if (srv.salas.endereco().empty()) {  // under Agones, until the sidecar has said where we are
+      pausa.expires_at(proximo);
+      auto e = co_await pausa.async_wait(semExcecao);
+      (void)e;
+      continue;
+    }
     const std::string corpo = json::escrever(srv.salas.registo().toJson());
     auto t = pedir(srv.lobby, http::verb::post, alvo, corpo, srv.opcoes.segredo, 2s);
     const std::optional<RespostaHttp> r = co_await std::move(t);
@@ -384,6 +391,24 @@ asio::awaitable<void> registar(Servidor& srv) {
   }
 }
 
+// "HOST:PORT" from the GameServer the sidecar describes; none until it has an address and a port.
+std::optional<std::string> enderecoAgones(const std::string& corpo) {
+  const auto j = json::analisar(corpo, maxRespostaLobby);
+  if (!j) return std::nullopt;
+  const nlohmann::json* estado = skirmara::json::campo(*j, "status");
+  const nlohmann::json* portas = estado ? skirmara::json::campo(*estado, "ports") : nullptr;
+  const auto host = estado ? skirmara::json::texto(*estado, "address") : std::nullopt;
+  if (!host || host->empty() || host->size() > 200 || !portas || !portas->is_array() || portas->empty())
+    return std::nullopt;
+  const nlohmann::json* porta = skirmara::json::campo((*portas)[0], "port");
+  std::string p;
+  if (porta && porta->is_number_integer()) p = std::to_string(porta->get<std::int64_t>());
+  if (porta && porta->is_string()) p = porta->get<std::string>();
+  if (p.empty() || p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return host->find(':') != std::string::npos ? "[" + *host + "]:" + p : *host + ":" + p;
+}
+
 // The Agones sidecar: Ready once, a health ping every 2 s, Allocated when a room starts, Shutdown when the
 // server's room is over (one room per game server).
 asio::awaitable<void> agones(Servidor& srv) {
@@ -399,6 +424,17 @@ asio::awaitable<void> agones(Servidor& srv) {
     std::string caminho;
     if (!pronto) {
       caminho = "/ready";
+    } else if (srv.salas.endereco().empty()) {
+      auto t = pedir(sdk, http::verb::get, "/gameserver", std::string(), std::string(), 2s);
+      const std::optional<RespostaHttp> r = co_await std::move(t);
+      std::optional<std::string> e;
+      if (r && r->estado == 200) e = enderecoAgones(r->corpo);
+      if (e) {
+        std::cerr << "skirmara-sala: reached at " << *e << '\n';
+        srv.salas.setEndereco(*e);
+      } else {
+        aviso.falhou("no address in GET /gameserver yet");
+      }
     } else if (!alocado && srv.salas.comecadas() > 0) {
       caminho = "/allocate";
     } else if (srv.salas.terminadas() > 0 && srv.salas.numero() == 0) {
@@ -478,9 +514,12 @@ int servir(Opcoes opcoes) {
   const std::string texto =
       local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
   const std::string escuta = texto + ':' + std::to_string(local.port());
+  const std::string opcoesEndereco = opcoes.salas.endereco;
   if (opcoes.salas.endereco.empty()) opcoes.salas.endereco = escuta;
 
   Servidor& srv = srvOpcional.emplace(std::move(opcoes));
+  // Under Agones without a given address, the sidecar tells it (see agones()).
+  if (srv.opcoes.agones && opcoesEndereco.empty()) srv.salas.setEndereco(std::string());
   if (srv.opcoes.agones) {
     const char* porta = std::getenv("AGONES_SDK_HTTP_PORT");
     srv.agones = Destino{"127.0.0.1", porta && *porta ? porta : "9358"};

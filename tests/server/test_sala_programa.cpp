@@ -225,12 +225,14 @@ TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
   ASSERT_TRUE(esperarAte([&] { return fonte.fase() == skirmara::Fase::fim; }, 30'000))
       << std::string(nomeFase(fonte.fase()));
   quadro.stop();
+  if (fases.back() != fonte.fase()) fases.push_back(fonte.fase());  // "fim" came between two frames
   EXPECT_EQ(fonte.euId(), 0);
   EXPECT_EQ(fonte.partida().soldados.size(), 6u);
   EXPECT_EQ(fonte.partida().estado, EstadoPartida::terminada);
   EXPECT_EQ(fonte.caixas(), (Json{{"ganhas", 1}, {"progresso", 3}}));
   EXPECT_NE(std::find(fases.begin(), fases.end(), skirmara::Fase::jogo), fases.end());
-  EXPECT_EQ(fases.back(), skirmara::Fase::fim);
+  EXPECT_EQ(std::count(fases.begin(), fases.end(), skirmara::Fase::fim), 1);
+  EXPECT_EQ(std::count(fases.begin(), fases.end(), skirmara::Fase::religa), 0);
   // Orange starts on the left and walked right for most of the match (walls may stop it short).
   EXPECT_GT(xJogo - xInicio, 100);
   fonte.fechar();
@@ -286,8 +288,12 @@ TEST(SalaPrograma, BadTicketsBigFramesAndSilentPlayersAreCut) {
 TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   LobbyFalso lobby;
   LobbyTeste sdk;
-  sdk.setManipulador(
-      [](const PedidoGravado&) { return std::optional<Resposta>(Resposta::de(Json::object())); });
+  sdk.setManipulador([](const PedidoGravado& p) {
+    if (p.caminho == "/gameserver")
+      return std::optional<Resposta>(Resposta::de(
+          Json::parse(R"({"status":{"address":"10.1.2.3","ports":[{"name":"sala","port":7123}]}})")));
+    return std::optional<Resposta>(Resposta::de(Json::object()));
+  });
   ::setenv("AGONES_SDK_HTTP_PORT", std::to_string(sdk.porta()).c_str(), 1);
   ProcessoLobby proc(programa, linha(lobby, {"--agones", "--match-seconds", "1", "--countdown-seconds", "0",
                                              "--wait-seconds", "0.2"}));
@@ -300,6 +306,7 @@ TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   EXPECT_EQ(*codigo, 0);
   std::vector<QString> caminhos;
   for (const auto& p : sdk.pedidos()) {
+    if (p.caminho == "/gameserver") continue;
     EXPECT_EQ(p.metodo, "POST");
     if (caminhos.empty() || caminhos.back() != p.caminho) caminhos.push_back(p.caminho);
   }
@@ -312,6 +319,7 @@ TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   const auto registo = lobby.lobby.esperarPedido("/api/salas/registo");
   ASSERT_TRUE(registo);
   EXPECT_EQ(registo->json()["capacidade"], 1);
+  EXPECT_EQ(registo->json()["endereco"], "10.1.2.3:7123");  // where Agones says the server is reached
 }
 
 }  // namespace
