@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/json/analisar.h"
+#include "sala/opcoes.h"
 #include "sala/sala.h"
 #include "sala/salas.h"
 
@@ -419,6 +420,55 @@ TEST(Sala, CompetitiveMatchesIgnoreCardBonuses) {
   EXPECT_EQ(competitiva.soldados[1].loadout.dano, loadoutBase.dano);
   EXPECT_EQ(competitiva.soldados[0].nome, "P0");
   EXPECT_FALSE(competitiva.soldados[0].humano);
+}
+
+}  // namespace
+}  // namespace skirmara::sala
+
+namespace skirmara::sala {
+namespace {
+
+TEST(OpcoesSala, TheCommandLineIsReadStrictly) {
+  const std::vector<std::string> base{
+      "--listen", "127.0.0.1:0", "--lobby", "http://127.0.0.1:8080", "--secret", "s"};
+  const LeituraOpcoes boa = lerOpcoes(base);
+  ASSERT_TRUE(boa.opcoes) << boa.erro;
+  EXPECT_EQ(boa.opcoes->salas.id, "s1");
+  EXPECT_EQ(boa.opcoes->salas.capacidade, 50);
+  EXPECT_EQ(boa.opcoes->lobby.porta, "8080");
+  EXPECT_EQ(boa.opcoes->salas.regras.duracao, regras::duracaoPartida);
+  EXPECT_TRUE(boa.opcoes->salas.endereco.empty());
+
+  auto com = [&](std::vector<std::string> mais) {
+    std::vector<std::string> a = base;
+    a.insert(a.end(), mais.begin(), mais.end());
+    return lerOpcoes(a);
+  };
+  const auto agones =
+      com({"--agones", "--id", "ab12", "--lobby", "http://[::1]:9/base/", "--match-seconds", "2.5"});
+  ASSERT_TRUE(agones.opcoes) << agones.erro;
+  EXPECT_EQ(agones.opcoes->salas.capacidade, 1);
+  EXPECT_EQ(agones.opcoes->lobby.host, "::1");
+  EXPECT_EQ(agones.opcoes->lobby.base, "/base");
+  EXPECT_EQ(agones.opcoes->salas.regras.duracao, 2.5);
+
+  const std::vector<std::vector<std::string>> mas = {{"--id", "S1"},
+                                                     {"--id", "abcdefghijklmnopq"},
+                                                     {"--lobby", "https://lobby"},
+                                                     {"--lobby", "http://"},
+                                                     {"--lobby", "http://h:0"},
+                                                     {"--listen", "127.0.0.1"},
+                                                     {"--capacity", "0"},
+                                                     {"--match-seconds", "0"},
+                                                     {"--idle-seconds", "-1"},
+                                                     {"--idle-seconds", "x"},
+                                                     {"--public-address", "h"},
+                                                     {"--frobnicate"},
+                                                     {"--secret", ""},
+                                                     {"--secret"}};
+  for (const auto& m : mas) EXPECT_FALSE(com(m).opcoes) << m[0] << " " << (m.size() > 1 ? m[1] : "");
+  EXPECT_FALSE(lerOpcoes({"--listen", "127.0.0.1:0", "--lobby", "http://h:1"}).opcoes);  // no secret
+  EXPECT_TRUE(lerOpcoes({"--help"}).ajuda);
 }
 
 }  // namespace
