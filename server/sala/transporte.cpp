@@ -230,20 +230,24 @@ asio::awaitable<void> jogador(websocket::stream<beast::tcp_stream>& ws, Servidor
     escritorAcabou = true;
     fim.cancel();
   });
-  srv.salas.ligar(sala, bilhete, saida, agora());
-
-  beast::flat_buffer buffer;
-  for (;;) {
-    auto lido = co_await ws.async_read(buffer, semExcecao);
-    if (std::get<0>(lido)) break;  // closed, cut, too big or broken
-    if (!ws.got_text()) {
-      saida.fechar(fechoMalformado);
-    } else if (!saida.aFechar()) {
-      const auto dados = buffer.cdata();
-      srv.salas.receber(sala, saida, std::string_view(static_cast<const char*>(dados.data()), dados.size()),
-                        agora());
+  // Whatever happens below, the room forgets this connection before it goes: it holds its address.
+  try {
+    srv.salas.ligar(sala, bilhete, saida, agora());
+    beast::flat_buffer buffer;
+    for (;;) {
+      auto lido = co_await ws.async_read(buffer, semExcecao);
+      if (std::get<0>(lido)) break;  // closed, cut, too big or broken
+      if (!ws.got_text()) {
+        saida.fechar(fechoMalformado);
+      } else if (!saida.aFechar()) {
+        const auto dados = buffer.cdata();
+        srv.salas.receber(sala, saida, std::string_view(static_cast<const char*>(dados.data()), dados.size()),
+                          agora());
+      }
+      buffer.clear();
     }
-    buffer.clear();
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-sala: player connection dropped: " << e.what() << '\n';
   }
   srv.salas.desligar(sala, saida);
   saida.cortar();
@@ -382,7 +386,11 @@ asio::awaitable<void> registar(Servidor& srv) {
         aviso.falhou("malformed answer");
       } else {
         aviso.correu();
-        srv.salas.receber(*a, agora());
+        try {
+          srv.salas.receber(*a, agora());
+        } catch (const std::exception& e) {
+          std::cerr << "skirmara-sala: rooms not taken: " << e.what() << '\n';
+        }
       }
     }
     pausa.expires_at(proximo);
@@ -475,9 +483,13 @@ asio::awaitable<void> relogio(Servidor& srv) {
   auto proximo = std::chrono::steady_clock::now();
   const auto intervalo = std::chrono::microseconds(1'000'000 / (2 * passosPorSegundo));
   while (!srv.aParar) {
-    srv.salas.avancar(agora());
-    for (ps::Resultado& r : srv.salas.resultados())
-      asio::co_spawn(exec, publicar(srv, std::move(r)), asio::detached);
+    try {
+      srv.salas.avancar(agora());
+      for (ps::Resultado& r : srv.salas.resultados())
+        asio::co_spawn(exec, publicar(srv, std::move(r)), asio::detached);
+    } catch (const std::exception& e) {
+      std::cerr << "skirmara-sala: " << e.what() << '\n';  // the other rooms go on at the next tick
+    }
     proximo += intervalo;
     const auto ja = std::chrono::steady_clock::now();
     if (proximo < ja) proximo = ja;
