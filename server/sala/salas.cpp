@@ -30,13 +30,13 @@ int Salas::receber(const ps::Atribuicoes& a, double agora) {
   return tomadas;
 }
 
-Sala* Salas::sala(std::string_view id) {
+Sala* Salas::encontrar(std::string_view id) {
   const auto it = _salas.find(id);
   return it == _salas.end() ? nullptr : it->second.get();
 }
 
-bool Salas::ligar(std::string_view id, std::string_view bilhete, Saida& saida, double agora) {
-  Sala* s = sala(id);
+bool Salas::ligar(std::string_view sala, std::string_view bilhete, Saida& saida, double agora) {
+  Sala* s = encontrar(sala);
   const std::optional<int> soldado = s ? s->soldadoDoBilhete(bilhete) : std::nullopt;
   if (!soldado) {
     saida.fechar(fechoDefinitivo);
@@ -46,12 +46,12 @@ bool Salas::ligar(std::string_view id, std::string_view bilhete, Saida& saida, d
   return true;
 }
 
-void Salas::receber(std::string_view id, Saida& saida, std::string_view texto, double agora) {
-  if (Sala* s = sala(id)) s->receber(saida, texto, agora);
+void Salas::receber(std::string_view sala, Saida& saida, std::string_view texto, double agora) {
+  if (Sala* s = encontrar(sala)) s->receber(saida, texto, agora);
 }
 
-void Salas::desligar(std::string_view id, Saida& saida) {
-  if (Sala* s = sala(id)) s->desligar(saida);
+void Salas::desligar(std::string_view sala, Saida& saida) {
+  if (Sala* s = encontrar(sala)) s->desligar(saida);
 }
 
 void Salas::avancar(double agora) {
@@ -73,8 +73,8 @@ std::vector<ps::Resultado> Salas::resultados() {
   return r;
 }
 
-void Salas::publicado(const std::string& id, const std::optional<ps::RespostaResultado>& resposta) {
-  if (Sala* s = sala(id)) s->resultadoPublicado(resposta);
+void Salas::publicado(const std::string& sala, const std::optional<ps::RespostaResultado>& resposta) {
+  if (Sala* s = encontrar(sala)) s->resultadoPublicado(resposta);
 }
 
 }  // namespace skirmara::sala

@@ -57,7 +57,7 @@ class Salas {
   }
   // Rooms that finished since this server started.
   int terminadas() const { return _terminadas; }
-  Sala* sala(std::string_view id);
+  Sala* encontrar(std::string_view id);
 
  private:
   ConfigSalas _config;

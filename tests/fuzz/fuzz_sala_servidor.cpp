@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       continue;
     }
     vez = !vez;
-    const sala::Sala* antes = salas.sala(id);
+    const sala::Sala* antes = salas.encontrar(id);
     std::vector<V2> posicoes;
     if (antes)
       for (const Soldado& s : antes->partida().soldados) posicoes.push_back(s.pos);
     salas.receber(id, vez ? a : b, linha, t);
     t += 1.0 / 60;
     salas.avancar(t);
-    const sala::Sala* depois = salas.sala(id);
+    const sala::Sala* depois = salas.encontrar(id);
     if (!antes || !depois) continue;
     for (std::size_t i = 0; i < posicoes.size(); ++i) {
       const Soldado& s = depois->partida().soldados[i];
