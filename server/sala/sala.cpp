@@ -24,7 +24,7 @@ constexpr double passo = 1.0 / passosPorSegundo;
 // After a stall (a slow machine, a debugger) the room does not run a burst of steps to catch up: past this
 // many the clock slips instead.
 constexpr int maxPassosSeguidos = 30;
-// Sample slots in a row without a sample before the player's soldier stops moving and firing.
+// Sample slots in a row without a sample before the player's soldier stops firing.
 constexpr int maxSemAmostra = 3;
 
 // Finite and at most 1 long, whatever a client sent.
@@ -308,10 +308,12 @@ void Sala::_passo() {
         l.fila.pop_front();
         l.semAmostra = 0;
         ++l.aplicadas;
-      } else if (l.atual && ++l.semAmostra > maxSemAmostra) {
-        // The samples stopped coming: the soldier stands, keeping its aim, until they come again.
+      } else if (l.atual) {
+        // No sample for this slot: the soldier does not move, so that its position stays the one the
+        // client predicts from the samples it sent (each moves it once, whenever it arrives). A held
+        // trigger stays held for a few slots of network jitter.
         l.atual->movimento = {};
-        l.atual->aDisparar = false;
+        if (++l.semAmostra > maxSemAmostra) l.atual->aDisparar = false;
       }
       if (l.atual) _partida.setComando(static_cast<int>(i), *l.atual);
     }

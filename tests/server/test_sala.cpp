@@ -239,7 +239,8 @@ TEST(Sala, SamplesAreCheckedBeforeTheyDriveASoldier) {
     const auto ackAntes = j.sala.ack(0);
     j.manter();
     j.sala.receber(j.a, c.frame, j.t);
-    j.ate(j.t + 2.0 / 60);
+    // Up to the step that applies it (a sample slot comes every second step), or two slots.
+    for (int k = 0; k < 8 && j.sala.ack(0) == ackAntes; ++k) j.ate(j.t + 1.0 / 120);
     const Soldado& sol = j.sala.partida().soldados[0];
     if (!c.movimento) {
       EXPECT_EQ(j.sala.ack(0), ackAntes) << c.nome;
@@ -284,6 +285,32 @@ TEST(Sala, NoMoreSamplesThanRealTimeAllows) {
     }
     EXPECT_FALSE(j.a.fechada) << porFrame;
   }
+}
+
+// However late its samples come, each moves the soldier once, as the client's prediction assumes.
+TEST(Sala, LateSamplesMoveTheSoldierExactlyOnceEach) {
+  EmJogo j(RegrasSala{.espera = 5, .contagem = 0, .duracao = 30, .inativo = 5});
+  const Soldado& sol = j.sala.partida().soldados[0];
+  V2 esperado = sol.pos;
+  std::int64_t s = 1;
+  for (int lote = 0; lote < 12; ++lote) {
+    // Batches of two at 15 a second; batches 4 and 5 come together, 200 ms late.
+    if (lote != 4) {
+      j.sala.receber(j.a, amostras(s, lote == 5 ? 4 : 2, 0.6, 0.8), j.t);
+      s += lote == 5 ? 4 : 2;
+    }
+    j.ate(j.t + (lote == 4 ? 0.2 : 1.0 / 15));
+    j.sala.receber(j.b, R"({"t":"ping","c":1})", j.t);
+  }
+  j.ate(j.t + 0.5);
+  ASSERT_EQ(j.sala.ack(0), s - 1);
+  ASSERT_EQ(sol.mortes, 0);  // the seed and the samples are fixed: so is the outcome
+  for (std::int64_t k = 1; k < s; ++k)
+    for (int passo = 0; passo < passosPorAmostra; ++passo)
+      esperado = Partida::mover(esperado, {0.6, 0.8}, sol.loadout.velocidade, 1.0 / passosPorSegundo,
+                                j.sala.partida().paredes);
+  EXPECT_NEAR(sol.pos.x, esperado.x, 1e-9);
+  EXPECT_NEAR(sol.pos.y, esperado.y, 1e-9);
 }
 
 TEST(Sala, AFloodOfFramesIsCut) {
