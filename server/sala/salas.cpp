@@ -1,10 +1,15 @@
 #include "sala/salas.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace skirmara::sala {
 
 namespace ps = protocolo::sala;
+
+namespace {
+constexpr std::size_t maxJogadas = 1000;
+}  // namespace
 
 ps::Registo Salas::registo() const {
   return {_config.id, _config.endereco, _config.capacidade, static_cast<int>(_salas.size())};
@@ -19,6 +24,10 @@ int Salas::receber(const ps::Atribuicoes& a, double agora) {
       continue;
     }
     if (_salas.count(s.sala)) continue;  // handed over again: the one here goes on
+    if (std::find(_jogadas.begin(), _jogadas.end(), s.sala) != _jogadas.end()) {
+      std::cerr << "skirmara-sala: room " << s.sala << " was played here already\n";
+      continue;
+    }
     if (static_cast<int>(_salas.size()) >= _config.capacidade) {
       std::cerr << "skirmara-sala: room " << s.sala << " refused, this server is full\n";
       continue;
@@ -58,6 +67,8 @@ void Salas::avancar(double agora) {
   for (auto it = _salas.begin(); it != _salas.end();) {
     it->second->avancar(agora);
     if (it->second->fase() == Fase::fim) {
+      _jogadas.push_back(it->first);
+      if (_jogadas.size() > maxJogadas) _jogadas.pop_front();
       it = _salas.erase(it);
       ++_terminadas;
     } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,8 @@ class Salas {
  private:
   ConfigSalas _config;
   std::map<std::string, std::unique_ptr<Sala>, std::less<>> _salas;
+  // Rooms already played here, newest last: one handed over again is not played twice.
+  std::deque<std::string> _jogadas;
   int _comecadas = 0;
   int _terminadas = 0;
 };

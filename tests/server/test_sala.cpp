@@ -405,6 +405,27 @@ TEST(Sala, WrongTicketsAndForeignRoomsAreRefused) {
   EXPECT_EQ(certa.frames.at(0)["eu"], 3);
 }
 
+TEST(Sala, ARoomIsPlayedOnceAndDroppedAfterItsEndFrame) {
+  ConfigSalas cfg;
+  cfg.regras = regrasTeste();
+  Salas salas(cfg);
+  ASSERT_EQ(salas.receber(ps::Atribuicoes{{definicao()}}, 0), 1);
+  double t = 0;
+  std::vector<ps::Resultado> resultados;
+  while (resultados.empty() && t < 60) {
+    t += 1.0 / 60;
+    salas.avancar(t);
+    resultados = salas.resultados();
+  }
+  ASSERT_EQ(resultados.size(), 1u);
+  EXPECT_TRUE(salas.resultados().empty());
+  salas.publicado(resultados[0].sala, std::nullopt);
+  salas.avancar(t + 0.1);
+  EXPECT_EQ(salas.numero(), 0u);
+  EXPECT_EQ(salas.receber(ps::Atribuicoes{{definicao()}}, t), 0);  // the same room again is not replayed
+  EXPECT_EQ(salas.numero(), 0u);
+}
+
 // The seed and the commands of every step replay the match exactly.
 TEST(Sala, TheRecordedSeedAndCommandsReplayTheMatch) {
   EmJogo j;
