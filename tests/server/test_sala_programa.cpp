@@ -60,8 +60,13 @@ struct LobbyFalso {
         entregue = true;
         return Resposta::de(ps::Atribuicoes{{definicao()}}.toJson());
       }
-      if (p.caminho == "/api/salas/resultado")
+      if (p.caminho == "/api/salas/resultado") {
+        if (falhasResultado > 0) {
+          --falhasResultado;
+          return Resposta::de(Json{{"erro", "busy"}}, 503);
+        }
         return Resposta::de(Json{{"caixas", {{"100", {{"ganhas", 1}, {"progresso", 3}}}}}});
+      }
       return std::nullopt;
     });
   }
@@ -69,6 +74,7 @@ struct LobbyFalso {
 
   LobbyTeste lobby;
   bool entregue = false;
+  int falhasResultado = 0;  // results answered 503 before the good answer
 };
 
 // A player's WebSocket: every text frame as JSON, and how it ended.
@@ -196,9 +202,10 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
 }
 
 // The game's own match source plays the room: phases in order, its soldier moved by its input, the end
-// screen's boxes.
+// screen's boxes (the lobby failing the first post of the result).
 TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
   LobbyFalso lobby;
+  lobby.falhasResultado = 1;
   ProcessoLobby proc(
       programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "0"}));
   const auto porta = proc.porta();
@@ -235,6 +242,7 @@ TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
   EXPECT_EQ(std::count(fases.begin(), fases.end(), skirmara::Fase::religa), 0);
   // Orange starts on the left and walked right for most of the match (walls may stop it short).
   EXPECT_GT(xJogo - xInicio, 100);
+  EXPECT_EQ(lobby.lobby.contar("/api/salas/resultado"), 2);
   fonte.fechar();
 }
 
