@@ -68,6 +68,7 @@ void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
   }
   // One channel per account: the newer one stays.
   if (auto it = _porJogador.find(jogador); it != _porJogador.end()) {
+    if (_ligacoes[it->second].naFila) _sairFila(jogador);
     it->second->fechar(fecho::noutroLado);
     _ligacoes.erase(it->second);
     _porJogador.erase(it);
@@ -83,7 +84,31 @@ void Canal::fechou(SaidaCanal& saida) {
   if (it == _ligacoes.end()) return;
   const auto j = _porJogador.find(it->second.jogador);
   if (j != _porJogador.end() && j->second == &saida) _porJogador.erase(j);
+  if (it->second.naFila) _sairFila(it->second.jogador);
   _ligacoes.erase(it);
+}
+
+void Canal::_sairFila(std::int64_t jogador) {
+  if (!_fila) return;
+  try {
+    _fila->sair(jogador);
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: leaving the queue failed: " << e.what() << '\n';
+  }
+}
+
+std::vector<Atribuicao> Canal::entregar(std::vector<Atribuicao> salas) {
+  std::vector<Atribuicao> alheias;
+  for (Atribuicao& a : salas) {
+    const auto it = _porJogador.find(a.jogador);
+    if (it == _porJogador.end()) {
+      alheias.push_back(std::move(a));
+      continue;
+    }
+    _ligacoes[it->second].naFila = false;
+    it->second->enviar(json::escrever(a.sala.toJson()));
+  }
+  return alheias;
 }
 
 void Canal::apagada(std::int64_t jogador) {
@@ -108,12 +133,13 @@ void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
         saida.enviar(json::escrever(pl::Erro{modoInvalido}.toJson()));
         return;
       }
-      // The rooms come with the room server; until then the queue only holds its place.
+      if (_fila) _fila->entrar(l.jogador, f->modo);
       l.naFila = true;
       saida.enviar(json::escrever(pl::Fila{"dentro"}.toJson()));
       return;
     }
     if (std::holds_alternative<pl::SairFila>(*frame)) {
+      if (_fila) _fila->sair(l.jogador);
       l.naFila = false;
       saida.enviar(json::escrever(pl::Fila{"fora"}.toJson()));
       return;

@@ -15,6 +15,7 @@
 #include "lobby/canal_moderacao.h"
 #include "lobby/cla.h"
 #include "lobby/contas.h"
+#include "lobby/fila.h"
 #include "lobby/http.h"
 
 namespace skirmara::lobby {
@@ -49,6 +50,13 @@ class Canal final : public TratadorCanal {
   RespostaHttp tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
                       const nlohmann::json& corpo, std::string_view consulta);
 
+  // The queue the "fila" frames go to; none: the queue only answers. A player's place goes with their
+  // channel.
+  void setFila(Fila* fila) { _fila = fila; }
+  // Sends each player connected here the room found for them; returns the others (connected to another
+  // lobby process, or gone).
+  std::vector<Atribuicao> entregar(std::vector<Atribuicao> salas);
+
   // The account is gone: its channel is closed.
   void apagada(std::int64_t jogador);
 
@@ -61,6 +69,7 @@ class Canal final : public TratadorCanal {
     bool naFila = false;
   };
   void _enviar(std::int64_t jogador, const nlohmann::json& frame);
+  void _sairFila(std::int64_t jogador);
   void _chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto);
   bool _podeFalar(std::int64_t jogador);
   RespostaHttp _tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
@@ -72,6 +81,7 @@ class Canal final : public TratadorCanal {
   LimiteChat _limite;
   Clas _clas;
   Moderacao _moderacao;
+  Fila* _fila = nullptr;
   std::map<SaidaCanal*, Ligacao> _ligacoes;
   std::map<std::int64_t, SaidaCanal*> _porJogador;
   struct Balde {

@@ -39,6 +39,11 @@ struct RegrasEconomia {
   int minAbates = 2;  // a valid match: played to the end with at least minAbates kills or minDano damage
   int minDano = 250;
   int caixasPorDia = 2;
+  // Coins of a valid online match, times the player's league multiplier (rounded).
+  std::int64_t moedaPartida = 20;
+  // Competitive rating: a win gains, a loss (leaving counts as one) loses; never below 0; a draw neither.
+  std::int64_t rpVitoria = 25;
+  std::int64_t rpDerrota = 20;
   int raridadeMaxCaixa = 7;  // Common to Legendary; weapons Iron to Plasma
   // Drop chances in percent, in the order shown: by category, then by rarity level (1 up).
   std::vector<std::pair<std::string, int>> chanceCategoria = {{"personagem", 20}, {"arma", 30}, {"peca", 50}};
@@ -55,6 +60,18 @@ struct ResultadoPartida {
   bool vitoria = false;
   int abates = 0;
   int dano = 0;
+};
+
+// What counting one match gave a player, for the end screen.
+struct ContagemPartida {
+  bool valida = false;  // counted towards a box
+  bool novaCaixa = false;
+  bool limiteDiario = false;   // valid, but today's boxes are all earned
+  std::int64_t progresso = 0;  // valid matches towards the next box, after this one
+  std::int64_t moeda = 0;      // coins paid
+  std::string liga;            // the league whose multiplier paid them
+  double multiplicador = 1;
+  ContagemProgresso progressoConta;  // XP, level, missions
 };
 
 class Economia {
@@ -75,6 +92,8 @@ class Economia {
   // Counts a finished online match: missions and XP when played to the end, the box rules when valid too;
   // true when it earned a box.
   bool contarPartida(std::int64_t jogador, const ResultadoPartida& r);
+  // The same inside the caller's transaction, with everything it gave; coins for a valid one too.
+  ContagemPartida contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r);
 
   // Fills the economy part of a profile (boxes, league, rewards to claim) inside the profile's own
   // transaction.

@@ -13,8 +13,10 @@
 #include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/economia.h"
+#include "lobby/fila.h"
 #include "lobby/lobby.h"
 #include "lobby/opcoes.h"
+#include "lobby/salas.h"
 #include "lobby/transporte.h"
 
 namespace {
@@ -74,7 +76,12 @@ int main(int argc, char** argv) {
       economia.completarPerfil(t, jogador, p);
     };
     Canal canal(*armazem, contas, agoraMs);
-    Lobby lobby(contas, agoraSegundos, {}, &economia, &canal);
+    RegrasFila regrasFila;
+    regrasFila.esperaBotsMs = o.esperaBots.count();
+    Fila fila(*armazem, agoraMs, regrasFila);
+    canal.setFila(&fila);
+    Salas salas(*armazem, economia, agoraMs, o.segredoSala, regrasFila);
+    Lobby lobby(contas, agoraSegundos, {}, &economia, &canal, &salas);
 
     ConfigTransporte t;
     t.endereco = o.endereco;
@@ -84,6 +91,10 @@ int main(int argc, char** argv) {
     t.prazoPedido = o.prazoPedido;
     t.maxLigacoes = o.maxLigacoes;
     t.inativoCanal = o.inativoCanal;
+    t.enderecoSala = [&salas](std::string_view sala) { return salas.endereco(sala); };
+    // The matchmaker's round; fila.ronda() never throws, the delivery is in memory. Rooms of players
+    // connected to no channel here are dropped: with one process, their channel is gone.
+    t.periodico = [&fila, &canal] { canal.entregar(fila.ronda()); };
     return servir(t, lobby, &canal);
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: " << e.what() << '\n';

@@ -177,6 +177,42 @@ CREATE TABLE denuncias (
   criado BIGINT NOT NULL))sql",
            "CREATE INDEX denuncias_autor ON denuncias (autor, tipo, alvo)",
        }},
+      // The matchmaking queue, the room servers and their rooms. Touches only version 1's players, so it
+      // runs after any migration between them.
+      {4,
+       {
+           // One place per player. desde: ms since the epoch; poder: the loadout's power × 1000 and
+           // equipamento its cards ({"eq": {slot: card}, "nft": [slot, ...]}), both as queued.
+           R"sql(
+CREATE TABLE fila (
+  jogador BIGINT PRIMARY KEY REFERENCES jogadores (id) ON DELETE CASCADE,
+  modo TEXT NOT NULL,
+  desde BIGINT NOT NULL,
+  poder BIGINT NOT NULL,
+  equipamento TEXT NOT NULL))sql",
+           "CREATE INDEX fila_modo ON fila (modo, desde)",
+           // A room server as last heard from; visto in ms since the epoch.
+           R"sql(
+CREATE TABLE servidores_sala (
+  id TEXT PRIMARY KEY,
+  endereco TEXT NOT NULL,
+  capacidade INTEGER NOT NULL,
+  salas INTEGER NOT NULL,
+  visto BIGINT NOT NULL))sql",
+           // A room: dados its JSON as given to its server; entregue 1 once handed over; resultado the
+           // JSON answer of its result, NULL until one came.
+           R"sql(
+CREATE TABLE salas (
+  id TEXT PRIMARY KEY,
+  servidor TEXT NOT NULL,
+  modo TEXT NOT NULL,
+  criada BIGINT NOT NULL,
+  entregue INTEGER NOT NULL DEFAULT 0,
+  dados TEXT NOT NULL,
+  resultado TEXT,
+  acabada BIGINT))sql",
+           "CREATE INDEX salas_servidor ON salas (servidor, entregue)",
+       }},
   };
   return lista;
 }

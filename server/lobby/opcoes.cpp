@@ -56,6 +56,7 @@ bool urlHttp(const std::string& u) {
 std::string textoAjuda() {
   return "usage: skirmara-lobby --listen ADDRESS:PORT --data-dir DIR [--database URL]\n"
          "                      [--tls-cert PEM --tls-key PEM] [--web-url URL] [--room-secret S]\n"
+         "                      [--bots-after S]\n"
          "\n"
          "  --listen ADDRESS:PORT  where to accept connections; port 0 picks a free one. The line\n"
          "                         \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
@@ -68,15 +69,18 @@ std::string textoAjuda() {
          "  --request-deadline S   seconds a client has to send one whole request (default 15)\n"
          "  --channel-idle S       seconds the lobby channel may go without a whole frame (default 60)\n"
          "  --max-connections N    connections served at once; more are closed at once (default 1000)\n"
+         "  --bots-after S         seconds a queued player waits before bots take the empty places\n"
+         "                         (default 10; 0: at once)\n"
          "  --help                 this text\n";
 }
 
 LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   LeituraOpcoes r;
   std::map<std::string, std::string> valores;
-  static const std::string comValor[] = {
-      "--listen",  "--data-dir",    "--database",         "--tls-cert",        "--tls-key",
-      "--web-url", "--room-secret", "--request-deadline", "--max-connections", "--channel-idle"};
+  static const std::string comValor[] = {"--listen",       "--data-dir",         "--database",
+                                         "--tls-cert",     "--tls-key",          "--web-url",
+                                         "--room-secret",  "--request-deadline", "--max-connections",
+                                         "--channel-idle", "--bots-after"};
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     std::string nome = argumentos[i];
     if (nome == "--help" || nome == "-h") {
@@ -167,6 +171,14 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
       return r;
     }
     o.maxLigacoes = static_cast<int>(*n);
+  }
+  if (auto espera = opcional("--bots-after")) {
+    const auto s = numero(*espera);
+    if (!s || *s > 3600) {
+      r.erro = "--bots-after wants whole seconds from 0 to 3600";
+      return r;
+    }
+    o.esperaBots = std::chrono::seconds(*s);
   }
   r.opcoes = std::move(o);
   return r;

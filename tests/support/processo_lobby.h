@@ -99,6 +99,21 @@ class ProcessoLobby {
 
   const std::string& saida() const { return _linhaLida; }
 
+  // Reads on until the output (standard error too, for a process started comErros) holds texto at or after
+  // byte `desde`; false when it does not come within prazo.
+  bool esperarSaida(const std::string& texto, std::size_t desde = 0,
+                    std::chrono::milliseconds prazo = std::chrono::seconds(20)) {
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    while (_linhaLida.find(texto, std::min(desde, _linhaLida.size())) == std::string::npos) {
+      const auto falta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())
+              .count();
+      if (falta <= 0) return false;
+      if (!_ler(static_cast<int>(std::min<long long>(falta, 50)))) ::poll(nullptr, 0, 10);
+    }
+    return true;
+  }
+
   // Still running (not ended, not reaped).
   bool vivo() {
     if (_pid <= 0 || _fim) return false;
