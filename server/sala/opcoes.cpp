@@ -158,7 +158,7 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
     return r;
   }
   if (valores.count("--id")) o.salas.id = valores["--id"];
-  if (!protocolo::sala::idServidorValido(o.salas.id)) {
+  if (!protocolo::api::idServidorSala(o.salas.id)) {
     r.erro = "--id must match [a-z0-9]{1,16}: " + o.salas.id;
     return r;
   }

@@ -17,6 +17,7 @@
 namespace skirmara::sala {
 
 namespace ps = protocolo::sala;
+namespace api = protocolo::api;
 
 namespace {
 
@@ -58,6 +59,19 @@ Equipamento equipamentoDe(const std::map<std::string, int>& eq) {
   return e;
 }
 
+Equipa equipaDe(const std::string& e) {
+  return e == "laranja" ? Equipa::laranja : Equipa::azul;
+}
+
+// The lobby checks names; a room still never shows more than this of one.
+std::string nomeCurto(const std::string& nome) {
+  constexpr std::size_t maxNome = 64;
+  if (nome.size() <= maxNome) return nome;
+  std::size_t n = maxNome;
+  while (n > 0 && (static_cast<unsigned char>(nome[n]) & 0xC0) == 0x80) --n;  // not inside a UTF-8 character
+  return nome.substr(0, n);
+}
+
 std::optional<int> jidCurto(const std::optional<std::int64_t>& jid) {
   if (!jid || *jid < 0 || *jid > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(*jid);
@@ -65,22 +79,23 @@ std::optional<int> jidCurto(const std::optional<std::int64_t>& jid) {
 
 }  // namespace
 
-Partida partidaDe(const ps::SalaAtribuida& def, double duracao) {
-  if (def.jogadores.size() != ps::lugaresSala) throw std::invalid_argument("a room has six places");
+Partida partidaDe(const api::SalaAtribuida& def, double duracao) {
+  if (def.jogadores.size() != lugares) throw std::invalid_argument("a room has six places");
   // Competitive matches are played without card bonuses: "everyone equal".
-  const double fator = def.modo == Modo::competitivo ? 0 : 1;
+  const double fator = def.modo == "competitivo" ? 0 : 1;
   std::vector<Entrada> laranja, azul;
-  for (const ps::LugarSala& l : def.jogadores)
-    (l.equipa == Equipa::laranja ? laranja : azul).push_back({equipamentoDe(l.eq).loadout(fator), l.nome});
+  for (const api::JogadorSala& l : def.jogadores)
+    (equipaDe(l.equipa) == Equipa::laranja ? laranja : azul)
+        .push_back({equipamentoDe(l.eq).loadout(fator), nomeCurto(l.nome)});
   Partida p(std::move(laranja), std::move(azul), static_cast<std::uint64_t>(def.semente));
   p.setMapa(def.mapa);
   p.tempoRestante = duracao;
-  for (std::size_t i = 0; i < ps::lugaresSala; ++i) {
-    const ps::LugarSala& l = def.jogadores[i];
+  for (std::size_t i = 0; i < lugares; ++i) {
+    const api::JogadorSala& l = def.jogadores[i];
     Soldado& s = p.soldados[i];
     s.humano = false;  // nobody reads the match's own input fields here
-    s.nome = l.nome;
-    s.cos = l.cos;
+    s.nome = nomeCurto(l.nome);
+    s.cos = l.cos.is_object() ? Cosmetico::fromJson(l.cos) : std::nullopt;
     s.jid = jidCurto(l.jid);
     s.aparencia = Aparencia::deIds(l.eq);
   }
@@ -101,7 +116,7 @@ std::string sha256Hex(std::string_view t) {
   return r;
 }
 
-Sala::Sala(ps::SalaAtribuida definicao, RegrasSala regras, double agora)
+Sala::Sala(api::SalaAtribuida definicao, RegrasSala regras, double agora)
     : _def(std::move(definicao)),
       _regras(regras),
       _partida(partidaDe(_def, _regras.duracao)),
@@ -109,16 +124,16 @@ Sala::Sala(ps::SalaAtribuida definicao, RegrasSala regras, double agora)
       _agora(agora) {
   _gravacao.semente = _def.semente;
   _gravacao.mapa = _partida.mapa();
-  for (std::size_t i = 0; i < ps::lugaresSala; ++i) {
-    const ps::LugarSala& l = _def.jogadores[i];
+  for (std::size_t i = 0; i < lugares; ++i) {
+    const api::JogadorSala& l = _def.jogadores[i];
     const Soldado& s = _partida.soldados[i];
     ps::Jogador j;
     j.id = static_cast<int>(i);
-    j.equipa = l.equipa;
-    j.nome = l.nome;
+    j.equipa = s.equipa;
+    j.nome = s.nome;
     j.vidaMax = s.loadout.vidaMax;
     j.velocidade = s.loadout.velocidade;
-    j.cos = l.cos;
+    j.cos = s.cos;
     j.eq = l.eq;
     j.jid = s.jid;
     j.poder = equipamentoDe(l.eq).poder();
@@ -373,12 +388,12 @@ void Sala::_instantaneo() {
   }
 }
 
-std::optional<ps::Resultado> Sala::resultadoPorPublicar() {
+std::optional<api::ResultadoSala> Sala::resultadoPorPublicar() {
   if (_fase != Fase::resultado || _resultadoDado) return std::nullopt;
   _resultadoDado = true;
-  ps::Resultado r;
+  api::ResultadoSala r;
   r.sala = _def.sala;
-  r.vencedor = _partida.vencedor;
+  if (_partida.vencedor) r.vencedor = *_partida.vencedor == Equipa::laranja ? "laranja" : "azul";
   r.pontos = {_partida.placar[Equipa::laranja], _partida.placar[Equipa::azul]};
   for (std::size_t i = 0; i < _lugares.size(); ++i) {
     const auto& jid = _def.jogadores[i].jid;
@@ -390,7 +405,7 @@ std::optional<ps::Resultado> Sala::resultadoPorPublicar() {
   return r;
 }
 
-void Sala::resultadoPublicado(const std::optional<ps::RespostaResultado>& resposta) {
+void Sala::resultadoPublicado(const std::optional<api::CaixasResultado>& resposta) {
   if (_fase != Fase::resultado) return;
   _fase = Fase::fim;
   ps::Fim fim;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/partida.h"
+#include "logic/protocolo/api_salas.h"
 #include "logic/protocolo/sala.h"
 
 namespace skirmara::sala {
@@ -26,6 +28,7 @@ inline constexpr int fechoInativo = 4001;     // silent too long (the client may
 inline constexpr int fechoAbuso = 1008;       // frames far faster than the game sends them
 inline constexpr int fechoMalformado = 1007;  // binary frames
 
+inline constexpr std::size_t lugares = 6;  // 3 orange then 3 blue; the index is the soldier id
 inline constexpr int passosPorSegundo = 60;
 inline constexpr int passosPorAmostra = 2;      // a client's input sample covers 1/30 s
 inline constexpr int passosPorInstantaneo = 2;  // snapshots at 30 Hz
@@ -54,14 +57,14 @@ class Saida {
 struct Gravacao {
   std::int64_t semente = 0;
   int mapa = 0;
-  std::vector<std::array<std::optional<Comando>, protocolo::sala::lugaresSala>> passos;
+  std::vector<std::array<std::optional<Comando>, lugares>> passos;
 };
 
 enum class Fase { espera, contagem, jogo, resultado, fim };
 
 class Sala {
  public:
-  Sala(protocolo::sala::SalaAtribuida definicao, RegrasSala regras, double agora);
+  Sala(protocolo::api::SalaAtribuida definicao, RegrasSala regras, double agora);
 
   const std::string& id() const { return _def.sala; }
   Fase fase() const { return _fase; }
@@ -86,9 +89,9 @@ class Sala {
   void avancar(double agora);
 
   // Once the match has ended: the result to post to the lobby (given once).
-  std::optional<protocolo::sala::Resultado> resultadoPorPublicar();
+  std::optional<protocolo::api::ResultadoSala> resultadoPorPublicar();
   // The lobby's answer (none when it could not be had): everyone gets "fim", then the room closes.
-  void resultadoPublicado(const std::optional<protocolo::sala::RespostaResultado>& resposta);
+  void resultadoPublicado(const std::optional<protocolo::api::CaixasResultado>& resposta);
 
  private:
   struct Ligacao {
@@ -121,12 +124,12 @@ class Sala {
   void _amostras(Ligacao& l, const protocolo::sala::Amostras& a, double agora);
   void _cortarInativos(double agora);
 
-  protocolo::sala::SalaAtribuida _def;
+  protocolo::api::SalaAtribuida _def;
   RegrasSala _regras;
   Partida _partida;
   Gravacao _gravacao;
   std::vector<protocolo::sala::Jogador> _jogadores;  // the "jogadores" of "ini"
-  std::array<Lugar, protocolo::sala::lugaresSala> _lugares;
+  std::array<Lugar, lugares> _lugares;
   Fase _fase = Fase::espera;
   double _criada = 0;
   double _fimContagem = 0;
@@ -138,7 +141,7 @@ class Sala {
 };
 
 // The match of a room as it stands before its first step; with the recorded commands it replays the match.
-Partida partidaDe(const protocolo::sala::SalaAtribuida& definicao, double duracao);
+Partida partidaDe(const protocolo::api::SalaAtribuida& definicao, double duracao);
 
 // The lowercase hex SHA-256 of a text.
 std::string sha256Hex(std::string_view texto);

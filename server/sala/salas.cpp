@@ -5,19 +5,19 @@
 
 namespace skirmara::sala {
 
-namespace ps = protocolo::sala;
+namespace api = protocolo::api;
 
 namespace {
 constexpr std::size_t maxJogadas = 1000;
 }  // namespace
 
-ps::Registo Salas::registo() const {
+api::RegistoSala Salas::registo() const {
   return {_config.id, _config.endereco, _config.capacidade, static_cast<int>(_salas.size())};
 }
 
-int Salas::receber(const ps::Atribuicoes& a, double agora) {
+int Salas::receber(const api::SalasNovas& a, double agora) {
   int tomadas = 0;
-  for (const ps::SalaAtribuida& s : a.salas) {
+  for (const api::SalaAtribuida& s : a.salas) {
     const auto traco = s.sala.rfind('-');
     if (s.sala.substr(0, traco) != _config.id) {
       std::cerr << "skirmara-sala: room " << s.sala << " is not of this server\n";
@@ -77,14 +77,14 @@ void Salas::avancar(double agora) {
   }
 }
 
-std::vector<ps::Resultado> Salas::resultados() {
-  std::vector<ps::Resultado> r;
+std::vector<api::ResultadoSala> Salas::resultados() {
+  std::vector<api::ResultadoSala> r;
   for (auto& [id, s] : _salas)
     if (auto res = s->resultadoPorPublicar()) r.push_back(std::move(*res));
   return r;
 }
 
-void Salas::publicado(const std::string& sala, const std::optional<ps::RespostaResultado>& resposta) {
+void Salas::publicado(const std::string& sala, const std::optional<api::CaixasResultado>& resposta) {
   if (Sala* s = encontrar(sala)) s->resultadoPublicado(resposta);
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logic/protocolo/sala.h"
+#include "logic/protocolo/api_salas.h"
 #include "sala/sala.h"
 
 namespace skirmara::sala {
@@ -31,10 +31,10 @@ class Salas {
   const std::string& endereco() const { return _config.endereco; }
   void setEndereco(std::string e) { _config.endereco = std::move(e); }
   // The heartbeat body.
-  protocolo::sala::Registo registo() const;
+  protocolo::api::RegistoSala registo() const;
   // Rooms handed over by the lobby; returns how many were taken (a room already here, of another server,
   // or past the capacity is refused and logged).
-  int receber(const protocolo::sala::Atribuicoes& a, double agora);
+  int receber(const protocolo::api::SalasNovas& a, double agora);
 
   // A player's WebSocket at "/sala/<sala>?b=<bilhete>". False (and the connection closed for good) for an
   // unknown room or a ticket not of that room.
@@ -45,9 +45,9 @@ class Salas {
   // Advances every room; drops the rooms whose match is over and announced.
   void avancar(double agora);
   // The results of matches that ended since the last call, each given once.
-  std::vector<protocolo::sala::Resultado> resultados();
+  std::vector<protocolo::api::ResultadoSala> resultados();
   // The lobby's answer for a posted result (none: it could not be had); the room's players get "fim".
-  void publicado(const std::string& sala, const std::optional<protocolo::sala::RespostaResultado>& resposta);
+  void publicado(const std::string& sala, const std::optional<protocolo::api::CaixasResultado>& resposta);
 
   std::size_t numero() const { return _salas.size(); }
   // Rooms that started since the last call (Agones marks the server allocated on the first).

@@ -34,7 +34,7 @@
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
-#include "logic/protocolo/sala.h"
+#include "logic/protocolo/api_salas.h"
 
 namespace skirmara::sala {
 
@@ -44,7 +44,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
-namespace ps = protocolo::sala;
+namespace api = protocolo::api;
 using tcp = asio::ip::tcp;
 using namespace std::chrono_literals;
 
@@ -329,11 +329,11 @@ asio::awaitable<void> aceitar(tcp::acceptor& aceitador, Servidor& srv) {
 }
 
 // Posts one result, retrying while the lobby cannot be reached; the room's players get "fim" either way.
-asio::awaitable<void> publicar(Servidor& srv, ps::Resultado resultado) {
+asio::awaitable<void> publicar(Servidor& srv, api::ResultadoSala resultado) {
   auto exec = co_await asio::this_coro::executor;
   asio::steady_timer pausa(exec);
-  std::optional<ps::RespostaResultado> resposta;
-  const std::string alvo = srv.opcoes.lobby.base + "/api/salas/resultado";
+  std::optional<api::CaixasResultado> resposta;
+  const std::string alvo = srv.opcoes.lobby.base + resultado.caminho();
   const std::string corpo = json::escrever(resultado.toJson());
   for (int tentativa = 0; tentativa < 6; ++tentativa) {
     if (tentativa > 0) {
@@ -346,7 +346,7 @@ asio::awaitable<void> publicar(Servidor& srv, ps::Resultado resultado) {
     if (!r) continue;
     if (r->estado == 200) {
       const auto j = json::analisar(r->corpo, maxRespostaLobby);
-      if (j) resposta = ps::RespostaResultado::de(*j);
+      if (j) resposta = api::CaixasResultado::de(*j).valor;
       if (!resposta)
         std::cerr << "skirmara-sala: the lobby's answer to result " << resultado.sala << " is malformed\n";
       break;
@@ -363,7 +363,7 @@ asio::awaitable<void> registar(Servidor& srv) {
   auto exec = co_await asio::this_coro::executor;
   asio::steady_timer pausa(exec);
   Aviso aviso("registration with the lobby");
-  const std::string alvo = srv.opcoes.lobby.base + "/api/salas/registo";
+  const std::string alvo = srv.opcoes.lobby.base + api::RegistoSala{}.caminho();
   while (!srv.aParar) {
     const auto proximo = std::chrono::steady_clock::now() + 500ms;
     if (srv.salas.endereco().empty()) {  // under Agones, until the sidecar has said where we are
@@ -381,7 +381,8 @@ asio::awaitable<void> registar(Servidor& srv) {
       aviso.falhou("answered " + std::to_string(r->estado) + " " + r->corpo.substr(0, 200));
     } else {
       const auto j = json::analisar(r->corpo, maxRespostaLobby);
-      const std::optional<ps::Atribuicoes> a = j ? ps::Atribuicoes::de(*j) : std::nullopt;
+      std::optional<api::SalasNovas> a;
+      if (j) a = api::SalasNovas::de(*j).valor;
       if (!a) {
         aviso.falhou("malformed answer");
       } else {
@@ -485,7 +486,7 @@ asio::awaitable<void> relogio(Servidor& srv) {
   while (!srv.aParar) {
     try {
       srv.salas.avancar(agora());
-      for (ps::Resultado& r : srv.salas.resultados())
+      for (api::ResultadoSala& r : srv.salas.resultados())
         asio::co_spawn(exec, publicar(srv, std::move(r)), asio::detached);
     } catch (const std::exception& e) {
       std::cerr << "skirmara-sala: " << e.what() << '\n';  // the other rooms go on at the next tick

@@ -7,7 +7,7 @@
 
 #include "fuzz_comum.h"
 #include "logic/json/analisar.h"
-#include "logic/protocolo/sala.h"
+#include "logic/protocolo/api_salas.h"
 #include "sala/sala.h"
 #include "sala/salas.h"
 
@@ -19,13 +19,14 @@ class SaidaMuda final : public skirmara::sala::Saida {
   void fechar(int) override {}
 };
 
-skirmara::protocolo::sala::SalaAtribuida sala() {
-  skirmara::protocolo::sala::SalaAtribuida d;
+skirmara::protocolo::api::SalaAtribuida sala() {
+  skirmara::protocolo::api::SalaAtribuida d;
   d.sala = "s1-00000000000000ff";
+  d.modo = "casual";
   for (int i = 0; i < 6; ++i) {
-    skirmara::protocolo::sala::LugarSala l;
+    skirmara::protocolo::api::JogadorSala l;
     l.nome = "P" + std::to_string(i);
-    l.equipa = i < 3 ? skirmara::Equipa::laranja : skirmara::Equipa::azul;
+    l.equipa = i < 3 ? "laranja" : "azul";
     if (i < 2) {
       l.jid = i + 1;
       l.bilhete = skirmara::sala::sha256Hex(i == 0 ? "a" : "b");
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   regras.espera = 0;
   regras.contagem = 0;
   sala::Salas salas(sala::ConfigSalas{"s1", "x:1", 4, regras});
-  salas.receber(protocolo::sala::Atribuicoes{{::sala()}}, 0);
+  salas.receber(protocolo::api::SalasNovas{{::sala()}}, 0);
   SaidaMuda a, b;
   const std::string id = "s1-00000000000000ff";
   double t = 0;
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (!linha.empty() && linha[0] == '@') {
       const auto j = json::analisar(linha.substr(1));
       if (j)
-        if (const auto at = protocolo::sala::Atribuicoes::de(*j)) salas.receber(*at, t);
+        if (const auto at = protocolo::api::SalasNovas::de(*j); at.valor) salas.receber(*at.valor, t);
       continue;
     }
     vez = !vez;

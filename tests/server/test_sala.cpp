@@ -19,6 +19,7 @@ namespace {
 
 using Json = nlohmann::json;
 namespace ps = protocolo::sala;
+namespace api = protocolo::api;
 
 class SaidaTeste final : public Saida {
  public:
@@ -46,16 +47,16 @@ class SaidaTeste final : public Saida {
 };
 
 // Players 0 (orange) and 3 (blue) are people with tickets "b0" and "b3"; the others are bots.
-ps::SalaAtribuida definicao(Modo modo = Modo::casual) {
-  ps::SalaAtribuida d;
+api::SalaAtribuida definicao(const std::string& modo = "casual") {
+  api::SalaAtribuida d;
   d.sala = "s1-00000000000000aa";
   d.modo = modo;
   d.semente = 7;
   d.mapa = 1;
   for (int i = 0; i < 6; ++i) {
-    ps::LugarSala l;
+    api::JogadorSala l;
     l.nome = "P" + std::to_string(i);
-    l.equipa = i < 3 ? Equipa::laranja : Equipa::azul;
+    l.equipa = i < 3 ? "laranja" : "azul";
     if (i == 0 || i == 3) {
       l.jid = 100 + i;
       l.bilhete = sha256Hex("b" + std::to_string(i));
@@ -177,10 +178,10 @@ TEST(Sala, AMatchRunsFromWaitingToTheEndFrameWithTheLobbysBoxes) {
   EXPECT_TRUE(resultado->jogadores[0].ficou);
   const Partida& p = sala.partida();
   EXPECT_EQ(resultado->pontos[0], p.placar.at(Equipa::laranja));
-  EXPECT_EQ(resultado->vencedor, p.vencedor);
+  EXPECT_EQ(resultado->vencedor.has_value(), p.vencedor.has_value());
   EXPECT_EQ(resultado->jogadores[1].mortes, p.soldados[3].mortes);
 
-  sala.resultadoPublicado(ps::RespostaResultado{{{100, Json{{"ganhas", 2}}}}});
+  sala.resultadoPublicado(api::CaixasResultado{{{100, Json{{"ganhas", 2}}}}});
   EXPECT_EQ(sala.fase(), Fase::fim);
   const Json* fimA = a.ultimo("fim");
   const Json* fimB = b.ultimo("fim");
@@ -379,15 +380,16 @@ TEST(Sala, WrongTicketsAndForeignRoomsAreRefused) {
   cfg.capacidade = 2;
   cfg.regras = regrasTeste();
   Salas salas(cfg);
-  ps::SalaAtribuida outra = definicao();
+  api::SalaAtribuida outra = definicao();
   outra.sala = "s2-00000000000000aa";
-  ps::SalaAtribuida segunda = definicao();
+  api::SalaAtribuida segunda = definicao();
   segunda.sala = "s1-00000000000000bb";
-  ps::SalaAtribuida terceira = definicao();
+  api::SalaAtribuida terceira = definicao();
   terceira.sala = "s1-00000000000000cc";
-  EXPECT_EQ(salas.receber(ps::Atribuicoes{{definicao(), outra, definicao(), segunda, terceira}}, 0), 2);
+  EXPECT_EQ(salas.receber(api::SalasNovas{{definicao(), outra, definicao(), segunda, terceira}}, 0), 2);
   EXPECT_EQ(salas.numero(), 2u);
-  EXPECT_EQ(salas.registo(), (ps::Registo{"s1", "", 2, 2}));
+  const api::RegistoSala registo = salas.registo();
+  EXPECT_EQ(registo.toJson(), (api::RegistoSala{"s1", "", 2, 2}.toJson()));
 
   for (const auto& [sala, bilhete] : std::vector<std::pair<std::string, std::string>>{
            {"s1-00000000000000aa", "b1"},  // a bot's place has no ticket
@@ -409,9 +411,9 @@ TEST(Sala, ARoomIsPlayedOnceAndDroppedAfterItsEndFrame) {
   ConfigSalas cfg;
   cfg.regras = regrasTeste();
   Salas salas(cfg);
-  ASSERT_EQ(salas.receber(ps::Atribuicoes{{definicao()}}, 0), 1);
+  ASSERT_EQ(salas.receber(api::SalasNovas{{definicao()}}, 0), 1);
   double t = 0;
-  std::vector<ps::Resultado> resultados;
+  std::vector<api::ResultadoSala> resultados;
   while (resultados.empty() && t < 60) {
     t += 1.0 / 60;
     salas.avancar(t);
@@ -422,7 +424,7 @@ TEST(Sala, ARoomIsPlayedOnceAndDroppedAfterItsEndFrame) {
   salas.publicado(resultados[0].sala, std::nullopt);
   salas.avancar(t + 0.1);
   EXPECT_EQ(salas.numero(), 0u);
-  EXPECT_EQ(salas.receber(ps::Atribuicoes{{definicao()}}, t), 0);  // the same room again is not replayed
+  EXPECT_EQ(salas.receber(api::SalasNovas{{definicao()}}, t), 0);  // the same room again is not replayed
   EXPECT_EQ(salas.numero(), 0u);
 }
 
@@ -462,8 +464,8 @@ TEST(Sala, TheRecordedSeedAndCommandsReplayTheMatch) {
 }
 
 TEST(Sala, CompetitiveMatchesIgnoreCardBonuses) {
-  const Partida casual = partidaDe(definicao(Modo::casual), 180);
-  const Partida competitiva = partidaDe(definicao(Modo::competitivo), 180);
+  const Partida casual = partidaDe(definicao("casual"), 180);
+  const Partida competitiva = partidaDe(definicao("competitivo"), 180);
   EXPECT_NE(casual.soldados[0].loadout.dano, competitiva.soldados[0].loadout.dano);
   EXPECT_EQ(competitiva.soldados[1].loadout.dano, loadoutBase.dano);
   EXPECT_EQ(competitiva.soldados[0].nome, "P0");

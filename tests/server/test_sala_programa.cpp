@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cliente_http.h"
-#include "logic/protocolo/sala.h"
+#include "logic/protocolo/api_salas.h"
 #include "rede/cliente_sala.h"
 #include "sala/sala.h"
 #include "support/lobby_teste.h"
@@ -24,21 +24,22 @@ namespace skirmara::teste {
 namespace {
 
 using Json = nlohmann::json;
-namespace ps = protocolo::sala;
+namespace api = protocolo::api;
 
 const std::string programa = SKIRMARA_SALA_BIN;
 const std::string sala = "s1-0123456789abcdef";
 
 // Players 0 and 3 are people with tickets "t0" and "t3".
-ps::SalaAtribuida definicao() {
-  ps::SalaAtribuida d;
+api::SalaAtribuida definicao() {
+  api::SalaAtribuida d;
+  d.modo = "casual";
   d.sala = sala;
   d.semente = 11;
   d.mapa = 2;
   for (int i = 0; i < 6; ++i) {
-    ps::LugarSala l;
+    api::JogadorSala l;
     l.nome = "P" + std::to_string(i);
-    l.equipa = i < 3 ? Equipa::laranja : Equipa::azul;
+    l.equipa = i < 3 ? "laranja" : "azul";
     if (i == 0 || i == 3) {
       l.jid = 100 + i;
       l.bilhete = sala::sha256Hex("t" + std::to_string(i));
@@ -58,7 +59,7 @@ struct LobbyFalso {
       if (p.caminho == "/api/salas/registo") {
         if (entregue) return Resposta::de(Json{{"salas", Json::array()}});
         entregue = true;
-        return Resposta::de(ps::Atribuicoes{{definicao()}}.toJson());
+        return Resposta::de(api::SalasNovas{{definicao()}}.toJson());
       }
       if (p.caminho == "/api/salas/resultado") {
         if (falhasResultado > 0) {
@@ -136,8 +137,10 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   const auto registo = lobby.lobby.esperarPedido("/api/salas/registo");
   ASSERT_TRUE(registo);
   EXPECT_EQ(registo->metodo, "POST");
-  EXPECT_EQ(ps::Registo::de(registo->json()),
-            (ps::Registo{"s1", "127.0.0.1:" + std::to_string(*porta), 50, 0}));
+  const auto lidoRegisto = api::RegistoSala::de(registo->json());
+  ASSERT_TRUE(lidoRegisto);
+  EXPECT_EQ(lidoRegisto->toJson(),
+            (api::RegistoSala{"s1", "127.0.0.1:" + std::to_string(*porta), 50, 0}.toJson()));
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));  // the room is here from now on
 
   Jogador a(*porta, Jogador::caminho("t0"));
@@ -181,7 +184,7 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
 
   const auto resultado = lobby.lobby.esperarPedido("/api/salas/resultado");
   ASSERT_TRUE(resultado);
-  const auto lido = ps::Resultado::de(resultado->json());
+  const auto lido = api::ResultadoSala::de(resultado->json());
   ASSERT_TRUE(lido) << resultado->corpo.toStdString();
   EXPECT_EQ(lido->sala, sala);
   ASSERT_EQ(lido->jogadores.size(), 2u);
