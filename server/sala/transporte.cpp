@@ -232,6 +232,15 @@ asio::awaitable<void> jogador(websocket::stream<beast::tcp_stream>& ws, Servidor
   });
   // Whatever happens below, the room forgets this connection before it goes: it holds its address.
   try {
+    // The lobby tells the player its room at once and hands it to this server with the next heartbeat:
+    // a player quicker than that waits here for it a little.
+    const bool nossa = sala.rfind(srv.opcoes.salas.id + "-", 0) == 0;
+    asio::steady_timer espera(exec);
+    for (int i = 0; nossa && !srv.salas.encontrar(sala) && i < 30; ++i) {
+      espera.expires_after(100ms);
+      auto e = co_await espera.async_wait(semExcecao);
+      (void)e;
+    }
     srv.salas.ligar(sala, bilhete, saida, agora());
     beast::flat_buffer buffer;
     for (;;) {
