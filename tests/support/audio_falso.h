@@ -31,6 +31,7 @@ class AudioFalso final : public Audio {
   int leitoresCriados = 0;
   bool aTocar = false;  // the music player's state
   QString faixa;        // file name of the track playing or last played
+  double volumeMusica = 1;  // the music player's volume
 
   // The names of the effects started, without ".wav".
   std::vector<QString> nomesTocados() const;
