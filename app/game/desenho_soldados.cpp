@@ -59,7 +59,8 @@ void DesenhoSoldados::soldado(QPainter& canvas, const Soldado& s, const PoseSold
     // The colours are part of the picture: a changed colour set draws it again.
     const QRgb corRing = desenho::corDaEquipa(s.equipa);
     const QRgb corProprio = desenho::cores().proprio;
-    if (a.imagem.isNull() || std::abs(a.escala - escala) > 1e-9 || a.cor != corRing || a.proprio != corProprio) {
+    if (a.imagem.isNull() || std::abs(a.escala - escala) > 1e-9 || a.cor != corRing ||
+        a.proprio != corProprio) {
       int lado = static_cast<int>(std::ceil(64 * escala)) + 4;
       lado += lado % 2;
       a.imagem = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);

@@ -43,6 +43,26 @@ const char* const chavesAcoes[numAcoes] = {"cima", "baixo", "esquerda", "direita
 
 const char* const textosLimite[] = {"ecra", "60", "120", "semLimite"};
 
+// The file as this program writes it: UTF-8 text of sections, "key=value" lines and comments. QSettings
+// reads nearly anything without complaint, so a spoiled file is told here.
+bool pareceIni(const QString& ficheiro) {
+  QFile f(ficheiro);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (f.size() > 64 * 1024) return false;
+  const QByteArray bytes = f.readAll();
+  if (bytes.contains('\0')) return false;
+  const QString texto = QString::fromUtf8(bytes);
+  if (texto.toUtf8() != bytes) return false;
+  for (const QString& linha : texto.split(QLatin1Char('\n'))) {
+    const QString l = linha.trimmed();
+    if (l.isEmpty() || l.startsWith(QLatin1Char(';')) || l.startsWith(QLatin1Char('#'))) continue;
+    if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']')) && l.size() > 2) continue;
+    if (l.indexOf(QLatin1Char('=')) > 0) continue;
+    return false;
+  }
+  return true;
+}
+
 QString chaveLugar(Acao a, int lugar) {
   return QStringLiteral("teclas/%1%2").arg(QLatin1String(chavesAcoes[static_cast<int>(a)])).arg(lugar + 1);
 }
@@ -142,7 +162,8 @@ std::optional<Acao> Atalhos::acaoDe(const Botao& b) const {
 bool Atalhos::premida(Acao a, const QSet<int>& teclas, Qt::MouseButtons rato) const {
   for (const auto& l : de(a)) {
     if (!l) continue;
-    if (l->tipo == Botao::Tipo::tecla ? teclas.contains(l->codigo) : rato.testFlag(Qt::MouseButton(l->codigo)))
+    if (l->tipo == Botao::Tipo::tecla ? teclas.contains(l->codigo)
+                                      : rato.testFlag(Qt::MouseButton(l->codigo)))
       return true;
   }
   return false;
@@ -171,7 +192,8 @@ Definicoes::Definicoes(QString ficheiro, QObject* pai) : QObject(pai), _ficheiro
 Definicoes& Definicoes::eu() {
   static Definicoes* d = [] {
     const QString pasta = Opcoes::eu().dataDir;
-    auto* novo = new Definicoes(pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("definicoes.ini")));
+    auto* novo =
+        new Definicoes(pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("definicoes.ini")));
     novo->carregar();
     return novo;
   }();
@@ -185,7 +207,7 @@ void Definicoes::carregar() {
   bool estragado = false;
   {
     QSettings s(_ficheiro, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError || !QFileInfo(_ficheiro).isReadable()) {
+    if (s.status() != QSettings::NoError || !pareceIni(_ficheiro)) {
       estragado = true;
     } else {
       ValoresDefinicoes v;
@@ -268,7 +290,8 @@ void Definicoes::carregar() {
     const QString lado = _ficheiro + QStringLiteral(".damaged");
     QFile::remove(lado);
     QFile::copy(_ficheiro, lado);
-    qCWarning(registoPlataforma).noquote() << "settings file damaged, defaults used where it was:" << _ficheiro;
+    qCWarning(registoPlataforma).noquote()
+        << "settings file damaged, defaults used where it was:" << _ficheiro;
     _aviso = QStringLiteral("The settings file was damaged; the default settings are used.");
   }
 }

@@ -36,7 +36,7 @@ bool reservado(const Botao& b);
 enum class Acao { cima, baixo, esquerda, direita, disparar, pausa };
 inline constexpr int numAcoes = 6;
 inline constexpr int lugaresPorAcao = 2;
-inline constexpr std::array<Acao, numAcoes> todasAcoes = {Acao::cima,     Acao::baixo,    Acao::esquerda,
+inline constexpr std::array<Acao, numAcoes> todasAcoes = {Acao::cima,    Acao::baixo,    Acao::esquerda,
                                                           Acao::direita, Acao::disparar, Acao::pausa};
 QString nomeAcao(Acao a);  // "Move up", ..., "Fire", "Pause"
 
@@ -87,8 +87,8 @@ class Definicoes : public QObject {
   QString ficheiro() const { return _ficheiro; }
 
   // Reads the file. A damaged file (unreadable, bad format, a value out of its range or bindings in
-  // conflict) keeps the defaults for what it spoiled, is kept aside as ".damaged", and leaves a notice for the
-  // player in avisoCarga(). A missing file is a fresh start, no notice.
+  // conflict) keeps the defaults for what it spoiled, is kept aside as ".damaged", and leaves a notice for
+  // the player in avisoCarga(). A missing file is a fresh start, no notice.
   void carregar();
   const std::optional<QString>& avisoCarga() const { return _aviso; }
   void esquecerAvisoCarga() { _aviso.reset(); }

@@ -14,8 +14,8 @@
 #include "game/som.h"
 #include "platform/definicoes.h"
 #include "rede/sessao.h"
-#include "ui/kit/avisos.h"
 #include "ui/ecras/ecra_menu.h"
+#include "ui/kit/avisos.h"
 #include "ui/kit/paginas.h"
 #include "ui/kit/recursos.h"
 #include "ui/kit/tema.h"
@@ -35,7 +35,8 @@ void SkirmaraApp::prepararAplicacao(QApplication& app) {
 
 SkirmaraApp::SkirmaraApp(QWidget* pai) : SkirmaraApp(Sessao::eu(), pai) {}
 
-SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai) : SkirmaraApp(sessao, Som::eu(), Definicoes::eu(), pai) {}
+SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai)
+    : SkirmaraApp(sessao, Som::eu(), Definicoes::eu(), pai) {}
 
 SkirmaraApp::SkirmaraApp(Sessao& sessao, Som& som, Definicoes& definicoes, QWidget* pai)
     : QWidget(pai), _definicoes(definicoes) {

@@ -19,7 +19,7 @@ class PilhaPaginas;
 class SkirmaraApp : public QWidget {
   Q_OBJECT
  public:
-  explicit SkirmaraApp(QWidget* pai = nullptr);  // on Sessao::eu()
+  explicit SkirmaraApp(QWidget* pai = nullptr);                  // on Sessao::eu()
   explicit SkirmaraApp(Sessao& sessao, QWidget* pai = nullptr);  // on Som::eu() and Definicoes::eu()
   SkirmaraApp(Sessao& sessao, Som& som, Definicoes& definicoes, QWidget* pai = nullptr);
   ~SkirmaraApp() override;

@@ -14,10 +14,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "game/desenho_comum.h"
 #include "logic/json/leitura.h"
 #include "logic/treino.h"
 #include "rede/cliente_sala.h"
-#include "game/desenho_comum.h"
 #include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/moderacao.h"
 #include "ui/kit/controles.h"
@@ -255,7 +255,8 @@ void EcraJogo::_atualizarFps() {
     _fpsQuadros = quadros;
     setTexto(_fps, QStringLiteral("— FPS"));
   } else if (agora - _fpsDesdeMs >= 500) {
-    const double fps = static_cast<double>(quadros - _fpsQuadros) * 1000.0 / static_cast<double>(agora - _fpsDesdeMs);
+    const double fps =
+        static_cast<double>(quadros - _fpsQuadros) * 1000.0 / static_cast<double>(agora - _fpsDesdeMs);
     _fpsDesdeMs = agora;
     _fpsQuadros = quadros;
     setTexto(_fps, QStringLiteral("%1 FPS").arg(std::lround(fps)));

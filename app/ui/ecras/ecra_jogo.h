@@ -42,7 +42,8 @@ class EcraJogo : public kit::Pagina {
   explicit EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio = Relogio::eu(),
                     QWidget* pai = nullptr);
   // With the player's settings (bindings, frame cap, colours, the FPS line) from `definicoes`.
-  EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoes& definicoes, QWidget* pai = nullptr);
+  EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoes& definicoes,
+           QWidget* pai = nullptr);
   ~EcraJogo() override;
 
   FonteJogo& fonte() const { return *_fonte; }

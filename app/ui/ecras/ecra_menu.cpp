@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "game/som.h"
 #include "logic/perfil.h"
 #include "logic/texto.h"
-#include "game/som.h"
 #include "platform/definicoes.h"
 #include "platform/opcoes.h"
 #include "platform/registo.h"

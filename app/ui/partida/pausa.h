@@ -8,7 +8,8 @@ class QPushButton;
 
 namespace skirmara::detalhe {
 
-// The pause card: "Paused", "Resume", the way to the settings and the controls, and "Leave". Whether the match stands still is the screen's business.
+// The pause card: "Paused", "Resume", the way to the settings and the controls, and "Leave". Whether the
+// match stands still is the screen's business.
 class Pausa : public QWidget {
   Q_OBJECT
  public:
