@@ -239,10 +239,10 @@ void EcraJogo::_aplicarDefinicoes() {
   }
 }
 
+// Escape always pauses; the pause bindings besides it.
 bool EcraJogo::_pausaPremida(const Botao& b) const {
-  return b.tipo == Botao::Tipo::tecla && b.codigo == Qt::Key_Escape
-             ? true
-             : _definicoes.valores().atalhos.acaoDe(b) == Acao::pausa;
+  if (b == Botao::tecla(Qt::Key_Escape)) return true;
+  return _definicoes.valores().atalhos.acaoDe(b) == Acao::pausa;
 }
 
 // The rate over the last half second or more, so the number can be read.
