@@ -273,6 +273,7 @@ TEST(EcraDefinicoes, PauseCardOpensSettingsAndControlsAndTheMatchFollows) {
   t.app->pilha()->empurrar(jogo);
   ASSERT_TRUE(esperarAte([&] { return jogo->vista()->carregado(); }));
   EXPECT_FALSE(jogo->linhaFps()->isVisible());
+  EXPECT_EQ(jogo->dica()->text(), QStringLiteral("WASD move · mouse aim · click/space shoot"));
 
   // The pause binding opens the card like Escape does.
   QTest::keyClick(jogo->vista(), Qt::Key_P);
@@ -299,6 +300,7 @@ TEST(EcraDefinicoes, PauseCardOpensSettingsAndControlsAndTheMatchFollows) {
   EXPECT_EQ(desenho::cores().proprio, desenho::coresDaltonicas.proprio);
   EXPECT_EQ(jogo->vista()->limite(), std::optional<double>(120));
   EXPECT_EQ(jogo->jogo().atalhos.de(Acao::disparar)[0], Botao::rato(Qt::RightButton));
+  EXPECT_EQ(jogo->dica()->text(), QStringLiteral("WASD move · mouse aim · Right mouse / Space shoot"));
   jogo->atualizar();
   EXPECT_TRUE(jogo->linhaFps()->isVisible());
   EXPECT_TRUE(jogo->linhaFps()->text().endsWith(QStringLiteral("FPS")))

@@ -30,13 +30,23 @@ namespace skirmara {
 namespace {
 
 const QString estiloSlider = QStringLiteral(
-    "QSlider { min-height: 28px; }"
-    "QSlider::groove:horizontal { height: 6px; border-radius: 3px; background: rgba(255,255,255,40); }"
+    "QSlider { background: transparent; min-height: 28px; }"
+    "QSlider::groove:horizontal { height: 6px; border: none; background: transparent; }"
     "QSlider::sub-page:horizontal { height: 6px; border-radius: 3px; background: #F7931A; }"
+    "QSlider::add-page:horizontal { height: 6px; border-radius: 3px; background: rgba(255,255,255,40); }"
     "QSlider::handle:horizontal { width: 18px; height: 18px; margin: -6px 0; border-radius: 9px;"
     " background: #FFFFFF; }"
     "QSlider::handle:horizontal:focus { background: #F1D27A; }"
     "QSlider:disabled::sub-page:horizontal { background: rgba(255,255,255,60); }");
+
+// A plain box the theme can be seen on: orange when ticked, gold text while it has the keyboard.
+const QString estiloCaixa = QStringLiteral(
+    "QCheckBox { background: transparent; spacing: 10px; min-height: 30px; }"
+    "QCheckBox:focus { color: #F1D27A; }"
+    "QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid rgba(255,255,255,150);"
+    " border-radius: 4px; background: transparent; }"
+    "QCheckBox::indicator:checked { background: #F7931A; border-color: #F7931A; }"
+    "QCheckBox::indicator:focus { border-color: #F1D27A; }");
 
 int percentagem(double v) {
   return static_cast<int>(std::lround(v * 100));
@@ -186,6 +196,7 @@ EcraDefinicoes::EcraDefinicoes(Definicoes& definicoes, Som& som, QWidget* pai)
     b->setObjectName(QLatin1String(nome));
     b->setFont(kit::fonte(14));
     b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(estiloCaixa);
     v->addWidget(b);
     return b;
   };

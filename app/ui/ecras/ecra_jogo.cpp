@@ -233,6 +233,20 @@ void EcraJogo::_aplicarDefinicoes() {
   const LimiteQuadros l = v.limiteQuadros;
   _vista->setLimite(l == LimiteQuadros::semLimite ? std::optional<double>(0) : quadrosPorSegundo(l));
   desenho::usarCoresDaltonicas(v.daltonico);
+  // The hint names the keys as bound once they are no longer the usual ones.
+  QString dica = QStringLiteral("WASD move · mouse aim · click/space shoot");
+  if (v.atalhos != Atalhos::padrao()) {
+    auto primeiro = [&v](Acao a) {
+      for (const auto& b : v.atalhos.de(a))
+        if (b) return b->nome();
+      return QStringLiteral("—");
+    };
+    dica = primeiro(Acao::cima) + primeiro(Acao::esquerda) + primeiro(Acao::baixo) + primeiro(Acao::direita) +
+           QStringLiteral(" move · mouse aim · ") + v.atalhos.texto(Acao::disparar) +
+           QStringLiteral(" shoot");
+  }
+  setTexto(_dica, dica);
+  _dica->adjustSize();
   if (!v.mostrarFps) {
     _fps->hide();
     _fpsDesdeMs = -1;
