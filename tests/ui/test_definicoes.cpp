@@ -14,7 +14,9 @@
 #include "game/som.h"
 #include "logic/treino.h"
 #include "platform/definicoes.h"
+#include "rede/cliente_sala.h"
 #include "support/audio_falso.h"
+#include "support/sala_teste.h"
 #include "support/sessao_teste.h"
 #include "ui/app_shell.h"
 #include "ui/ecras/ecra_definicoes.h"
@@ -308,6 +310,25 @@ TEST(EcraDefinicoes, PauseCardOpensSettingsAndControlsAndTheMatchFollows) {
   EXPECT_FALSE(jogo->linhaFps()->text().contains(QStringLiteral("ping")));  // training has no server
   QTest::keyClick(jogo->pausa()->retomar(), Qt::Key_P);
   EXPECT_FALSE(jogo->pausaAberta());
+}
+
+TEST(EcraDefinicoes, OnlineMatchShowsThePingBesideTheFrameRate) {
+  Ambiente t;
+  ValoresDefinicoes v = t.definicoes.valores();
+  v.mostrarFps = true;
+  t.definicoes.definir(v);
+  SalaTeste sala;
+  auto* jogo = new EcraJogo(std::make_unique<FonteOnline>(sala.url(), QStringLiteral("casual"), t.a.relogio),
+                            t.a.relogio, t.definicoes);
+  t.app->pilha()->empurrar(jogo);
+  jogo->atualizar();
+  EXPECT_TRUE(jogo->linhaFps()->isVisible());
+  EXPECT_TRUE(jogo->linhaFps()->text().endsWith(QStringLiteral(" FPS · 0 ms ping")))
+      << jogo->linhaFps()->text().toStdString();
+  // Switched off from elsewhere: the line goes at once.
+  v.mostrarFps = false;
+  t.definicoes.definir(v);
+  EXPECT_FALSE(jogo->linhaFps()->isVisible());
 }
 
 TEST(EcraDefinicoes, DamagedFileIsToldOverTheMenu) {
