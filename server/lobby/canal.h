@@ -16,8 +16,8 @@
 #include "lobby/canal_moderacao.h"
 #include "lobby/cla.h"
 #include "lobby/contas.h"
-#include "lobby/fila.h"
 #include "lobby/eventos.h"
+#include "lobby/fila.h"
 #include "lobby/http.h"
 #include "lobby/reator.h"
 

@@ -212,7 +212,7 @@ CREATE TABLE salas (
   resultado TEXT,
   acabada BIGINT))sql",
            "CREATE INDEX salas_servidor ON salas (servidor, entregue)",
-        }},
+       }},
       {5,
        {
            // The lobby processes serving this database, by the id their events carry, and when each last

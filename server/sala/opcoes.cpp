@@ -1,8 +1,8 @@
 #include "sala/opcoes.h"
 
-#include <cstdlib>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace skirmara::sala {
@@ -87,7 +87,8 @@ std::string textoAjuda() {
          "  --listen ADDRESS:PORT          where players' WebSockets are accepted; port 0 picks a free one.\n"
          "                                 \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
          "  --lobby URL                    the lobby, http://HOST:PORT; registered with every 500 ms\n"
-         "  --secret S                     the lobby's room secret (or SKIRMARA_ROOM_SECRET in the environment)\n"
+         "  --secret S                     the lobby's room secret (or SKIRMARA_ROOM_SECRET in the "
+         "environment)\n"
          "  --id ID                        this server's id, [a-z0-9]{1,16}, prefix of its rooms (default "
          "s1)\n"
          "  --public-address HOST:PORT     where the lobby reaches this server (default: the listen "
@@ -133,7 +134,8 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
     valores[a] = argumentos[++i];
   }
   // The secret may come from the environment instead: a command line is visible to every local user.
-  if (const char* segredo = std::getenv("SKIRMARA_ROOM_SECRET"); !valores.count("--secret") && segredo && *segredo)
+  if (const char* segredo = std::getenv("SKIRMARA_ROOM_SECRET");
+      !valores.count("--secret") && segredo && *segredo)
     valores["--secret"] = segredo;
   for (const char* obrigatoria : {"--listen", "--lobby", "--secret"})
     if (!valores.count(obrigatoria)) {

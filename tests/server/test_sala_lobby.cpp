@@ -19,14 +19,16 @@ using Json = nlohmann::json;
 TEST(SalaComLobby, AQueuedPlayerPlaysThroughTheRelayAndGetsItsRewards) {
   const std::string segredo = "room-secret-e2e";
   PastaTemporaria pasta;
-  ProcessoLobby lobby(SKIRMARA_LOBBY_BIN, {"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(),
-                                           "--bots-after", "0", "--room-secret", segredo},
+  ProcessoLobby lobby(SKIRMARA_LOBBY_BIN,
+                      {"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(), "--bots-after", "0",
+                       "--room-secret", segredo},
                       true);
   const auto portaLobby = lobby.porta();
   ASSERT_TRUE(portaLobby) << lobby.saida();
-  ProcessoLobby sala(SKIRMARA_SALA_BIN,
-                     {"--listen", "127.0.0.1:0", "--lobby", "http://127.0.0.1:" + std::to_string(*portaLobby),
-                      "--secret", segredo, "--id", "e2e", "--match-seconds", "3", "--countdown-seconds", "0.5"});
+  ProcessoLobby sala(
+      SKIRMARA_SALA_BIN,
+      {"--listen", "127.0.0.1:0", "--lobby", "http://127.0.0.1:" + std::to_string(*portaLobby), "--secret",
+       segredo, "--id", "e2e", "--match-seconds", "3", "--countdown-seconds", "0.5"});
   ASSERT_TRUE(sala.porta()) << sala.saida();
 
   const auto conta = pedir(*portaLobby, "POST", "/api/conta", std::string("{}"));
@@ -62,7 +64,8 @@ TEST(SalaComLobby, AQueuedPlayerPlaysThroughTheRelayAndGetsItsRewards) {
   });
   quadro.start(16);
   ASSERT_TRUE(esperarAte([&] { return fonte.fase() == Fase::fim; }, 40'000))
-      << std::string(nomeFase(fonte.fase())) << "\n" << lobby.saida();
+      << std::string(nomeFase(fonte.fase())) << "\n"
+      << lobby.saida();
   quadro.stop();
   EXPECT_TRUE(jogou);
   ASSERT_TRUE(fonte.euId());
