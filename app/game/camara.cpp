@@ -20,4 +20,8 @@ V2 Camara::ecraParaMundo(QSizeF vista, V2 p) const {
   return {centro.x + (p.x - vista.width() / 2) / zoom, centro.y + (p.y - vista.height() / 2) / zoom};
 }
 
+V2 Camara::mundoParaEcra(QSizeF vista, V2 m) const {
+  return {(m.x - centro.x) * zoom + vista.width() / 2, (m.y - centro.y) * zoom + vista.height() / 2};
+}
+
 }  // namespace skirmara

@@ -12,6 +12,7 @@ class Camara {
   // An empty view changes nothing. With `manterZoom` the zoom stays as it was (a resize in progress).
   void atualizar(QSizeF vista, V2 alvo, bool manterZoom = false);
   V2 ecraParaMundo(QSizeF vista, V2 p) const;
+  V2 mundoParaEcra(QSizeF vista, V2 m) const;
 
   V2 centro{1200, 700};
   double zoom = 1;

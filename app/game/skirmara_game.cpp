@@ -44,6 +44,8 @@ void SkirmaraGame::onRemove() {
 
 void SkirmaraGame::update(double dt) {
   Partida& p = partida();
+  comando.reset();
+  if (fonteComando && fonteComando->ligado()) comando = fonteComando->ler();
   ler(p, teclas(), _camara, size(), botoesRato());
   fonte.update(dt);
   _deteccao.detetar({p, fonte, _efeitos, _som, _poses, _camara.centro}, dt);
@@ -107,10 +109,14 @@ void SkirmaraGame::_desenharMundo(QPainter& canvas) {
 
 void SkirmaraGame::_desenharMira(QPainter& canvas) {
   const Soldado* jogador = partida().jogador();
-  if (toque || !rato || !jogador || jogador->vida <= 0) return;
+  if (toque || !jogador || jogador->vida <= 0) return;
+  // The right stick aims from the soldier: the marker shows along its aim.
+  std::optional<V2> alvo = rato;
+  if (miraDoComando() && partida().mira) alvo = _camara.mundoParaEcra(size(), jogador->pos + *partida().mira);
+  if (!alvo) return;
   const auto pose = _poses.find(jogador->id);
   const double e = jogador->loadout.dispersao * 60 + 10 + (pose != _poses.end() ? pose->second.recuo : 0) * 6;
-  const QPointF c(rato->x, rato->y);
+  const QPointF c(alvo->x, alvo->y);
   canvas.setBrush(Qt::NoBrush);
   for (const auto& [cor, largura] : {std::pair{0xCC000000u, 4.0}, std::pair{0xFFFFFFFFu, 2.0}}) {
     _traco.setColor(rgba(cor));

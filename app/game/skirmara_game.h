@@ -18,6 +18,7 @@
 #include "logic/fonte.h"
 #include "logic/partida_tipos.h"
 #include "platform/anfitriao_jogo.h"
+#include "platform/comando.h"
 
 namespace skirmara {
 
@@ -52,6 +53,8 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   void aquecer();
 
   FonteJogo& fonte;
+  // The gamepad read at the start of every update while one is attached; none leaves it out.
+  FonteComando* fonteComando = nullptr;
   // The live view: while the size keeps changing the zoom holds, so no picture is redrawn for every
   // in-between scale; it follows once the size has rested.
   bool segurarZoom = false;

@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include "game/som.h"
+#include "platform/comando.h"
 #include "platform/definicoes.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_menu.h"
 #include "ui/kit/avisos.h"
+#include "ui/kit/navegacao_comando.h"
 #include "ui/kit/paginas.h"
 #include "ui/kit/recursos.h"
 #include "ui/kit/tema.h"
@@ -61,6 +63,8 @@ SkirmaraApp::SkirmaraApp(Sessao& sessao, Som& som, Definicoes& definicoes, QWidg
   inteiro->setContext(Qt::ApplicationShortcut);
   connect(inteiro, &QShortcut::activated, this, &SkirmaraApp::alternarEcraInteiro);
   connect(&_definicoes, &Definicoes::mudou, this, &SkirmaraApp::_aplicarEcraInteiro);
+  // The d-pad, A and B act as the keys do on every page and dialog.
+  new kit::NavegacaoComando(ComandoSdl::eu(), this);
 }
 
 void SkirmaraApp::alternarEcraInteiro() {

@@ -17,6 +17,7 @@
 #include "game/desenho_comum.h"
 #include "logic/json/leitura.h"
 #include "logic/treino.h"
+#include "platform/comando.h"
 #include "rede/cliente_sala.h"
 #include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/moderacao.h"
@@ -49,6 +50,7 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoe
   // 1. The game object, in mouse mode on the desktop.
   _jogo = std::make_unique<SkirmaraGame>(*_fonte);
   _jogo->toque = _toque;
+  _jogo->fonteComando = &ComandoSdl::eu();
 
   _vista = new AnfitriaoJogo(*_jogo, this);
   _vista->setObjectName(QStringLiteral("vistaJogo"));
@@ -143,6 +145,11 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoe
   _aplicarDefinicoes();
   connect(_vista, &AnfitriaoJogo::botaoPremido, this, [this](Qt::MouseButton b) {
     if (!_fim && _pausaPremida(Botao::rato(b))) _alternarPausa();
+  });
+  // Start is the gamepad's pause binding; only while this screen is the one shown.
+  connect(&ComandoSdl::eu(), &FonteComando::premido, this, [this](BotaoComando b) {
+    const auto* pilha = kit::PilhaPaginas::de(this);
+    if (b == BotaoComando::start && !_fim && (!pilha || pilha->topo() == this)) _alternarPausa();
   });
 
   _empilhar();

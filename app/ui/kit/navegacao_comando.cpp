@@ -1,0 +1,71 @@
+#include "ui/kit/navegacao_comando.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/anfitriao_jogo.h"
+
+namespace skirmara::kit {
+
+namespace {
+
+bool campoDeTexto(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+void enviar(QWidget* alvo, int tecla, Qt::KeyboardModifiers mods, const QString& texto) {
+  QPointer<QWidget> w(alvo);
+  QKeyEvent premida(QEvent::KeyPress, tecla, mods, texto);
+  QCoreApplication::sendEvent(w, &premida);
+  // The press may have moved the focus (Tab) or closed the widget's layer: the release follows the focus.
+  QWidget* agora = QApplication::focusWidget();
+  if (!agora) agora = w.data();
+  if (!agora) return;
+  QKeyEvent largada(QEvent::KeyRelease, tecla, mods, texto);
+  QCoreApplication::sendEvent(agora, &largada);
+}
+
+}  // namespace
+
+NavegacaoComando::NavegacaoComando(FonteComando& comando, QObject* pai) : QObject(pai) {
+  connect(&comando, &FonteComando::premido, this, [](BotaoComando b) { premir(b); });
+}
+
+void NavegacaoComando::premir(BotaoComando botao) {
+  QWidget* foco = QApplication::focusWidget();
+  if (!foco || qobject_cast<AnfitriaoJogo*>(foco)) return;
+  switch (botao) {
+    case BotaoComando::cima:
+      enviar(foco, Qt::Key_Backtab, Qt::ShiftModifier, {});
+      break;
+    case BotaoComando::baixo:
+      enviar(foco, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+      break;
+    case BotaoComando::esquerda:
+      enviar(foco, Qt::Key_Left, Qt::NoModifier, {});
+      break;
+    case BotaoComando::direita:
+      enviar(foco, Qt::Key_Right, Qt::NoModifier, {});
+      break;
+    case BotaoComando::a:
+      if (campoDeTexto(foco))
+        enviar(foco, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      else
+        enviar(foco, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+      break;
+    case BotaoComando::b:
+      enviar(foco, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace skirmara::kit

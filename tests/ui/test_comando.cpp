@@ -1,0 +1,139 @@
+// The gamepad end to end through SDL's virtual controller (no device needed): it plays a training match,
+// pauses it with Start, and moves through dialogs and pages with the d-pad, A and B.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "logic/partida.h"
+#include "platform/comando.h"
+#include "support/sessao_teste.h"
+#include "ui/ecra_jogo_teste.h"
+#include "ui/ecras/ecra_definicoes.h"
+#include "ui/ecras/ecra_menu.h"
+#include "ui/kit/dialogos.h"
+#include "ui/kit/tema.h"
+#include "ui/partida/pausa.h"
+
+using namespace skirmara;
+using namespace skirmara::teste;
+
+namespace {
+
+struct Teste : Jogo {
+  ComandoVirtual pad;
+  ComandoSdl& sdl = ComandoSdl::eu();
+
+  Teste() {
+    kit::instalarTeclas(*qApp);
+    app->show();
+    app->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    sdl.sondar();  // the hot-plug event
+  }
+  void premir(BotaoComando b) {
+    pad.setBotao(b, true);
+    sdl.sondar();
+    pad.setBotao(b, false);
+    sdl.sondar();
+  }
+  static QWidget* foco() { return QApplication::focusWidget(); }
+};
+
+TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
+  Teste t;
+  ASSERT_TRUE(t.pad.ligado());
+  ASSERT_TRUE(t.sdl.ligado());
+  EXPECT_EQ(t.sdl.intervaloSondagem(), ComandoSdl::sondagemComComandoMs);
+  auto& e = t.treino();
+  Partida& p = t.p();
+  Soldado* eu = p.jogador();
+  ASSERT_TRUE(eu);
+  const int id = eu->id;
+  const V2 inicio = eu->pos;
+
+  t.pad.setEsquerdo({0.1, 0.1});  // resting inside the dead zone
+  t.pad.setGatilhoDireito(0.3);
+  e.jogo().update(0.05);
+  EXPECT_EQ(p.movimento, V2{});
+  EXPECT_FALSE(p.aDisparar);
+
+  t.pad.setEsquerdo({0, 1});
+  t.pad.setDireito({-1, 0});
+  t.pad.setGatilhoDireito(1);
+  bool disparou = false;
+  for (int i = 0; i < 10; ++i) {
+    e.jogo().update(0.05);
+    for (const auto& b : p.balas) disparou = disparou || b->dono == id;
+  }
+  eu = &p.soldados[static_cast<std::size_t>(id)];
+  EXPECT_NEAR(p.movimento.y, 1, 1e-3);
+  EXPECT_GT(eu->pos.y, inicio.y);
+  EXPECT_NEAR(eu->dir.x, -1, 1e-6);
+  EXPECT_TRUE(p.aDisparar);
+  EXPECT_TRUE(disparou);
+
+  // Start pauses and resumes, as the pause binding does; B is Escape on the card.
+  t.premir(BotaoComando::start);
+  EXPECT_TRUE(e.pausaAberta());
+  EXPECT_TRUE(e.jogo().pausado());
+  EXPECT_EQ(t.foco(), e.pausa()->retomar());
+  t.premir(BotaoComando::b);
+  EXPECT_FALSE(e.pausaAberta());
+  t.premir(BotaoComando::start);
+  ASSERT_TRUE(e.pausaAberta());
+  t.premir(BotaoComando::a);  // on "Resume"
+  EXPECT_FALSE(e.pausaAberta());
+  EXPECT_FALSE(e.jogo().pausado());
+  // During play A and B reach nothing: the view keeps the focus.
+  t.premir(BotaoComando::b);
+  EXPECT_FALSE(e.pausaAberta());
+
+  // Unplugged: the slow watch comes back and the soldier stops.
+  t.pad.desligar();
+  t.sdl.sondar();
+  EXPECT_FALSE(t.sdl.ligado());
+  EXPECT_EQ(t.sdl.intervaloSondagem(), ComandoSdl::sondagemSemComandoMs);
+  e.jogo().update(0.05);
+  EXPECT_EQ(p.movimento, V2{});
+  EXPECT_FALSE(p.aDisparar);
+}
+
+TEST(GamepadUi, DpadAndAPressADialogButtonAndBClosesAPage) {
+  Teste t;
+  QWidget* menu = t.app->menu();
+  auto* d = new kit::Dialogo(menu, QStringLiteral("Sure?"));
+  QPushButton* nao = d->adicionarAcao(QStringLiteral("No"), kit::EstiloBotao::contorno, 0);
+  QPushButton* sim = d->adicionarAcao(QStringLiteral("Yes"), kit::EstiloBotao::cheio, 1);
+  std::optional<std::optional<int>> resposta;
+  auto mostrar = [](kit::Dialogo* dd, std::optional<std::optional<int>>& r) -> QCoro::Task<void> {
+    r = co_await dd->mostrar();
+  };
+  auto tarefa = mostrar(d, resposta);
+  QSignalSpy sims(sim, &QPushButton::clicked);
+  t.premir(BotaoComando::baixo);
+  EXPECT_EQ(t.foco(), nao);
+  t.premir(BotaoComando::direita);
+  EXPECT_EQ(t.foco(), sim);
+  t.premir(BotaoComando::cima);
+  EXPECT_EQ(t.foco(), nao);
+  t.premir(BotaoComando::baixo);
+  ASSERT_EQ(t.foco(), sim);
+  t.premir(BotaoComando::a);
+  EXPECT_EQ(sims.count(), 1);
+  ASSERT_TRUE(esperarAte([&] { return resposta.has_value(); }));
+  EXPECT_EQ(*resposta, 1);
+
+  // A page over the menu: B goes back, as Escape does.
+  auto* pagina = new EcraDefinicoes(Definicoes::eu(), Som::eu());
+  t.app->pilha()->empurrar(pagina);
+  QPointer<kit::Pagina> guarda(pagina);
+  ASSERT_TRUE(t.foco());
+  ASSERT_TRUE(kit::Pagina::de(t.foco()) == pagina);
+  t.premir(BotaoComando::b);
+  EXPECT_FALSE(pagina->mostrada());
+  EXPECT_EQ(t.app->pilha()->topo(), menu);
+}
+
+}  // namespace
