@@ -79,6 +79,19 @@ TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
   EXPECT_TRUE(e.pausaAberta());
   EXPECT_TRUE(e.jogo().pausado());
   EXPECT_EQ(t.foco(), e.pausa()->retomar());
+  // Round the card's buttons and back, never onto the match behind it.
+  QSet<QWidget*> vistos;
+  for (int i = 0; i < 10 && (i == 0 || t.foco() != e.pausa()->retomar()); ++i) {
+    t.premir(BotaoComando::baixo);
+    ASSERT_TRUE(e.pausa()->isAncestorOf(t.foco()));
+    vistos.insert(t.foco());
+  }
+  EXPECT_EQ(t.foco(), e.pausa()->retomar());
+  EXPECT_TRUE(vistos.contains(e.pausa()->sair()));
+  t.premir(BotaoComando::cima);
+  EXPECT_TRUE(e.pausa()->isAncestorOf(t.foco()));
+  t.premir(BotaoComando::baixo);
+  EXPECT_EQ(t.foco(), e.pausa()->retomar());
   t.premir(BotaoComando::b);
   EXPECT_FALSE(e.pausaAberta());
   t.premir(BotaoComando::start);
@@ -100,6 +113,43 @@ TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
   EXPECT_FALSE(p.aDisparar);
 }
 
+// The whole of a training match with nothing but the pad: the tutorial card, the match, the end screen.
+TEST(GamepadUi, APadPlaysAFullTrainingMatch) {
+  Teste t;
+  auto& e = t.treino(true);
+  ASSERT_EQ(t.foco(), e.tutorial()->botao());
+  t.premir(BotaoComando::a);  // "Let's go"
+  ASSERT_FALSE(e.tutorialAberto());
+  Partida& p = t.p();
+  t.pad.setGatilhoDireito(1);
+  for (int i = 0; i < 4000 && p.estado != EstadoPartida::terminada; ++i) {
+    // Walk at the nearest enemy and aim at it.
+    const Soldado* eu = p.jogador();
+    const Soldado* alvo = nullptr;
+    auto d2 = [eu](const Soldado& s) {
+      const V2 d = s.pos - eu->pos;
+      return d.x * d.x + d.y * d.y;
+    };
+    for (const Soldado& s : p.soldados)
+      if (s.equipa != eu->equipa && s.vida > 0 && (!alvo || d2(s) < d2(*alvo))) alvo = &s;
+    if (alvo) {
+      const V2 d = (alvo->pos - eu->pos).norm();
+      t.pad.setEsquerdo({d.x, d.y});
+      t.pad.setDireito({d.x, d.y});
+    }
+    e.jogo().update(0.05);
+  }
+  ASSERT_EQ(p.estado, EstadoPartida::terminada);
+  EXPECT_GT(p.jogador()->abates, 0);
+  e.atualizar();
+  ASSERT_TRUE(e.fim());
+  EXPECT_EQ(t.foco(), e.fim()->outraVez());
+  t.premir(BotaoComando::direita);
+  EXPECT_EQ(t.foco(), e.fim()->menu());
+  t.premir(BotaoComando::a);
+  EXPECT_TRUE(e.fechado());
+}
+
 TEST(GamepadUi, DpadAndAPressADialogButtonAndBClosesAPage) {
   Teste t;
   QWidget* menu = t.app->menu();
@@ -119,6 +169,11 @@ TEST(GamepadUi, DpadAndAPressADialogButtonAndBClosesAPage) {
   t.premir(BotaoComando::cima);
   EXPECT_EQ(t.foco(), nao);
   t.premir(BotaoComando::baixo);
+  ASSERT_EQ(t.foco(), sim);
+  // The focus stays on the dialog: past its last button it comes round to the first.
+  t.premir(BotaoComando::baixo);
+  EXPECT_EQ(t.foco(), nao);
+  t.premir(BotaoComando::cima);
   ASSERT_EQ(t.foco(), sim);
   t.premir(BotaoComando::a);
   EXPECT_EQ(sims.count(), 1);

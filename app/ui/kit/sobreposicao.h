@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ui/kit/espera.h"
+#include "ui/kit/foco.h"
 
 namespace skirmara::kit {
 
@@ -35,6 +36,8 @@ class Sobreposicao : public QWidget {
   void respondeu();
 
  protected:
+  // Tab goes round this layer's own controls.
+  bool focusNextPrevChild(bool seguinte) override { return focoNaCamada(this, seguinte); }
   // Places the panel inside the layer's rectangle.
   virtual void disporPainel() = 0;
   void paintEvent(QPaintEvent* e) override;

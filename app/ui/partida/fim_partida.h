@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "logic/partida_tipos.h"
+#include "ui/kit/foco.h"
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,8 @@ class FimPartida : public QWidget {
   void paraMenu();
 
  protected:
+  // Tab goes round this layer's own controls.
+  bool focusNextPrevChild(bool seguinte) override { return kit::focoNaCamada(this, seguinte); }
   void paintEvent(QPaintEvent* e) override;
 
  private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include "ui/kit/foco.h"
 
 class QLabel;
 class QPushButton;
@@ -28,6 +29,8 @@ class Pausa : public QWidget {
   void pediuControlos();
 
  protected:
+  // Tab goes round this layer's own controls.
+  bool focusNextPrevChild(bool seguinte) override { return kit::focoNaCamada(this, seguinte); }
   void paintEvent(QPaintEvent* e) override;
 
  private:

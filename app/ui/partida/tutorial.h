@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include "ui/kit/foco.h"
 
 class QPushButton;
 
@@ -20,6 +21,8 @@ class Tutorial : public QWidget {
   void fechado();
 
  protected:
+  // Tab goes round this layer's own controls.
+  bool focusNextPrevChild(bool seguinte) override { return kit::focoNaCamada(this, seguinte); }
   void paintEvent(QPaintEvent* e) override;
 
  private:
