@@ -132,6 +132,7 @@ QString textoControlos(const Atalhos& a) {
   l << QStringLiteral("Right stick: aim");
   l << QStringLiteral("Right trigger: fire");
   l << QStringLiteral("Start: pause");
+  l << QStringLiteral("D-pad: move between buttons · A: press · B: back");
   return l.join(QLatin1Char('\n'));
 }
 
