@@ -111,8 +111,13 @@ void ComandoSdl::sondar() {
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
         if (ev.cbutton.which == _instancia && ev.cbutton.button < numBotoesComando) {
-          emit premido(static_cast<BotaoComando>(ev.cbutton.button));
+          const auto b = static_cast<BotaoComando>(ev.cbutton.button);
+          if (ev.type == SDL_CONTROLLERBUTTONDOWN)
+            emit premido(b);
+          else
+            emit largado(b);
           if (!self) return;
         }
         break;

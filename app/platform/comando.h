@@ -55,6 +55,7 @@ class FonteComando : public QObject {
  signals:
   // A button went down (delivered from the event loop, never from inside ler()).
   void premido(BotaoComando botao);
+  void largado(BotaoComando botao);
   void ligacaoMudou(bool ligado);
 };
 

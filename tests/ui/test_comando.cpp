@@ -13,6 +13,7 @@
 #include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/ecra_menu.h"
 #include "ui/kit/dialogos.h"
+#include "ui/kit/navegacao_comando.h"
 #include "ui/kit/tema.h"
 #include "ui/partida/pausa.h"
 
@@ -20,6 +21,12 @@ using namespace skirmara;
 using namespace skirmara::teste;
 
 namespace {
+
+class ComandoFalso final : public FonteComando {
+ public:
+  bool ligado() const override { return true; }
+  EstadoComando ler() override { return {}; }
+};
 
 struct Teste : Jogo {
   ComandoVirtual pad;
@@ -189,6 +196,32 @@ TEST(GamepadUi, DpadAndAPressADialogButtonAndBClosesAPage) {
   t.premir(BotaoComando::b);
   EXPECT_FALSE(pagina->mostrada());
   EXPECT_EQ(t.app->pilha()->topo(), menu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GamepadUi, AHeldDirectionRepeatsUntilLetGo) {
+  Teste t;
+  ComandoFalso pad;
+  kit::NavegacaoComando nav(pad);
+  auto* d = new kit::Dialogo(t.app->menu(), QStringLiteral("Pick"));
+  std::vector<QPushButton*> botoes;
+  for (int i = 0; i < 3; ++i)
+    botoes.push_back(d->adicionarAcao(QString::number(i), kit::EstiloBotao::contorno, i));
+  auto tarefa = d->mostrar();
+  emit pad.premido(BotaoComando::baixo);
+  EXPECT_EQ(t.foco(), botoes[0]);
+  ASSERT_TRUE(esperarAte([&] { return t.foco() == botoes[2]; }, 3000));
+  emit pad.largado(BotaoComando::baixo);
+  EXPECT_FALSE(nav.aRepetir());
+  // A press of another button ends a repeat too.
+  emit pad.premido(BotaoComando::cima);
+  EXPECT_EQ(t.foco(), botoes[1]);
+  emit pad.premido(BotaoComando::b);
+  EXPECT_FALSE(nav.aRepetir());
+  EXPECT_TRUE(d->respondida());
 }
 
 }  // namespace

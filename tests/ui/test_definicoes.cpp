@@ -120,9 +120,9 @@ TEST(EcraDefinicoes, MenuOpensSettingsAndControlsAndQuits) {
   ASSERT_TRUE(esperarAte([&] { return t.dialogo() != nullptr; }));
   EXPECT_EQ(t.dialogo()->rotuloTitulo()->text(), QStringLiteral("Controls"));
   const QString texto = t.dialogo()->rotuloTexto()->text();
-  for (const char* linha : {"Move up: W / Up", "Fire: Left mouse / F", "Pause: Esc / P", "Left stick: move",
-                            "Right stick: aim", "Right trigger: fire", "Start: pause",
-                            "D-pad: move between buttons · A: press · B: back"})
+  for (const char* linha :
+       {"Move up: W / Up", "Fire: Left mouse / F", "Pause: Esc / P", "Left stick: move", "Right stick: aim",
+        "Right trigger: fire", "Start: pause", "D-pad: move between buttons · A: press · B: back"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(linha))) << linha;
   t.botaoDoDialogo(QStringLiteral("Close"))->click();
   ASSERT_TRUE(esperarAte([&] { return t.dialogo() == nullptr; }));

@@ -35,7 +35,32 @@ void enviar(QWidget* alvo, int tecla, Qt::KeyboardModifiers mods, const QString&
 }  // namespace
 
 NavegacaoComando::NavegacaoComando(FonteComando& comando, QObject* pai) : QObject(pai) {
-  connect(&comando, &FonteComando::premido, this, [](BotaoComando b) { premir(b); });
+  _repetir.setSingleShot(true);
+  connect(&_repetir, &QTimer::timeout, this, [this] {
+    if (!_seguro) return;
+    premir(*_seguro);
+    _repetir.start(intervaloRepeticaoMs);
+  });
+  connect(&comando, &FonteComando::premido, this, [this](BotaoComando b) {
+    const bool direcao = b == BotaoComando::cima || b == BotaoComando::baixo || b == BotaoComando::esquerda ||
+                         b == BotaoComando::direita;
+    _seguro.reset();
+    _repetir.stop();
+    if (direcao) {
+      _seguro = b;
+      _repetir.start(atrasoRepeticaoMs);
+    }
+    premir(b);
+  });
+  connect(&comando, &FonteComando::largado, this, [this](BotaoComando b) {
+    if (_seguro != b) return;
+    _seguro.reset();
+    _repetir.stop();
+  });
+  connect(&comando, &FonteComando::ligacaoMudou, this, [this] {
+    _seguro.reset();
+    _repetir.stop();
+  });
 }
 
 void NavegacaoComando::premir(BotaoComando botao) {

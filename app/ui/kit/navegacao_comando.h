@@ -2,7 +2,10 @@
 // to the widget with the focus, so every screen answers them as it answers the keyboard.
 #pragma once
 
+#include <optional>
+
 #include <QObject>
+#include <QTimer>
 
 #include "platform/comando.h"
 
@@ -20,6 +23,15 @@ class NavegacaoComando : public QObject {
   // segments, a row of buttons); A is Space (Enter in a text field); B is Escape. A match in play keeps
   // the gamepad to itself: nothing is sent to the game view.
   static void premir(BotaoComando botao);
+
+  // A direction held down repeats, as a held key does.
+  static constexpr int atrasoRepeticaoMs = 400;
+  static constexpr int intervaloRepeticaoMs = 110;
+  bool aRepetir() const { return _repetir.isActive(); }
+
+ private:
+  std::optional<BotaoComando> _seguro;
+  QTimer _repetir;
 };
 
 }  // namespace skirmara::kit
