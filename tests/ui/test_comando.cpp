@@ -2,6 +2,7 @@
 // pauses it with Start, and moves through dialogs and pages with the d-pad, A and B.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +40,11 @@ struct Teste : Jogo {
     EXPECT_TRUE(QTest::qWaitForWindowActive(app.get()));
     sdl.sondar();  // the hot-plug event
   }
+  // The next test starts with no pad attached.
+  ~Teste() {
+    pad.desligar();
+    sdl.sondar();
+  }
   void premir(BotaoComando b) {
     pad.setBotao(b, true);
     sdl.sondar();
@@ -59,6 +65,7 @@ TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
   ASSERT_TRUE(eu);
   const int id = eu->id;
   const V2 inicio = eu->pos;
+  EXPECT_TRUE(e.dica()->text().startsWith(QStringLiteral("Left stick move")));
 
   t.pad.setEsquerdo({0.1, 0.1});  // resting inside the dead zone
   t.pad.setGatilhoDireito(0.3);
@@ -115,6 +122,7 @@ TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
   t.sdl.sondar();
   EXPECT_FALSE(t.sdl.ligado());
   EXPECT_EQ(t.sdl.intervaloSondagem(), ComandoSdl::sondagemSemComandoMs);
+  EXPECT_EQ(e.dica()->text(), QStringLiteral("WASD move · mouse aim · click/space shoot"));
   e.jogo().update(0.05);
   EXPECT_EQ(p.movimento, V2{});
   EXPECT_FALSE(p.aDisparar);

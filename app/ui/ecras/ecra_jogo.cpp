@@ -146,6 +146,7 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoe
   connect(_vista, &AnfitriaoJogo::botaoPremido, this, [this](Qt::MouseButton b) {
     if (!_fim && _pausaPremida(Botao::rato(b))) _alternarPausa();
   });
+  connect(&ComandoSdl::eu(), &FonteComando::ligacaoMudou, this, &EcraJogo::_aplicarDefinicoes);
   // Start is the gamepad's pause binding; only while this screen is the one shown.
   connect(&ComandoSdl::eu(), &FonteComando::premido, this, [this](BotaoComando b) {
     const auto* pilha = kit::PilhaPaginas::de(this);
@@ -252,6 +253,8 @@ void EcraJogo::_aplicarDefinicoes() {
            QStringLiteral(" move · mouse aim · ") + v.atalhos.texto(Acao::disparar) +
            QStringLiteral(" shoot");
   }
+  if (ComandoSdl::eu().ligado())
+    dica = QStringLiteral("Left stick move · right stick aim · right trigger shoot · Start pause");
   setTexto(_dica, dica);
   _dica->adjustSize();
   if (!v.mostrarFps) {
