@@ -26,6 +26,9 @@ double eixo(SDL_GameController* c, SDL_GameControllerAxis a) {
 bool iniciarSdl() {
   // The window is Qt's and seldom SDL's idea of "focused": events must come in the background too.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // SDL would take SIGINT and SIGTERM for its own quit event, which nothing here reads: Ctrl+C and a
+  // terminating system must still end the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(subsistemas) != 0) {
     qCWarning(registoPlataforma).noquote() << "gamepad: SDL did not start:" << SDL_GetError();
     return false;

@@ -1,5 +1,7 @@
 // The gamepad end to end through SDL's virtual controller (no device needed): it plays a training match,
 // pauses it with Start, and moves through dialogs and pages with the d-pad, A and B.
+#include <csignal>
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +61,12 @@ TEST(GamepadUi, VirtualPadMovesAimsAndFiresATrainingSoldierAndStartPauses) {
   ASSERT_TRUE(t.pad.ligado());
   ASSERT_TRUE(t.sdl.ligado());
   EXPECT_EQ(t.sdl.intervaloSondagem(), ComandoSdl::sondagemComComandoMs);
+  // SDL leaves the process's signals alone: Ctrl+C still ends the program.
+  for (const int sinal : {SIGINT, SIGTERM}) {
+    struct sigaction atual {};
+    ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);
+    EXPECT_EQ(atual.sa_handler, SIG_DFL) << sinal;
+  }
   auto& e = t.treino();
   Partida& p = t.p();
   Soldado* eu = p.jogador();
