@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -238,6 +239,24 @@ TEST(GamepadUi, AHeldDirectionRepeatsUntilLetGo) {
   emit pad.premido(BotaoComando::b);
   EXPECT_FALSE(nav.aRepetir());
   EXPECT_TRUE(d->respondida());
+}
+
+TEST(GamepadUi, APopupMenuTakesTheDpadAndA) {
+  Teste t;
+  ComandoFalso pad;
+  kit::NavegacaoComando nav(pad);
+  QMenu menu(t.app->menu());
+  menu.addAction(QStringLiteral("Report player"));
+  QAction* bloquear = menu.addAction(QStringLiteral("Block"));
+  QSignalSpy escolhas(bloquear, &QAction::triggered);
+  menu.popup(t.app->menu()->mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(esperarAte([&] { return QApplication::activePopupWidget() == &menu; }));
+  emit pad.premido(BotaoComando::baixo);
+  emit pad.premido(BotaoComando::baixo);
+  EXPECT_EQ(menu.activeAction(), bloquear);
+  emit pad.premido(BotaoComando::a);
+  EXPECT_EQ(escolhas.count(), 1);
+  EXPECT_FALSE(menu.isVisible());
 }
 
 }  // namespace

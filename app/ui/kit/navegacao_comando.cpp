@@ -64,6 +64,21 @@ NavegacaoComando::NavegacaoComando(FonteComando& comando, QObject* pai) : QObjec
 }
 
 void NavegacaoComando::premir(BotaoComando botao) {
+  // An open pop-up menu has the keys while it is up: up and down are its arrows, A is Enter.
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    switch (botao) {
+      case BotaoComando::cima:
+        return enviar(popup, Qt::Key_Up, Qt::NoModifier, {});
+      case BotaoComando::baixo:
+        return enviar(popup, Qt::Key_Down, Qt::NoModifier, {});
+      case BotaoComando::a:
+        return enviar(popup, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      case BotaoComando::b:
+        return enviar(popup, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+      default:
+        return;
+    }
+  }
   QWidget* foco = QApplication::focusWidget();
   if (!foco || qobject_cast<AnfitriaoJogo*>(foco)) return;
   switch (botao) {
