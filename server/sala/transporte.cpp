@@ -136,7 +136,11 @@ struct Servidor {
   int ligacoes = 0;
   bool aParar = false;
   std::function<void()> parar;
+  std::chrono::steady_clock::time_point fimFecho{};  // when closing gives up on the rooms still playing
 };
+
+// The longest a closing server waits for its rooms: a room's wait, countdown and whole match, with room.
+constexpr std::chrono::seconds prazoFecho{300};
 
 // The way out of one player's WebSocket: a bounded queue emptied by a writer, then the close frame.
 class SaidaWs final : public Saida {
@@ -500,6 +504,15 @@ asio::awaitable<void> relogio(Servidor& srv) {
     } catch (const std::exception& e) {
       std::cerr << "skirmara-sala: " << e.what() << '\n';  // the other rooms go on at the next tick
     }
+    if (srv.salas.aFechar()) {
+      // Stopped a moment after the last room is gone, so its players' end frames are written out first.
+      const auto ja = std::chrono::steady_clock::now();
+      if (srv.salas.numero() == 0) srv.fimFecho = std::min(srv.fimFecho, ja + 1s);
+      if (ja >= srv.fimFecho) {
+        srv.parar();
+        break;
+      }
+    }
     proximo += intervalo;
     const auto ja = std::chrono::steady_clock::now();
     if (proximo < ja) proximo = ja;
@@ -554,9 +567,21 @@ int servir(Opcoes opcoes) {
     sinais.cancel(ignorado);
     io.stop();
   };
-  sinais.async_wait([&](const beast::error_code& e, int) {
-    if (!e) srv.parar();
-  });
+  // The first signal closes: no new rooms, and the server stops once the rooms it has are played and their
+  // results posted (at most prazoFecho); a second signal stops it at once.
+  std::function<void(const beast::error_code&, int)> aoSinal = [&](const beast::error_code& e, int) {
+    if (e) return;
+    if (srv.salas.aFechar() || srv.salas.numero() == 0) {
+      srv.parar();
+      return;
+    }
+    std::cerr << "skirmara-sala: closing: " << srv.salas.numero()
+              << " room(s) still playing; a second signal stops at once\n";
+    srv.salas.fechar();
+    srv.fimFecho = std::chrono::steady_clock::now() + prazoFecho;
+    sinais.async_wait(aoSinal);
+  };
+  sinais.async_wait(aoSinal);
   std::signal(SIGPIPE, SIG_IGN);
 
   std::cout << "listening on " << escuta << std::endl;
