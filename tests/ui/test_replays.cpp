@@ -25,6 +25,7 @@
 #include "ui/ecras/ecra_replay.h"
 #include "ui/ecras/ecra_replays.h"
 #include "ui/kit/paginas.h"
+#include "ui/kit/tema.h"
 #include "ui/partida/placar.h"
 
 using namespace skirmara;
@@ -38,8 +39,22 @@ QString pastaImagens() {
   return p;
 }
 
+// The game's theme for the pictures, and the plain look back afterwards.
+struct Tema {
+  QPalette paleta = QApplication::palette();
+  QString folha = qApp->styleSheet();
+  QFont fonte = QApplication::font();
+  Tema() { kit::aplicarTema(*qApp); }
+  ~Tema() {
+    qApp->setStyleSheet(folha);
+    QApplication::setPalette(paleta);
+    QApplication::setFont(fonte);
+  }
+};
+
 // The app on a session of its own, with the process's data dir pointed at a fresh folder.
 struct Cena {
+  Tema tema;
   AmbienteSessao a;
   QTemporaryDir dados;
   QString antes = Opcoes::eu().dataDir;
@@ -222,10 +237,12 @@ TEST(ReplayView, EveryControlActsOnTheReplay) {
   EXPECT_EQ(rep.passo(), 0);
 
   // A busy moment on screen, written for people to look at.
+  ASSERT_TRUE(esperarAte([&] { return ver->vista()->carregado(); }));
   ver->seguir(0);
   rep.irPara(900);
   for (int i = 0; i < 20; ++i) ver->jogo().update(0.02);
   ver->atualizar();
+  ver->jogo().aquecer();
   const QImage img = c.app->grab().toImage();
   ASSERT_TRUE(img.save(pastaImagens() + QStringLiteral("/replay.png")));
   EXPECT_FALSE(ver->textoTempo()->text().isEmpty());
