@@ -62,9 +62,14 @@ class Escritor {
   }
   void i32(int v) { u32(static_cast<std::uint32_t>(v)); }
   void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
-  void v2(V2 v) {
-    f64(v.x);
-    f64(v.y);
+  // A value next to the one before it shares its sign, exponent and top mantissa bits: their XOR is a
+  // small number, and a short `var`.
+  void f64Delta(double v, double antes) {
+    var(std::bit_cast<std::uint64_t>(v) ^ std::bit_cast<std::uint64_t>(antes));
+  }
+  void v2Delta(V2 v, V2 antes) {
+    f64Delta(v.x, antes.x);
+    f64Delta(v.y, antes.y);
   }
   void texto(const std::string& s) {
     const std::size_t n = std::min(s.size(), replay::maxTexto);
@@ -114,9 +119,14 @@ class Leitor {
     if (!std::isfinite(v) || std::abs(v) > maxValor) danificado("value out of range");
     return v;
   }
-  V2 v2() {
-    const double x = f64();
-    return {x, f64()};
+  double f64Delta(double antes) {
+    const double v = std::bit_cast<double>(var() ^ std::bit_cast<std::uint64_t>(antes));
+    if (!std::isfinite(v) || std::abs(v) > maxValor) danificado("value out of range");
+    return v;
+  }
+  V2 v2Delta(V2 antes) {
+    const double x = f64Delta(antes.x);
+    return {x, f64Delta(antes.y)};
   }
   bool bit() {
     const unsigned v = u8();
@@ -206,8 +216,11 @@ Replay lerCabecalhoDe(Leitor& l) {
     Loadout& o = s.loadout;
     for (double* v : {&o.vidaMax, &o.velocidade, &o.dano, &o.cadencia, &o.velBala, &o.dispersao, &o.alcance})
       *v = l.f64();
-    // Each of these divides or counts by its value.
-    if (o.cadencia <= 0 || o.velBala < 0 || o.velBala > 1e6 || o.alcance > 1e6) danificado("loadout");
+    // Far beyond any card's reach, and tight enough that no step of a forged file turns into millions of
+    // bullet sub-steps.
+    if (!(o.cadencia > 0 && o.cadencia <= 100) || std::abs(o.velBala) > 1e4 || std::abs(o.alcance) > 1e4 ||
+        std::abs(o.velocidade) > 1e4 || std::abs(o.dispersao) > 10)
+      danificado("loadout");
     o.projeteis = l.i32(-muito, muito);
     s.aparencia.classe = l.i32(-muito, muito);
     s.aparencia.arma = l.i32(-muito, muito);
@@ -276,8 +289,8 @@ void escreverPassos(Escritor& e, const Replay& r) {
       const bool mov = !iguais(c.movimento, antes.movimento);
       const bool mira = c.mira && (!antes.mira || !iguais(*c.mira, *antes.mira));
       e.u8((mov ? 2u : 0u) | (c.mira ? 4u : 0u) | (mira ? 8u : 0u) | (c.aDisparar ? 16u : 0u));
-      if (mov) e.v2(c.movimento);
-      if (mira) e.v2(*c.mira);
+      if (mov) e.v2Delta(c.movimento, antes.movimento);
+      if (mira) e.v2Delta(*c.mira, antes.mira.value_or(V2{}));
       atual[id] = c;
     }
   }
@@ -314,10 +327,10 @@ std::vector<PassoReplay> lerPassos(Leitor& l, std::uint32_t passos, std::size_t 
       } else {
         if (mask & ~30u) danificado("command flags");
         Comando c = a.value_or(Comando{});
-        if (mask & 2) c.movimento = l.v2();
+        if (mask & 2) c.movimento = l.v2Delta(c.movimento);
         if (mask & 4) {
           if (mask & 8) {
-            c.mira = l.v2();
+            c.mira = l.v2Delta(c.mira.value_or(V2{}));
           } else if (!c.mira) {
             danificado("aim");
           }
