@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include <zlib.h>
 
 #include "logic/replay.h"
 
@@ -13,17 +16,14 @@ void exigir(bool condicao) {
   if (!condicao) std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-  const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+void lerUm(std::string_view bytes) {
   skirmara::Replay r;
   try {
     (void)skirmara::replay::lerCabecalho(bytes);
     r = skirmara::replay::ler(bytes);
   } catch (const skirmara::ErroReplay& e) {
     exigir(!e.mensagem.empty());
-    return 0;
+    return;
   }
   const std::vector<std::uint8_t> escrito = skirmara::replay::escrever(r);
   const skirmara::Replay volta =
@@ -35,5 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     rep.irPara(rep.passos());
     exigir(rep.noFim());
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+  lerUm(bytes);
+  // Again with the checksum made right, so the mutations reach the header and the steps behind it.
+  if (tamanho < 4) return 0;
+  std::string selado(bytes);
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(selado.data()), static_cast<uInt>(tamanho - 4)));
+  for (int i = 0; i < 4; ++i)
+    selado[tamanho - 4 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  lerUm(selado);
   return 0;
 }

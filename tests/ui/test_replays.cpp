@@ -105,6 +105,7 @@ TEST(Replays, ALeftTrainingMatchIsListedAndOpensInTheReplayView) {
   Cena c;
   EcraMenu* menu = c.app->menu();
   ASSERT_TRUE(menu->botaoReplays()->isEnabled()) << "offline too";
+  ASSERT_TRUE(c.app->grab().toImage().save(pastaImagens() + QStringLiteral("/menu_replays.png")));
   menu->botaoTreino()->click();
   auto* prep = c.espera<EcraPreparacao>();
   ASSERT_TRUE(prep);
@@ -246,6 +247,9 @@ TEST(ReplayView, EveryControlActsOnTheReplay) {
   const QImage img = c.app->grab().toImage();
   ASSERT_TRUE(img.save(pastaImagens() + QStringLiteral("/replay.png")));
   EXPECT_FALSE(ver->textoTempo()->text().isEmpty());
+
+  QTest::keyClick(vista, Qt::Key_Escape);
+  EXPECT_FALSE(ver->mostrada()) << "Escape leaves the replay";
 }
 
 }  // namespace

@@ -237,6 +237,9 @@ bool EcraReplay::_tecla(int tecla) {
     case Qt::Key_F:
       seguir(std::nullopt);
       return true;
+    case Qt::Key_Escape:
+      fechar();
+      return true;
     default:
       break;
   }
