@@ -342,7 +342,7 @@ std::vector<PassoReplay> lerPassos(Leitor& l, std::uint32_t passos, std::size_t 
         a = c;
       }
       m.comando = a;
-      p.mudancas.push_back(std::move(m));
+      p.mudancas.push_back(m);
     }
     lista.push_back(std::move(p));
   }

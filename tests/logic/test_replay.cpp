@@ -204,6 +204,18 @@ void reselar(std::vector<std::uint8_t>& b) {
   for (int i = 0; i < 4; ++i) b[n + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
+std::uint32_t lerU32(const std::vector<std::uint8_t>& b, std::size_t i) {
+  return static_cast<std::uint32_t>(b[i] | (b[i + 1] << 8) | (b[i + 2] << 16)) |
+         (static_cast<std::uint32_t>(b[i + 3]) << 24);
+}
+void escreverU32(std::vector<std::uint8_t>& b, std::size_t i, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+// Where the step counts begin: after the magic, the format and the header with its size.
+std::size_t passosEm(const std::vector<std::uint8_t>& b) {
+  return 10 + lerU32(b, 6);
+}
+
 TEST(Replay, RefusesNewerDamagedAndTruncatedFiles) {
   const std::vector<std::uint8_t> bom = replay::escrever(exemplo());
   struct Caso {
@@ -222,6 +234,24 @@ TEST(Replay, RefusesNewerDamagedAndTruncatedFiles) {
       {"one bit flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "damaged (checksum)"},
       {"a byte more", [](auto& b) { b.push_back(0); }, "damaged (checksum)"},
       {"header size past the end", [](auto& b) { b[9] = 0x7F, reselar(b); }, "damaged (truncated)"},
+      {"more steps than the limit",
+       [](auto& b) {
+         escreverU32(b, passosEm(b), 0xFFFFFFFFu);
+         reselar(b);
+       },
+       "damaged (sizes)"},
+      {"unpacked size not the real one",
+       [](auto& b) {
+         escreverU32(b, passosEm(b) + 4, lerU32(b, passosEm(b) + 4) + 1);
+         reselar(b);
+       },
+       "damaged (packed steps)"},
+      {"packed steps cut, checksum right",
+       [](auto& b) {
+         b.resize(b.size() - 3);
+         reselar(b);
+       },
+       "damaged (sizes)"},
       {"arena 3",
        [](auto& b) {
          b[10 + 1 + 5 + 8 + 2] = 3;  // after the version text "0.1.0", the date and two flags

@@ -24,7 +24,7 @@ std::filesystem::path pastaReplays();
 std::function<void(const Replay&)> guardarReplays();
 
 // One list line: "date · arena · score · result".
-QString linhaReplay(const Replay& cabecalho);
+QString linhaReplay(const Replay& r);
 
 class EcraReplays : public kit::Pagina {
   Q_OBJECT
