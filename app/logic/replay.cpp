@@ -20,6 +20,8 @@ namespace {
 constexpr char magia[4] = {'S', 'K', 'R', 'P'};
 // A value no honest match reaches; past it a number is damage, not data.
 constexpr double maxValor = 1e9;
+// The longest step dt written as nanoseconds (1000 s); longer ones go as doubles.
+constexpr std::int64_t maxNs = 1'000'000'000'000;
 
 [[noreturn]] void danificado(const std::string& onde) {
   throw ErroReplay{"This replay file is damaged (" + onde + ")."};
@@ -254,17 +256,18 @@ Replay lerCabecalhoDe(Leitor& l) {
   return r;
 }
 
-// Step flags: bit 0 dt as whole nanoseconds follows, bit 1 dt as a raw double follows (neither: the last
-// step's dt), bits 2..7 the number of command changes.
+// Step flags: bit 0 dt as whole nanoseconds follows (the zigzag difference from the last dt given so), bit 1
+// dt as a raw double follows (neither: the last step's dt), bits 2..7 the number of command changes.
 void escreverPassos(Escritor& e, const Replay& r) {
   double dtAnterior = 0;
+  std::int64_t nsAnterior = 0;
   std::vector<std::optional<Comando>> atual(r.soldados.size());
   for (const PassoReplay& p : r.passos) {
     unsigned flags = static_cast<unsigned>(std::min<std::size_t>(p.mudancas.size(), 63)) << 2;
     std::optional<std::uint64_t> ns;
     if (!iguais(p.dt, dtAnterior)) {
       const double n = std::round(p.dt * 1e9);
-      if (n >= 0 && n < 1e15 && iguais(n / 1e9, p.dt)) {
+      if (n >= 0 && n <= static_cast<double>(maxNs) && iguais(n / 1e9, p.dt)) {
         ns = static_cast<std::uint64_t>(n);
         flags |= 1;
       } else {
@@ -272,7 +275,11 @@ void escreverPassos(Escritor& e, const Replay& r) {
       }
     }
     e.u8(flags);
-    if (flags & 1) e.var(*ns);
+    if (flags & 1) {
+      const std::int64_t d = static_cast<std::int64_t>(*ns) - nsAnterior;
+      e.var((static_cast<std::uint64_t>(d) << 1) ^ static_cast<std::uint64_t>(d >> 63));
+      nsAnterior = static_cast<std::int64_t>(*ns);
+    }
     if (flags & 2) e.f64(p.dt);
     dtAnterior = p.dt;
     for (std::size_t k = 0; k < p.mudancas.size() && k < 63; ++k) {
@@ -302,13 +309,19 @@ std::vector<PassoReplay> lerPassos(Leitor& l, std::uint32_t passos, std::size_t 
   if (passos > l.resta()) danificado("step count");
   lista.reserve(passos);
   double dt = 0;
+  std::int64_t nsAnterior = 0;
   std::vector<std::optional<Comando>> atual(soldados);
   for (std::uint32_t i = 0; i < passos; ++i) {
     const unsigned flags = l.u8();
     if ((flags & 3) == 3) danificado("step flags");
     if (flags & 1) {
-      const std::uint64_t ns = l.var();
-      if (ns > 1'000'000'000'000ull) danificado("step time");
+      const std::uint64_t z = l.var();
+      if (z > 4 * static_cast<std::uint64_t>(maxNs)) danificado("step time");
+      const auto d =
+          static_cast<std::int64_t>(z >> 1) * ((z & 1) ? -1 : 1) - static_cast<std::int64_t>(z & 1);
+      const std::int64_t ns = nsAnterior + d;
+      if (ns < 0 || ns > maxNs) danificado("step time");
+      nsAnterior = ns;
       dt = static_cast<double>(ns) / 1e9;
     }
     if (flags & 2) dt = l.f64();

@@ -144,6 +144,9 @@ Replay exemplo() {
   r.passos.push_back({0.016, {}});
   r.passos.push_back({0.1 / 3, {{0, Comando{{1, 0}, std::nullopt, false}}, {1, Comando{{0, -1}, {}, true}}}});
   r.passos.push_back({0, {{1, std::nullopt}}});
+  r.passos.push_back({0.017, {}});
+  r.passos.push_back({5000, {}});  // past what whole nanoseconds carry here
+  r.passos.push_back({0.015, {}});
   return r;
 }
 
