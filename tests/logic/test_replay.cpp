@@ -365,3 +365,30 @@ TEST(ArquivoReplays, KeepsTheNewestFiftyAndListsThemNewestFirst) {
 
 }  // namespace
 }  // namespace skirmara
+
+namespace skirmara {
+namespace {
+
+// The match's own sine and cosine stay within a few ulps of the C library's over the angles of play and far
+// beyond, and give the exact values where there are some.
+TEST(SenoCosseno, AgreesWithTheLibraryAndIsExactAtZero) {
+  double piorS = 0, piorC = 0;
+  for (double a = -40; a <= 40; a += 0.000731) {
+    double s = 0, c = 0;
+    senoCosseno(a, s, c);
+    piorS = std::max(piorS, std::abs(s - std::sin(a)));
+    piorC = std::max(piorC, std::abs(c - std::cos(a)));
+  }
+  EXPECT_LT(piorS, 1e-15);
+  EXPECT_LT(piorC, 1e-15);
+  const V2 d{0.6, -0.8};
+  EXPECT_EQ(d.rot(0), d);
+  double s = 0, c = 0;
+  senoCosseno(std::nan(""), s, c);
+  EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+  senoCosseno(INFINITY, s, c);
+  EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
+}  // namespace
+}  // namespace skirmara
