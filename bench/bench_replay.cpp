@@ -28,8 +28,10 @@ Replay partidaInteira(bool miraParada) {
   std::mt19937_64 r(5);
   V2 rato{900, 500};
   while (p.estado == EstadoPartida::aJogar) {
-    const double dt = static_cast<double>(16'666'667 + static_cast<std::int64_t>(r() % 400'000) - 200'000) / 1e9;
-    if (r() % 25 == 0) p.movimento = V2{static_cast<double>(r() % 3) - 1, static_cast<double>(r() % 3) - 1}.norm();
+    const double dt =
+        static_cast<double>(16'666'667 + static_cast<std::int64_t>(r() % 400'000) - 200'000) / 1e9;
+    if (r() % 25 == 0)
+      p.movimento = V2{static_cast<double>(r() % 3) - 1, static_cast<double>(r() % 3) - 1}.norm();
     if (!miraParada) rato = rato + V2{static_cast<double>(r() % 7) - 3, static_cast<double>(r() % 7) - 3};
     if (const Soldado* eu = p.jogador()) p.mira = miraParada ? V2{1, 0} : rato - eu->pos;
     if (r() % 30 == 0) p.aDisparar = !p.aDisparar;
@@ -104,8 +106,8 @@ void TocarA8x(benchmark::State& estado) {
     ++quadros;
   }
   estado.counters["quadros"] = static_cast<double>(quadros);
-  estado.counters["cpu_do_quadro_pct"] =
-      benchmark::Counter(static_cast<double>(quadros) / 6000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  estado.counters["cpu_do_quadro_pct"] = benchmark::Counter(
+      static_cast<double>(quadros) / 6000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TocarA8x)->Unit(benchmark::kMicrosecond);
 
