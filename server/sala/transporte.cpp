@@ -31,6 +31,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include "comum/escrita_ws.h"
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
@@ -145,60 +146,16 @@ constexpr std::chrono::seconds prazoFecho{300};
 // The way out of one player's WebSocket: a bounded queue emptied by a writer, then the close frame.
 class SaidaWs final : public Saida {
  public:
-  explicit SaidaWs(websocket::stream<beast::tcp_stream>& ws) : _ws(ws), _sinal(ws.get_executor()) {}
+  explicit SaidaWs(websocket::stream<beast::tcp_stream>& ws) : _escrita(ws, maxFila) {}
 
-  void enviar(std::string texto) override {
-    if (_fim || _codigo) return;
-    if (_emFila + texto.size() > maxFila) {
-      cortar();
-      return;
-    }
-    _emFila += texto.size();
-    _fila.push_back(std::move(texto));
-    _sinal.cancel();
-  }
-  void fechar(int codigo) override {
-    if (_fim || _codigo) return;
-    _codigo = codigo;
-    _sinal.cancel();
-  }
-  void cortar() {
-    _fim = true;
-    beast::error_code ec;
-    beast::get_lowest_layer(_ws).socket().close(ec);
-    _sinal.cancel();
-  }
-  bool aFechar() const { return _fim || _codigo.has_value(); }
-
-  asio::awaitable<void> escrever() {
-    while (!_fim) {
-      if (!_fila.empty()) {
-        std::string t = std::move(_fila.front());
-        _fila.pop_front();
-        _emFila -= t.size();
-        auto r = co_await _ws.async_write(asio::buffer(t), semExcecao);
-        if (std::get<0>(r)) break;
-        continue;
-      }
-      if (_codigo) {
-        const websocket::close_reason razao(static_cast<std::uint16_t>(*_codigo));
-        auto r = co_await _ws.async_close(razao, semExcecao);
-        (void)r;
-        break;
-      }
-      _sinal.expires_after(1h);
-      auto r = co_await _sinal.async_wait(semExcecao);
-      (void)r;
-    }
-  }
+  void enviar(std::string texto) override { _escrita.enviar(std::move(texto)); }
+  void fechar(int codigo) override { _escrita.fechar(codigo); }
+  void cortar() { _escrita.cortar(); }
+  bool aFechar() const { return _escrita.aFechar(); }
+  asio::awaitable<void> escrever() { return _escrita.escrever(); }
 
  private:
-  websocket::stream<beast::tcp_stream>& _ws;
-  asio::steady_timer _sinal;
-  std::deque<std::string> _fila;
-  std::size_t _emFila = 0;
-  std::optional<int> _codigo;
-  bool _fim = false;
+  servidor::EscritaWs<websocket::stream<beast::tcp_stream>> _escrita;
 };
 
 class Contada {
