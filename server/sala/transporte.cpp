@@ -32,6 +32,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "comum/escrita_ws.h"
+#include "comum/escuta.h"
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
@@ -493,19 +494,13 @@ int servir(Opcoes opcoes) {
   asio::io_context io(1);
   tcp::acceptor aceitador(io);
   const tcp::endpoint ponto(endereco, opcoes.porta);
-  aceitador.open(ponto.protocol(), ec);
-  if (!ec) aceitador.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) aceitador.bind(ponto, ec);
-  if (!ec) aceitador.listen(asio::socket_base::max_listen_connections, ec);
+  servidor::escutar(aceitador, ponto, ec);
   if (ec) {
     std::cerr << "skirmara-sala: cannot listen on " << opcoes.endereco << ':' << opcoes.porta << ": "
               << ec.message() << '\n';
     return 1;
   }
-  const tcp::endpoint local = aceitador.local_endpoint(ec);
-  const std::string texto =
-      local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
-  const std::string escuta = texto + ':' + std::to_string(local.port());
+  const std::string escuta = servidor::textoEscuta(aceitador);
   const std::string opcoesEndereco = opcoes.salas.endereco;
   if (opcoes.salas.endereco.empty()) opcoes.salas.endereco = escuta;
 
