@@ -519,16 +519,16 @@ int servir(Opcoes opcoes) {
     sinais.cancel(ignorado);
     io.stop();
   };
-  // The first signal closes: no new rooms, and the server stops once the rooms it has are played and their
-  // results posted (at most prazoFecho); a second signal stops it at once.
-  std::function<void(const beast::error_code&, int)> aoSinal = [&](const beast::error_code& e, int) {
+  // SIGTERM closes: no new rooms, and the server stops once the rooms it has are played and their results
+  // posted (at most prazoFecho); SIGINT, or a second SIGTERM, stops it at once.
+  std::function<void(const beast::error_code&, int)> aoSinal = [&](const beast::error_code& e, int numero) {
     if (e) return;
-    if (srv.salas.aFechar() || srv.salas.numero() == 0) {
+    if (numero != SIGTERM || srv.salas.aFechar() || srv.salas.numero() == 0) {
       srv.parar();
       return;
     }
     std::cerr << "skirmara-sala: closing: " << srv.salas.numero()
-              << " room(s) still playing; a second signal stops at once\n";
+              << " room(s) still playing; SIGINT or another SIGTERM stops at once\n";
     srv.salas.fechar();
     srv.fimFecho = std::chrono::steady_clock::now() + prazoFecho;
     sinais.async_wait(aoSinal);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -55,11 +56,13 @@ TEST(Proxy, RoomsGoStraightToTheRoomServerTheirIdNamesAndTheRestToTheLobby) {
   const std::string urlLobby = "http://127.0.0.1:" + std::to_string(*portaLobby);
   // One room each, and an address the lobby's relay cannot reach.
   auto sala = [&](const char* id) {
-    return std::make_unique<ProcessoLobby>(
+    auto p = std::make_unique<ProcessoLobby>(
         SKIRMARA_SALA_BIN,
         std::vector<std::string>{"--listen", "127.0.0.1:0", "--lobby", urlLobby, "--secret", segredo, "--id",
                                  id, "--capacity", "1", "--public-address", "127.0.0.1:1", "--match-seconds",
                                  "30"});
+    p->sinalFim = SIGINT;  // its room is still playing at the end
+    return p;
   };
   const auto s1 = sala("s1");
   const auto s2 = sala("s2");

@@ -133,6 +133,7 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   LobbyFalso lobby;
   ProcessoLobby proc(
       programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "20"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   const auto registo = lobby.lobby.esperarPedido("/api/salas/registo");
@@ -240,6 +241,7 @@ TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
   lobby.falhasResultado = 1;
   ProcessoLobby proc(
       programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "0"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
@@ -282,6 +284,7 @@ TEST(SalaPrograma, BadTicketsBigFramesAndSilentPlayersAreCut) {
   LobbyFalso lobby;
   ProcessoLobby proc(
       programa, linha(lobby, {"--countdown-seconds", "0", "--wait-seconds", "0", "--idle-seconds", "1.5"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
@@ -337,6 +340,7 @@ TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   ::setenv("AGONES_SDK_HTTP_PORT", std::to_string(sdk.porta()).c_str(), 1);
   ProcessoLobby proc(programa, linha(lobby, {"--agones", "--match-seconds", "1", "--countdown-seconds", "0",
                                              "--wait-seconds", "0.2"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   ::unsetenv("AGONES_SDK_HTTP_PORT");
   ASSERT_TRUE(proc.porta()) << proc.saida();
   ASSERT_TRUE(sdk.esperarPedido("/shutdown", 1, 20'000));

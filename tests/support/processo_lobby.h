@@ -187,13 +187,13 @@ class ProcessoLobby {
     if (vivo()) ::kill(_pid, numero);
   }
 
-  // SIGTERM, then its exit code (0 for a clean stop; sanitizer reports make it non-zero). A room server
-  // closes on the first signal and waits for its rooms: the second stops it at once.
+  // The signal parar() sends: a room server stops at once on SIGINT, while SIGTERM lets its rooms end.
+  int sinalFim = SIGTERM;
+
+  // sinalFim, then its exit code (0 for a clean stop; sanitizer reports make it non-zero).
   int parar() {
     if (vivo()) {
-      ::kill(_pid, SIGTERM);
-      // Two signals at once may arrive as one: the second after a moment, if it still runs.
-      if (!esperarFim(std::chrono::milliseconds(300))) ::kill(_pid, SIGTERM);
+      ::kill(_pid, sinalFim);
       if (!esperarFim(std::chrono::seconds(20))) {
         ::kill(_pid, SIGKILL);
         int estado = 0;
