@@ -1,9 +1,9 @@
 // The Linux window host `skirmara`: finds the game module (data/app.so beside itself in a build, or the
 // installed folder relative to itself), loads it and runs it.
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -52,7 +52,7 @@ std::string juntar(std::string base, std::string relativo) {
 }
 
 bool existe(const std::string& caminho) {
-  struct stat info{};
+  struct stat info {};
   return stat(caminho.c_str(), &info) == 0;
 }
 

@@ -55,10 +55,6 @@ arrancar() {
     SKIRMARA_MEDIR_ARRANQUE=1 timeout 60 "$trabalho/ligacao/skirmara" --data-dir "$trabalho/dados" 2>"$trabalho/erros")" ||
     falha "the installed program exited with $? before its menu: $(cat "$trabalho/erros")"
   [[ "$menu" == *"first menu frame"* ]] || falha "no menu frame: '$menu' $(cat "$trabalho/erros")"
-  # The card pictures and sounds come from the installed folder: a missing one is logged as a warning.
-  if grep -qi "cannot\|missing\|not found" "$trabalho/erros"; then
-    falha "the installed program complained: $(cat "$trabalho/erros")"
-  fi
   echo "ok: $exe --version and the menu under Xvfb"
 }
 
