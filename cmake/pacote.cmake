@@ -25,7 +25,8 @@ add_custom_target(pacote)
 # Servers go to their own package. Names of programs not built in this configuration are skipped, so a
 # server program still to come can be listed ahead of its target.
 function(skirmara_instalar_servidores)
-  cmake_language(DEFER CALL _skirmara_instalar_servidores_agora ${ARGN})
+  # A deferred call reads its arguments' variables when it runs: the names are written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _skirmara_instalar_servidores_agora ${ARGN})")
 endfunction()
 function(_skirmara_instalar_servidores_agora)
   foreach(alvo IN LISTS ARGN)

@@ -80,6 +80,10 @@ case "${1:-}" in
     for lado in 16 22 24 32 48 64 128 256; do
       esperados+=("share/icons/hicolor/${lado}x${lado}/apps/gg.skirmara.Skirmara.png")
     done
+    # Each server program this build made is installed too.
+    for servidor in "$build"/skirmara-*; do
+      [ -x "$servidor" ] && esperados+=("bin/$(basename "$servidor")")
+    done
     for f in "${esperados[@]}"; do
       [ -s "$prefixo/$f" ] || falha "not installed: $f"
     done

@@ -29,8 +29,8 @@ trap limpar EXIT
 
 # A package's paths, without the leading "./", one a line.
 ficheiros() { dpkg-deb --fsys-tarfile "$1" | tar -t | sed 's|^\./||; /^$/d; /\/$/d'; }
-tem() { grep -qxF "$2" <<<"$1" || falha "$3 lacks $2"; }
-nao_tem() { ! grep -qE "$2" <<<"$1" || falha "$3 carries $(grep -E "$2" <<<"$1" | head -n 3 | tr '\n' ' ')"; }
+tem() { grep -qxF -e "$2" <<<"$1" || falha "$3 lacks $2"; }
+nao_tem() { ! grep -qE -e "$2" <<<"$1" || falha "$3 carries $(grep -E -e "$2" <<<"$1" | head -n 3 | tr '\n' ' ')"; }
 # The Depends field as package names, one a line (versions and alternatives dropped).
 dependencias() { dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g; /^$/d' | sort -u; }
 
