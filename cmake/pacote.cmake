@@ -95,7 +95,6 @@ function(_skirmara_pacote_fim)
   set(CPACK_PACKAGE_VENDOR "Skirmara")
   set(CPACK_PACKAGE_CONTACT "Skirmara developers <dev@skirmara.gg>")
   set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-against-three top-down team shooter")
   set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/pacotes")
   set(CPACK_STRIP_FILES TRUE)
   set(CPACK_COMPONENTS_ALL jogo servidores)
@@ -106,17 +105,21 @@ function(_skirmara_pacote_fim)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://skirmara.gg/")
   set(CPACK_DEBIAN_JOGO_PACKAGE_NAME "skirmara")
   set(CPACK_DEBIAN_JOGO_PACKAGE_DEPENDS "qt6-image-formats-plugins, gstreamer1.0-plugins-good")
-  string(CONCAT CPACK_COMPONENT_JOGO_DESCRIPTION
+  # The first line is the synopsis (so no CPACK_PACKAGE_DESCRIPTION_SUMMARY, which CPack would put before
+  # it); the rest is wrapped as the control file wants it.
+  string(CONCAT CPACK_DEBIAN_JOGO_DESCRIPTION
     "three-against-three top-down team shooter\n"
-    "An orange team against a blue team in one of three arenas, first to 20 kills or the most kills "
-    "after 180 seconds. Training matches against bots need no server; online matches, accounts, "
-    "cards, a market, missions, leagues and clans come from a lobby server.")
+    "An orange team against a blue team in one of three arenas: first to 20 kills,\n"
+    "or the most kills after 180 seconds. Training matches against bots need no\n"
+    "server; online matches, accounts, cards, a market, missions, leagues and\n"
+    "clans come from a lobby server.")
   set(CPACK_DEBIAN_SERVIDORES_PACKAGE_NAME "skirmara-servers")
   set(CPACK_DEBIAN_SERVIDORES_PACKAGE_SECTION "games")
-  string(CONCAT CPACK_COMPONENT_SERVIDORES_DESCRIPTION
+  string(CONCAT CPACK_DEBIAN_SERVIDORES_DESCRIPTION
     "headless servers of the Skirmara team shooter\n"
-    "The lobby server skirmara-lobby (accounts, economy, leagues, clans and their chat over HTTP and "
-    "WebSocket, on SQLite or PostgreSQL) and the room servers, for running Skirmara's online side.")
+    "The lobby server skirmara-lobby (accounts, economy, leagues, clans and their\n"
+    "chat over HTTP and WebSocket, on SQLite or PostgreSQL) and the room servers,\n"
+    "for running Skirmara's online side.")
   include(CPack)
 endfunction()
 
