@@ -21,11 +21,13 @@
 #include "logic/treino.h"
 #include "modulo.h"
 #include "platform/arranque.h"
+#include "platform/definicoes.h"
 #include "platform/opcoes.h"
 #include "platform/registo.h"
 #include "platform/tarefas.h"
 #include "rede/sessao.h"
 #include "ui/app_shell.h"
+#include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/ecra_jogo.h"
 #include "ui/kit/paginas.h"
 
@@ -65,6 +67,7 @@ void prepararPastaDados() {
 
 // Sound first (the menu music follows when the bank is loaded), then the session; neither is awaited.
 void arrancarServicos() {
+  aplicarVolumes(Definicoes::eu().valores(), Som::eu());
   emFundo(
       []() -> QCoro::Task<void> {
         co_await Som::eu().iniciar();

@@ -5,7 +5,8 @@
 
 namespace skirmara {
 
-void Comandos::ler(Partida& p, const QSet<int>& t, const Camara& camara, QSizeF vista) const {
+void Comandos::ler(Partida& p, const QSet<int>& t, const Camara& camara, QSizeF vista,
+                   Qt::MouseButtons botoesRato) const {
   const Soldado* jogador = p.jogador();
   bool disparar = false;
   if (toque) {
@@ -17,13 +18,13 @@ void Comandos::ler(Partida& p, const QSet<int>& t, const Camara& camara, QSizeF 
       disparar = l2 > 0.25;
     }
   } else {
-    auto premida = [&t](int a, int b) { return t.contains(a) || t.contains(b); };
-    const double x =
-        (premida(Qt::Key_A, Qt::Key_Left) ? -1 : 0) + (premida(Qt::Key_D, Qt::Key_Right) ? 1 : 0);
-    const double y = (premida(Qt::Key_W, Qt::Key_Up) ? -1 : 0) + (premida(Qt::Key_S, Qt::Key_Down) ? 1 : 0);
+    if (ratoPremido) botoesRato |= Qt::LeftButton;
+    auto premida = [&](Acao a) { return atalhos.premida(a, t, botoesRato); };
+    const double x = (premida(Acao::esquerda) ? -1 : 0) + (premida(Acao::direita) ? 1 : 0);
+    const double y = (premida(Acao::cima) ? -1 : 0) + (premida(Acao::baixo) ? 1 : 0);
     p.movimento = V2{x, y}.norm();
     if (rato && jogador) p.mira = camara.ecraParaMundo(vista, *rato) - jogador->pos;
-    disparar = ratoPremido || t.contains(Qt::Key_Space);
+    disparar = premida(Acao::disparar);
   }
   p.aDisparar = disparar;
 }

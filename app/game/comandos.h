@@ -8,6 +8,7 @@
 
 #include "logic/partida_tipos.h"
 #include "logic/v2.h"
+#include "platform/definicoes.h"
 
 namespace skirmara {
 
@@ -21,9 +22,13 @@ struct Comandos {
   V2 movimentoToque;
   V2 miraToque;
   bool toque = false;
+  // What moves and fires, from the player's settings.
+  Atalhos atalhos = Atalhos::padrao();
 
-  // Writes movimento, mira and aDisparar from the sticks (touch) or the held keys and the mouse.
-  void ler(Partida& partida, const QSet<int>& teclas, const Camara& camara, QSizeF vista) const;
+  // Writes movimento, mira and aDisparar from the sticks (touch) or the held keys and mouse buttons (the
+  // primary button also through ratoPremido).
+  void ler(Partida& partida, const QSet<int>& teclas, const Camara& camara, QSizeF vista,
+           Qt::MouseButtons botoesRato = Qt::NoButton) const;
 };
 
 }  // namespace skirmara

@@ -25,11 +25,38 @@ inline constexpr QRgb corLaranja = 0xFFF7931A;
 inline constexpr QRgb corAzul = 0xFF3AA0FF;
 inline constexpr QRgb corOuro = 0xFFF1D27A;
 inline constexpr QRgb corForaArena = 0xFF141518;
+
+// The colours that tell sides and the local player apart.
+struct CoresEquipas {
+  QRgb laranja, azul;          // rings, shoulders, labels, scores
+  QRgb proprio;                // the local player's ring and aim dot
+  QRgb balaLaranja, balaAzul;  // bullet heads and trails without a cosmetic tracer
+};
+inline constexpr CoresEquipas coresNormais{corLaranja, corAzul, corOuro, 0xFFFFC266, 0xFF9CD0FF};
+// For colour-blind players: an orange and a blue apart in lightness as well as hue, and a white own ring,
+// which stay apart under protanopia, deuteranopia and tritanopia (the gold ring beside orange does not).
+inline constexpr CoresEquipas coresDaltonicas{0xFFE69F00, 0xFF3D8BFF, 0xFFFFFFFF, 0xFFFFD27F, 0xFF9AC8FF};
+
+namespace detalhe {
+inline const CoresEquipas*& coresAtuais() {
+  static const CoresEquipas* c = &coresNormais;
+  return c;
+}
+}  // namespace detalhe
+
+// The set in use for the whole process; the colour-blind setting picks it.
+inline const CoresEquipas& cores() {
+  return *detalhe::coresAtuais();
+}
+inline void usarCoresDaltonicas(bool daltonico) {
+  detalhe::coresAtuais() = daltonico ? &coresDaltonicas : &coresNormais;
+}
+
 inline QRgb corDaEquipa(Equipa e) {
-  return e == Equipa::laranja ? corLaranja : corAzul;
+  return e == Equipa::laranja ? cores().laranja : cores().azul;
 }
 inline QRgb corBala(Equipa e) {
-  return e == Equipa::laranja ? 0xFFFFC266 : 0xFF9CD0FF;
+  return e == Equipa::laranja ? cores().balaLaranja : cores().balaAzul;
 }
 inline QRgb fardaPadrao(Equipa e) {
   return e == Equipa::laranja ? 0xFF6B4A2A : 0xFF2C4A6B;

@@ -66,7 +66,8 @@ const DesenhoEtiquetas::Etiqueta& DesenhoEtiquetas::_etiqueta(const Soldado& s, 
             : QString::fromStdString(s.nome);
   const QString chave = QString::number(s.equipa == Equipa::laranja ? 0 : 1) + texto;
   Etiqueta& e = _etiquetas[chave];
-  if (!e.imagem.isNull() && std::abs(e.escala - escala) < 1e-9) return e;
+  const QColor cor = corEquipa(s.equipa);
+  if (!e.imagem.isNull() && std::abs(e.escala - escala) < 1e-9 && e.cor == cor.rgba()) return e;
 
   QFont fonte;
   fonte.setPixelSize(12);
@@ -76,12 +77,12 @@ const DesenhoEtiquetas::Etiqueta& DesenhoEtiquetas::_etiqueta(const Soldado& s, 
   const double largura = m.horizontalAdvance(texto) + 2 * margem, altura = m.height() + 2 * margem;
   const QSize px(std::max(1, static_cast<int>(std::ceil(largura * escala))),
                  std::max(1, static_cast<int>(std::ceil(altura * escala))));
-  auto escrever = [&](QPaintDevice& alvo, const QColor& cor, QPointF desvio) {
+  auto escrever = [&](QPaintDevice& alvo, const QColor& tinta, QPointF desvio) {
     QPainter t(&alvo);
     t.setRenderHint(QPainter::TextAntialiasing);
     t.scale(escala, escala);
     t.setFont(fonte);
-    t.setPen(cor);
+    t.setPen(tinta);
     t.drawText(QPointF(margem + desvio.x(), margem + m.ascent() + desvio.y()), texto);
   };
   QImage sombra(px, QImage::Format_Alpha8);
@@ -98,8 +99,9 @@ const DesenhoEtiquetas::Etiqueta& DesenhoEtiquetas::_etiqueta(const Soldado& s, 
     preta.setAlphaChannel(sombra);
     t.drawImage(0, 0, preta);
   }
-  escrever(e.imagem, corEquipa(s.equipa), QPointF(0, 0));
+  escrever(e.imagem, cor, QPointF(0, 0));
   e.escala = escala;
+  e.cor = cor.rgba();
   return e;
 }
 
@@ -109,7 +111,7 @@ const QImage& DesenhoEtiquetas::_barra(Equipa equipa, double f, double escala) {
   const int quartos = static_cast<int>(std::lround(f * 44 * 4));
   // The colour follows the exact fraction, so a bar at 0.6 is never drawn green by rounding.
   const int classe = f > 0.6 ? 2 : f > 0.3 ? 1 : 0;
-  const ChaveBarra chave{equipa == Equipa::laranja ? 0 : 1, classe, quartos, escala};
+  const ChaveBarra chave{desenho::corDaEquipa(equipa), classe, quartos, escala};
   if (const auto it = _barras.find(chave); it != _barras.end()) return it->second;
   if (_barras.size() >= 400) _barras.clear();
   constexpr double margem = 2;

@@ -31,6 +31,7 @@ class DesenhoEtiquetas {
   struct Etiqueta {
     QImage imagem;
     double escala = 0;
+    QRgb cor = 0;
   };
   const Etiqueta& _etiqueta(const Soldado& soldado, double escala);
   const QImage& _barra(Equipa equipa, double f, double escala);
@@ -40,7 +41,8 @@ class DesenhoEtiquetas {
 
   std::unordered_map<QString, Etiqueta> _etiquetas;
   struct ChaveBarra {
-    int lado, classe, quartos;
+    QRgb cor;  // the side's colour in the set in use
+    int classe, quartos;
     double escala;
     auto operator<=>(const ChaveBarra&) const = default;
   };

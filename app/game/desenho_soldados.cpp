@@ -42,7 +42,7 @@ void DesenhoSoldados::_aneis(QPainter& canvas, const Soldado& s) {
   canvas.setPen(_traco);
   canvas.drawEllipse(QPointF(0, 0), 25, 25);
   if (s.humano) {
-    _traco.setColor(comAlfa(rgba(desenho::corOuro), 0.8));
+    _traco.setColor(comAlfa(rgba(desenho::cores().proprio), 0.8));
     _traco.setWidthF(2);
     canvas.setPen(_traco);
     canvas.drawEllipse(QPointF(0, 0), 29, 29);
@@ -56,7 +56,11 @@ void DesenhoSoldados::soldado(QPainter& canvas, const Soldado& s, const PoseSold
   if (const auto plano = desenho::escalaPlana(canvas)) {
     const double escala = plano->m11();
     Aneis& a = _imagensAneis[(s.equipa == Equipa::laranja ? 0 : 2) + (s.humano ? 1 : 0)];
-    if (a.imagem.isNull() || std::abs(a.escala - escala) > 1e-9) {
+    // The colours are part of the picture: a changed colour set draws it again.
+    const QRgb corRing = desenho::corDaEquipa(s.equipa);
+    const QRgb corProprio = desenho::cores().proprio;
+    if (a.imagem.isNull() || std::abs(a.escala - escala) > 1e-9 || a.cor != corRing ||
+        a.proprio != corProprio) {
       int lado = static_cast<int>(std::ceil(64 * escala)) + 4;
       lado += lado % 2;
       a.imagem = QImage(lado, lado, QImage::Format_ARGB32_Premultiplied);
@@ -67,6 +71,8 @@ void DesenhoSoldados::soldado(QPainter& canvas, const Soldado& s, const PoseSold
       p.scale(escala, escala);
       _aneis(p, s);
       a.escala = escala;
+      a.cor = corRing;
+      a.proprio = corProprio;
     }
     canvas.scale(1 / escala, 1 / escala);
     canvas.drawImage(QPointF(-a.imagem.width() / 2.0, -a.imagem.height() / 2.0), a.imagem);

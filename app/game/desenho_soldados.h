@@ -37,6 +37,8 @@ class DesenhoSoldados {
   struct Aneis {
     QImage imagem;
     double escala = 0;
+    QRgb cor = 0;
+    QRgb proprio = 0;
   };
   std::array<Aneis, 4> _imagensAneis;
   QPen _traco;

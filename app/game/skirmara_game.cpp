@@ -44,7 +44,7 @@ void SkirmaraGame::onRemove() {
 
 void SkirmaraGame::update(double dt) {
   Partida& p = partida();
-  ler(p, teclas(), _camara, size());
+  ler(p, teclas(), _camara, size(), botoesRato());
   fonte.update(dt);
   _deteccao.detetar({p, fonte, _efeitos, _som, _poses, _camara.centro}, dt);
   _efeitos.update(dt);
@@ -122,7 +122,7 @@ void SkirmaraGame::_desenharMira(QPainter& canvas) {
     canvas.drawLine(c - QPointF(0, e), c - QPointF(0, e + 8));
   }
   canvas.setPen(Qt::NoPen);
-  canvas.setBrush(rgba(desenho::corOuro));
+  canvas.setBrush(rgba(desenho::cores().proprio));
   canvas.drawEllipse(c, 2, 2);
 }
 

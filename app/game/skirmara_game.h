@@ -30,6 +30,7 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   explicit SkirmaraGame(FonteJogo& fonte, Som& som = Som::eu());
 
   Partida& partida() { return fonte.partida(); }
+  Som& som() const { return _som; }
 
   QCoro::Task<void> onLoad() override;
   void onRemove() override;

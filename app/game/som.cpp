@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/pasta_dados.h"
@@ -90,7 +91,22 @@ void Som::_carregar() {
   _carregado = true;
 }
 
+void Som::setVolumes(Volumes volumes) {
+  auto limitar = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; };
+  volumes = {limitar(volumes.geral), limitar(volumes.efeitos), limitar(volumes.musica)};
+  if (volumes == _volumes) return;
+  _volumes = volumes;
+  if (!_leitor) return;
+  try {
+    _leitor->setVolume(_volumes.geral * _volumes.musica);
+  } catch (...) {
+    registo::falha(registoJogo(), "music volume", std::current_exception());
+  }
+}
+
 void Som::tocar(const QString& nome, double volume) {
+  // What is asked for is heard through the two levels; too quiet to hear is not played at all.
+  volume *= _volumes.geral * _volumes.efeitos;
   if (!_efeitosLigados || !(volume > 0.02)) return;
   if (!_iniciado) {
     auto carga = iniciar();
@@ -117,7 +133,10 @@ void Som::musica(std::optional<QString> nome) {
       if (_leitor) _leitor->parar();
       return;
     }
-    if (!_leitor) _leitor = _audio.criarLeitor();
+    if (!_leitor) {
+      _leitor = _audio.criarLeitor();
+      if (_leitor) _leitor->setVolume(_volumes.geral * _volumes.musica);
+    }
     if (_leitor) _leitor->tocar(_ficheiro(*nome));
   } catch (...) {
     registo::falha(registoJogo(), "music", std::current_exception());

@@ -49,6 +49,17 @@ class Som {
   // Changes one or both switches and stores them.
   void definir(Definicoes definicoes);
 
+  // Levels 0..1 under the switches: effects play at their own volume times geral times efeitos, the music
+  // at geral times musica.
+  struct Volumes {
+    double geral = 1;
+    double efeitos = 1;
+    double musica = 1;
+    bool operator==(const Volumes&) const = default;
+  };
+  void setVolumes(Volumes volumes);
+  const Volumes& volumes() const { return _volumes; }
+
   bool efeitosLigados() const { return _efeitosLigados; }
   bool musicaLigada() const { return _musicaLigada; }
   void setEfeitosLigados(bool ligado) { definir({.efeitos = ligado}); }
@@ -68,6 +79,7 @@ class Som {
   Relogio& _relogio;
   Preferencias* _prefs;
   QString _pasta;
+  Volumes _volumes;
   bool _efeitosLigados = true;
   bool _musicaLigada = true;
   std::map<QString, std::unique_ptr<PoolEfeito>> _sons;

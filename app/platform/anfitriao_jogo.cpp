@@ -72,8 +72,14 @@ QCoro::Task<void> AnfitriaoJogo::_carregar() {
 
 // The next frame at the display's pace: deadlines accumulate in nanoseconds so 144 Hz averages out.
 void AnfitriaoJogo::_agendar() {
+  if (_limite && *_limite <= 0) {
+    // No cap: the next frame as soon as the loop is free again.
+    _passo.start(0);
+    return;
+  }
   double hz = 60;
   if (const QScreen* s = screen()) hz = s->refreshRate();
+  if (_limite) hz = *_limite;
   if (!(hz >= 20 && hz <= 500)) hz = 60;
   const auto periodo = static_cast<qint64>(1e9 / hz);
   const qint64 agora = _relogio.nsecsElapsed();
@@ -81,6 +87,17 @@ void AnfitriaoJogo::_agendar() {
   if (_proximoNs < agora - periodo || _proximoNs > agora + 2 * periodo) _proximoNs = agora + periodo;
   const auto ms = static_cast<int>(std::max<qint64>(0, (_proximoNs - agora) / 1000000));
   _passo.start(ms);
+}
+
+void AnfitriaoJogo::setLimite(std::optional<double> quadrosPorSegundo) {
+  if (_limite == quadrosPorSegundo) return;
+  _limite = quadrosPorSegundo;
+  // The next frame is scheduled at the new pace.
+  if (_passo.isActive()) {
+    _passo.stop();
+    _proximoNs = _relogio.nsecsElapsed();
+    _agendar();
+  }
 }
 
 void AnfitriaoJogo::setParado(bool parado) {
@@ -136,6 +153,7 @@ void AnfitriaoJogo::paintEvent(QPaintEvent*) {
   _jogo.setSize(QSizeF(size()));
   _jogo.setEscalaDispositivo(devicePixelRatioF());
   _jogo.setTeclas(_teclas);
+  _jogo.setBotoesRato(_botoes);
   if (!_jogo.pausado()) {
     try {
       _jogo.update(dt);
@@ -203,11 +221,15 @@ void AnfitriaoJogo::keyReleaseEvent(QKeyEvent* event) {
 // A key released while another window has focus never arrives: forget them all.
 void AnfitriaoJogo::focusOutEvent(QFocusEvent* event) {
   _teclas.clear();
+  _botoes = Qt::NoButton;
   QWidget::focusOutEvent(event);
 }
 
 void AnfitriaoJogo::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) _teclas.clear();
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    _teclas.clear();
+    _botoes = Qt::NoButton;
+  }
   QWidget::changeEvent(event);
 }
 
@@ -217,11 +239,16 @@ void AnfitriaoJogo::mouseMoveEvent(QMouseEvent* event) {
 
 void AnfitriaoJogo::mousePressEvent(QMouseEvent* event) {
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-  if (_doRato(event) && event->button() == Qt::LeftButton) emit ratoPremido(event->position());
+  if (!_doRato(event)) return;
+  _botoes = event->buttons();
+  emit botaoPremido(event->button());
+  if (event->button() == Qt::LeftButton) emit ratoPremido(event->position());
 }
 
 void AnfitriaoJogo::mouseReleaseEvent(QMouseEvent* event) {
-  if (_doRato(event)) emit ratoLargado(event->position());
+  if (!_doRato(event)) return;
+  _botoes = event->buttons();
+  if (event->button() == Qt::LeftButton) emit ratoLargado(event->position());
 }
 
 }  // namespace skirmara

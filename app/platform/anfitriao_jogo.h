@@ -1,6 +1,8 @@
 // The frame host: a widget that drives one game object's update and render once per displayed frame.
 #pragma once
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 #include <QElapsedTimer>
 #include <QImage>
@@ -36,6 +38,9 @@ class ObjetoJogo {
   // Logical keys (Qt::Key) held down now.
   const QSet<int>& teclas() const { return _teclas; }
   void setTeclas(const QSet<int>& teclas) { _teclas = teclas; }
+  // Mouse buttons held down now over the view.
+  Qt::MouseButtons botoesRato() const { return _botoes; }
+  void setBotoesRato(Qt::MouseButtons botoes) { _botoes = botoes; }
 
   // While paused no update runs; frames are still drawn.
   bool pausado() const { return _pausado; }
@@ -45,6 +50,7 @@ class ObjetoJogo {
   QSizeF _tamanho;
   qreal _escala = 1;
   QSet<int> _teclas;
+  Qt::MouseButtons _botoes;
   bool _pausado = false;
 };
 
@@ -58,6 +64,7 @@ class AnfitriaoJogo : public QWidget {
   ObjetoJogo& jogo() const { return _jogo; }
   bool carregado() const { return _carregado; }
   const QSet<int>& teclas() const { return _teclas; }
+  Qt::MouseButtons botoesRato() const { return _botoes; }
   // Frames drawn so far (after loading); a still shown again is not a frame.
   qint64 frames() const { return _frames; }
   // The longest update and render so far, in milliseconds (after loading).
@@ -66,6 +73,9 @@ class AnfitriaoJogo : public QWidget {
   // While still, nothing moves on the view (a paused game under a card, a finished match under its end
   // screen): the last frame is shown as a picture and no frame is drawn or scheduled.
   void setParado(bool parado);
+  // The frame rate cap: none follows the display's rate; 0 draws as fast as the machine can.
+  void setLimite(std::optional<double> quadrosPorSegundo);
+  const std::optional<double>& limite() const { return _limite; }
   bool parado() const { return _parado; }
   // The picture shown while still; empty while moving.
   const QImage& still() const { return _still; }
@@ -76,6 +86,8 @@ class AnfitriaoJogo : public QWidget {
   void ratoMovido(QPointF posicao);
   void ratoPremido(QPointF posicao);
   void ratoLargado(QPointF posicao);
+  // Any mouse button going down (the bindings may give any of them a meaning).
+  void botaoPremido(Qt::MouseButton botao);
 
  protected:
   bool event(QEvent* event) override;
@@ -101,8 +113,10 @@ class AnfitriaoJogo : public QWidget {
   qint64 _proximoNs = 0;
   qint64 _frames = 0;
   QSet<int> _teclas;
+  Qt::MouseButtons _botoes;
   bool _carregado = false;
   bool _parado = false;
+  std::optional<double> _limite;
   QImage _still;
   double _piorMs = 0;
   // SKIRMARA_MEDIR_QUADROS=1: every five seconds, the worst frame work and interval to stderr.

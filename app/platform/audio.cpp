@@ -73,6 +73,7 @@ class LeitorQt final : public LeitorMusica {
 
   void parar() override { _leitor.stop(); }
   bool aTocar() const override { return _leitor.playbackState() == QMediaPlayer::PlayingState; }
+  void setVolume(double volume) override { _saida.setVolume(static_cast<float>(volume)); }
 
  private:
   QAudioOutput _saida;

@@ -23,6 +23,8 @@ class LeitorMusica {
   virtual void tocar(const QString& ficheiro) = 0;
   virtual void parar() = 0;
   virtual bool aTocar() const = 0;
+  // 0..1, kept across tracks.
+  virtual void setVolume(double /*volume*/) {}
 };
 
 class Audio {

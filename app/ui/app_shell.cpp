@@ -11,8 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "game/som.h"
+#include "platform/definicoes.h"
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_menu.h"
+#include "ui/kit/avisos.h"
 #include "ui/kit/paginas.h"
 #include "ui/kit/recursos.h"
 #include "ui/kit/tema.h"
@@ -32,7 +35,11 @@ void SkirmaraApp::prepararAplicacao(QApplication& app) {
 
 SkirmaraApp::SkirmaraApp(QWidget* pai) : SkirmaraApp(Sessao::eu(), pai) {}
 
-SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai) : QWidget(pai) {
+SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai)
+    : SkirmaraApp(sessao, Som::eu(), Definicoes::eu(), pai) {}
+
+SkirmaraApp::SkirmaraApp(Sessao& sessao, Som& som, Definicoes& definicoes, QWidget* pai)
+    : QWidget(pai), _definicoes(definicoes) {
   setObjectName(QStringLiteral("skirmaraApp"));
   setWindowTitle(QStringLiteral("Skirmara"));
   setAttribute(Qt::WA_StyledBackground);
@@ -42,7 +49,7 @@ SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai) : QWidget(pai) {
   v->setContentsMargins(0, 0, 0, 0);
   _pilha = new kit::PilhaPaginas(this);
   v->addWidget(_pilha);
-  _menu = new EcraMenu(sessao);
+  _menu = new EcraMenu(sessao, som, definicoes);
   _pilha->empurrar(_menu);
   _menu->installEventFilter(this);
 
@@ -53,14 +60,24 @@ SkirmaraApp::SkirmaraApp(Sessao& sessao, QWidget* pai) : QWidget(pai) {
   auto* inteiro = new QShortcut(QKeySequence(Qt::Key_F11), this);
   inteiro->setContext(Qt::ApplicationShortcut);
   connect(inteiro, &QShortcut::activated, this, &SkirmaraApp::alternarEcraInteiro);
+  connect(&_definicoes, &Definicoes::mudou, this, &SkirmaraApp::_aplicarEcraInteiro);
 }
 
 void SkirmaraApp::alternarEcraInteiro() {
+  ValoresDefinicoes v = _definicoes.valores();
+  v.ecraInteiro = !window()->isFullScreen();
+  _definicoes.definir(v);
+  _aplicarEcraInteiro();
+}
+
+void SkirmaraApp::_aplicarEcraInteiro() {
   QWidget* j = window();
-  if (j->isFullScreen())
-    j->showNormal();
-  else
+  // Only a shown window is changed; the first show applies the setting itself.
+  if (!j->isVisible() || j->isFullScreen() == _definicoes.valores().ecraInteiro) return;
+  if (_definicoes.valores().ecraInteiro)
     j->showFullScreen();
+  else
+    j->showNormal();
 }
 
 void SkirmaraApp::lembrarJanela(const QString& ficheiro) {
@@ -69,19 +86,28 @@ void SkirmaraApp::lembrarJanela(const QString& ficheiro) {
 
 void SkirmaraApp::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (_restaurada || _ficheiroJanela.isEmpty() || !isWindow()) return;
-  _restaurada = true;
-  QSettings s(_ficheiroJanela, QSettings::IniFormat);
-  const QByteArray g = s.value(QStringLiteral("janela/geometria")).toByteArray();
-  if (!g.isEmpty()) restoreGeometry(g);
-  if (s.value(QStringLiteral("janela/ecraInteiro")).toBool()) showFullScreen();
+  if (_mostrada) return;
+  _mostrada = true;
+  // A settings file that could not be read is told once, over the menu.
+  if (const auto aviso = _definicoes.avisoCarga()) {
+    _definicoes.esquecerAvisoCarga();
+    const QString texto = *aviso;
+    QTimer::singleShot(0, _menu, [menu = _menu, texto] { kit::avisar(menu, texto); });
+  }
+  if (!isWindow()) return;
+  if (!_ficheiroJanela.isEmpty()) {
+    _restaurada = true;
+    QSettings s(_ficheiroJanela, QSettings::IniFormat);
+    const QByteArray g = s.value(QStringLiteral("janela/geometria")).toByteArray();
+    if (!g.isEmpty()) restoreGeometry(g);
+  }
+  if (_definicoes.valores().ecraInteiro && !isFullScreen()) showFullScreen();
 }
 
 void SkirmaraApp::_guardarJanela() const {
   if (_ficheiroJanela.isEmpty() || !isWindow() || !_restaurada) return;
   QSettings s(_ficheiroJanela, QSettings::IniFormat);
   s.setValue(QStringLiteral("janela/geometria"), saveGeometry());
-  s.setValue(QStringLiteral("janela/ecraInteiro"), isFullScreen());
 }
 
 SkirmaraApp::~SkirmaraApp() {

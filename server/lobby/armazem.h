@@ -48,6 +48,9 @@ class Transacao {
   virtual Linhas consultar(std::string_view sql, const std::vector<Valor>& parametros = {}) = 0;
   // A statement; the number of rows it changed.
   virtual std::int64_t executar(std::string_view sql, const std::vector<Valor>& parametros = {}) = 0;
+  // f runs once the transaction has committed, after the earlier ones; never when it rolls back. What f
+  // throws is not the transaction's failure: it is dropped.
+  virtual void depoisDeConfirmar(std::function<void()> f) = 0;
 };
 
 // The words of DDL that differ between back ends.
@@ -80,6 +83,9 @@ auto emTransacao(Armazem& armazem, F&& corpo) {
     return std::move(*r);
   }
 }
+
+// For the back ends: runs and empties what waited for a commit, dropping what each throws.
+void correrDepoisDeConfirmar(std::vector<std::function<void()>>& fs);
 
 // SQLite in one file (WAL, a busy timeout, foreign keys on).
 std::unique_ptr<Armazem> abrirSqlite(const std::filesystem::path& ficheiro);

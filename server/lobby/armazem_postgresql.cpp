@@ -72,6 +72,7 @@ class Postgresql final : public Armazem, private Transacao {
     _simples("BEGIN");
     _dentro = true;
     _falhou = false;
+    _depois.clear();
     try {
       corpo(*this);
       if (_falhou) throw ErroArmazem("a statement of this transaction failed");
@@ -79,9 +80,16 @@ class Postgresql final : public Armazem, private Transacao {
       _simples("COMMIT");
     } catch (...) {
       _dentro = false;
+      _depois.clear();
       Resultado fim(PQexec(_c, "ROLLBACK"));
       throw;
     }
+    correrDepoisDeConfirmar(_depois);
+  }
+
+  void depoisDeConfirmar(std::function<void()> f) override {
+    if (!_dentro) throw ErroArmazem("outside a transaction");
+    _depois.push_back(std::move(f));
   }
 
   const Dialeto& dialeto() const override { return dialetoPostgresql; }
@@ -192,6 +200,7 @@ class Postgresql final : public Armazem, private Transacao {
   PGconn* _c = nullptr;
   bool _dentro = false;
   bool _falhou = false;
+  std::vector<std::function<void()>> _depois;
 };
 
 }  // namespace

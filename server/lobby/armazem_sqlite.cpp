@@ -7,6 +7,16 @@
 
 namespace skirmara::lobby {
 
+void correrDepoisDeConfirmar(std::vector<std::function<void()>>& fs) {
+  const std::vector<std::function<void()>> agora = std::move(fs);
+  fs.clear();
+  for (const auto& f : agora) try {
+      f();
+    } catch (...) {
+      // Committed all the same: what follows a commit cannot undo it.
+    }
+}
+
 // ---------------------------------------------------------------- rows
 
 const Valor& Linha::_coluna(std::size_t i) const {
@@ -79,6 +89,7 @@ class Sqlite final : public Armazem, private Transacao {
     _simples("BEGIN IMMEDIATE");
     _dentro = true;
     _falhou = false;
+    _depois.clear();
     try {
       corpo(*this);
       if (_falhou) throw ErroArmazem("a statement of this transaction failed");
@@ -86,9 +97,16 @@ class Sqlite final : public Armazem, private Transacao {
       _simples("COMMIT");
     } catch (...) {
       _dentro = false;
+      _depois.clear();
       sqlite3_exec(_bd, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+    correrDepoisDeConfirmar(_depois);
+  }
+
+  void depoisDeConfirmar(std::function<void()> f) override {
+    if (!_dentro) throw ErroArmazem("outside a transaction");
+    _depois.push_back(std::move(f));
   }
 
   const Dialeto& dialeto() const override { return dialetoSqlite; }
@@ -195,6 +213,7 @@ class Sqlite final : public Armazem, private Transacao {
   bool _dentro = false;
   bool _falhou = false;
   std::map<std::string, sqlite3_stmt*, std::less<>> _preparadas;
+  std::vector<std::function<void()>> _depois;
 };
 
 }  // namespace

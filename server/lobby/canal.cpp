@@ -1,6 +1,7 @@
 #include "lobby/canal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "lobby/canal_filtro.h"
@@ -32,14 +33,52 @@ std::optional<P> ler(const Json& corpo) {
 
 }  // namespace
 
-Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite)
+Canal::Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite, Eventos* eventos)
     : _armazem(armazem),
       _contas(contas),
+      _eventosProprios(eventos ? nullptr : eventosLocais()),
+      _eventos(eventos ? eventos : _eventosProprios.get()),
       _agoraMs(std::move(agoraMs)),
       _limite(limite),
       _clas(armazem, _agoraMs),
       _moderacao(armazem, _agoraMs) {
-  _clas.setOnline([this](std::int64_t j) { return online(j); });
+  _clas.setEventos(_eventos);
+  _eventos->setEntrega([this](const Evento& e) { entregar(e); });
+}
+
+void Canal::entregar(const Evento& e) {
+  if (e.todos) {
+    for (const auto& [jogador, saida] : _porJogador) saida->enviar(e.frame);
+    return;
+  }
+  for (const std::int64_t j : e.jogadores) {
+    const auto it = _porJogador.find(j);
+    if (it == _porJogador.end()) continue;
+    if (e.fechar == 0) {
+      it->second->enviar(e.frame);
+      continue;
+    }
+    if (e.fechar == fecho::noutroLado && !_abertoNoutro(j)) continue;
+    // Closed here: what it still sends does nothing.
+    it->second->fechar(e.fechar);
+    _ligacoes.erase(it->second);
+    _porJogador.erase(it);
+    _largar(j);
+  }
+}
+
+// Of two channels of one account opened on two processes at once, the one listed last stays: each process
+// hears of the other's opening, and only the one no longer listed gives way.
+bool Canal::_abertoNoutro(std::int64_t jogador) {
+  try {
+    const Linhas l = emTransacao(_armazem, [&](Transacao& t) {
+      return t.consultar("SELECT processo FROM canais WHERE jogador = $1", {jogador});
+    });
+    return !l.empty() && l[0].texto(0) != _eventos->origem();
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: where a channel is open is unknown: " << e.what() << '\n';
+    return true;
+  }
 }
 
 std::optional<std::int64_t> Canal::bilhete(std::string_view bilhete) {
@@ -53,10 +92,29 @@ std::optional<std::int64_t> Canal::bilhete(std::string_view bilhete) {
 
 void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
   bool banido = false;
+  std::int64_t online = 0;
   try {
+    const std::int64_t agora = _agoraMs();
     banido = !emTransacao(_armazem, [&](Transacao& t) {
-                return t.consultar("SELECT 1 FROM jogadores WHERE id = $1 AND banido = 0", {jogador});
-              }).size();
+      if (t.consultar("SELECT 1 FROM jogadores WHERE id = $1 AND banido = 0", {jogador}).empty())
+        return false;
+      // The account's channel on another process gives way to this one, as one here does below.
+      _eventos->fecharCanal(t, jogador, fecho::noutroLado, true);
+      t.executar(
+          "INSERT INTO processos (id, visto) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET visto = "
+          "excluded.visto",
+          {_eventos->origem(), agora});
+      t.executar(
+          "INSERT INTO canais (jogador, processo) VALUES ($1, $2) "
+          "ON CONFLICT (jogador) DO UPDATE SET processo = excluded.processo",
+          {jogador, _eventos->origem()});
+      online = t.consultar(
+                    "SELECT COUNT(*) FROM canais c JOIN processos p ON p.id = c.processo WHERE p.visto >= $1",
+                    {agora - presenca::validadeMs})
+                   .at(0)
+                   .inteiro(0);
+      return true;
+    });
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: channel open failed: " << e.what() << '\n';
     saida.fechar(1011);
@@ -68,31 +126,108 @@ void Canal::abriu(std::int64_t jogador, SaidaCanal& saida) {
   }
   // One channel per account: the newer one stays.
   if (auto it = _porJogador.find(jogador); it != _porJogador.end()) {
+    if (_ligacoes[it->second].naFila) _sairFila(jogador);
     it->second->fechar(fecho::noutroLado);
     _ligacoes.erase(it->second);
     _porJogador.erase(it);
   }
   _ligacoes[&saida] = Ligacao{jogador};
   _porJogador[jogador] = &saida;
-  saida.enviar(json::escrever(
-      pl::Ola{static_cast<int>(std::min<std::size_t>(_porJogador.size(), 1'000'000'000))}.toJson()));
+  saida.enviar(
+      json::escrever(pl::Ola{static_cast<int>(std::clamp<std::int64_t>(online, 1, 1'000'000'000))}.toJson()));
+}
+
+void Canal::_largar(std::int64_t jogador) {
+  try {
+    _armazem.transacao([&](Transacao& t) {
+      t.executar("DELETE FROM canais WHERE jogador = $1 AND processo = $2", {jogador, _eventos->origem()});
+    });
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: a closed channel is still listed: " << e.what() << '\n';
+  }
+}
+
+void Canal::arrancar(Reator& reator) {
+  _pulsarDepois(reator);
+}
+
+void Canal::_pulsarDepois(Reator& reator) {
+  reator.depois(std::chrono::milliseconds(presenca::pulsoMs), [this, &reator] {
+    pulsar();
+    _pulsarDepois(reator);
+  });
+}
+
+void Canal::pulsar() {
+  const std::int64_t agora = _agoraMs();
+  try {
+    _armazem.transacao([&](Transacao& t) {
+      const std::string& eu = _eventos->origem();
+      if (t.executar("UPDATE processos SET visto = $1 WHERE id = $2", {agora, eu}) == 0) {
+        // Unheard of for long (a stalled loop, the database away): the others cleared this process's
+        // channels, which are listed again.
+        t.executar("INSERT INTO processos (id, visto) VALUES ($1, $2)", {eu, agora});
+        for (const auto& [jogador, saida] : _porJogador)
+          t.executar(
+              "INSERT INTO canais (jogador, processo) VALUES ($1, $2) "
+              "ON CONFLICT (jogador) DO UPDATE SET processo = excluded.processo",
+              {jogador, eu});
+      }
+      const std::int64_t antigo = agora - presenca::esquecerMs;
+      t.executar("DELETE FROM canais WHERE processo IN (SELECT id FROM processos WHERE visto < $1)",
+                 {antigo});
+      t.executar("DELETE FROM processos WHERE visto < $1", {antigo});
+    });
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: the channels' pulse failed: " << e.what() << '\n';
+  }
 }
 
 void Canal::fechou(SaidaCanal& saida) {
   const auto it = _ligacoes.find(&saida);
   if (it == _ligacoes.end()) return;
-  const auto j = _porJogador.find(it->second.jogador);
-  if (j != _porJogador.end() && j->second == &saida) _porJogador.erase(j);
+  const std::int64_t jogador = it->second.jogador;
+  const bool naFila = it->second.naFila;
   _ligacoes.erase(it);
+  const auto j = _porJogador.find(jogador);
+  if (j != _porJogador.end() && j->second == &saida) {
+    _porJogador.erase(j);
+    _largar(jogador);
+  }
+  if (naFila) _sairFila(jogador);
+}
+
+void Canal::_sairFila(std::int64_t jogador) {
+  if (!_fila) return;
+  try {
+    _fila->sair(jogador);
+  } catch (const std::exception& e) {
+    std::cerr << "skirmara-lobby: leaving the queue failed: " << e.what() << '\n';
+  }
+}
+
+std::vector<Atribuicao> Canal::entregar(std::vector<Atribuicao> salas) {
+  std::vector<Atribuicao> alheias;
+  for (Atribuicao& a : salas) {
+    const auto it = _porJogador.find(a.jogador);
+    if (it == _porJogador.end()) {
+      alheias.push_back(std::move(a));
+      continue;
+    }
+    _ligacoes[it->second].naFila = false;
+    it->second->enviar(json::escrever(a.sala.toJson()));
+  }
+  return alheias;
 }
 
 void Canal::apagada(std::int64_t jogador) {
+  _baldes.erase(jogador);
   const auto it = _porJogador.find(jogador);
   if (it == _porJogador.end()) return;
   it->second->fechar(1000);
   _ligacoes.erase(it->second);
   _porJogador.erase(it);
-  _baldes.erase(jogador);
+  _largar(jogador);
 }
 
 void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
@@ -108,12 +243,13 @@ void Canal::recebeu(SaidaCanal& saida, std::string_view texto) {
         saida.enviar(json::escrever(pl::Erro{modoInvalido}.toJson()));
         return;
       }
-      // The rooms come with the room server; until then the queue only holds its place.
+      if (_fila) _fila->entrar(l.jogador, f->modo);
       l.naFila = true;
       saida.enviar(json::escrever(pl::Fila{"dentro"}.toJson()));
       return;
     }
     if (std::holds_alternative<pl::SairFila>(*frame)) {
+      if (_fila) _fila->sair(l.jogador);
       l.naFila = false;
       saida.enviar(json::escrever(pl::Fila{"fora"}.toJson()));
       return;
@@ -164,9 +300,8 @@ void Canal::_chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto)
     return;
   }
   try {
-    const Clas::Envio e = _clas.escrever(l.jogador, *limpo);
-    const Json frame = pl::Chat{e.m}.toJson();
-    for (std::int64_t d : e.destinatarios) _enviar(d, frame);
+    // The members get it as an event, wherever their channels are open.
+    _clas.escrever(l.jogador, *limpo);
   } catch (const Recusa& r) {
     saida.enviar(json::escrever(pl::Erro{r.texto}.toJson()));
   }
@@ -211,7 +346,6 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::CriarCla>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.criar(jogador, *p);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == "/api/clas") {
@@ -223,13 +357,11 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::EntrarCla>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.entrar(jogador, *p);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::SairCla{}.caminho()) {
     if (!ler<api::SairCla>(corpo)) return invalido();
     _clas.sair(jogador);
-    _enviar(jogador, pl::Cla{}.toJson());
     return ok(api::Ok{}.toJson());
   }
   if (caminho == api::ConfigurarCla{}.caminho()) {
@@ -246,7 +378,6 @@ RespostaHttp Canal::_tratar(std::string_view metodo, const std::string& caminho,
     const auto p = ler<api::ExpulsarMembro>(corpo);
     if (!p) return invalido();
     api::MeuCla r = _clas.expulsar(jogador, *p);
-    _enviar(p->jogador, pl::Cla{}.toJson());
     return ok(r.toJson());
   }
   if (caminho == api::Denunciar{}.caminho()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,10 @@
 #include "lobby/canal_moderacao.h"
 #include "lobby/cla.h"
 #include "lobby/contas.h"
+#include "lobby/eventos.h"
+#include "lobby/fila.h"
 #include "lobby/http.h"
+#include "lobby/reator.h"
 
 namespace skirmara::lobby {
 
@@ -35,7 +39,9 @@ class Canal final : public TratadorCanal {
  public:
   using RelogioMs = std::function<std::int64_t()>;
 
-  Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite = {});
+  // Events for players go through `eventos` (none: delivered in this process only, after each commit).
+  Canal(Armazem& armazem, Contas& contas, RelogioMs agoraMs, LimiteChat limite = {},
+        Eventos* eventos = nullptr);
 
   // TratadorCanal
   std::optional<std::int64_t> bilhete(std::string_view bilhete) override;
@@ -49,11 +55,29 @@ class Canal final : public TratadorCanal {
   RespostaHttp tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
                       const nlohmann::json& corpo, std::string_view consulta);
 
+  // The queue the "fila" frames go to; none: the queue only answers. A player's place goes with their
+  // channel.
+  void setFila(Fila* fila) { _fila = fila; }
+  // Sends each player connected here the room found for them; returns the others (connected to another
+  // lobby process, or gone).
+  std::vector<Atribuicao> entregar(std::vector<Atribuicao> salas);
+
   // The account is gone: its channel is closed.
   void apagada(std::int64_t jogador);
 
+  // An event reached this process: the frame to those of its players connected here, or their channels
+  // closed.
+  void entregar(const Evento& e);
+  Eventos& eventos() { return *_eventos; }
+
   Clas& clas() { return _clas; }
+  // Connected to this process.
   bool online(std::int64_t jogador) const { return _porJogador.count(jogador) != 0; }
+
+  // Says every few seconds, on the server's loop, that this process and its channels are alive: the
+  // channels of a process not heard from are offline for the others.
+  void arrancar(Reator& reator);
+  void pulsar();
 
  private:
   struct Ligacao {
@@ -61,6 +85,11 @@ class Canal final : public TratadorCanal {
     bool naFila = false;
   };
   void _enviar(std::int64_t jogador, const nlohmann::json& frame);
+  void _sairFila(std::int64_t jogador);
+  // The player's channel here is gone (closed, replaced elsewhere): no longer counted as open.
+  void _largar(std::int64_t jogador);
+  bool _abertoNoutro(std::int64_t jogador);
+  void _pulsarDepois(Reator& reator);
   void _chat(SaidaCanal& saida, const Ligacao& l, const std::string& texto);
   bool _podeFalar(std::int64_t jogador);
   RespostaHttp _tratar(std::string_view metodo, const std::string& caminho, std::int64_t jogador,
@@ -68,10 +97,13 @@ class Canal final : public TratadorCanal {
 
   Armazem& _armazem;
   Contas& _contas;
+  std::unique_ptr<Eventos> _eventosProprios;
+  Eventos* _eventos;
   RelogioMs _agoraMs;
   LimiteChat _limite;
   Clas _clas;
   Moderacao _moderacao;
+  Fila* _fila = nullptr;
   std::map<SaidaCanal*, Ligacao> _ligacoes;
   std::map<std::int64_t, SaidaCanal*> _porJogador;
   struct Balde {

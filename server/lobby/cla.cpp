@@ -102,6 +102,11 @@ std::optional<std::string> erroTagCla(const std::string& tag) {
 Clas::Clas(Armazem& armazem, RelogioMs agoraMs, RegrasCla regras)
     : _armazem(armazem), _agoraMs(std::move(agoraMs)), _regras(regras) {}
 
+// Their clan changed: the player who joined, left or was removed, a new leader, a member muted or unmuted.
+void Clas::_avisar(Transacao& t, const std::vector<std::int64_t>& jogadores) {
+  if (_eventos) _eventos->publicar(t, jogadores, protocolo::lobby::Cla{}.toJson());
+}
+
 api::MeuCla Clas::meu(std::int64_t jogador) {
   const std::int64_t agora = _agoraMs();
   api::MeuCla r;
@@ -114,10 +119,13 @@ api::MeuCla Clas::meu(std::int64_t jogador) {
     garantirLider(t, m->cla);
     const Linhas c =
         t.consultar("SELECT id, nome, tag, max_membros, aberto, codigo FROM clas WHERE id = $1", {m->cla});
+    // Online: a channel open on a process heard from lately, whichever it is.
     membros = t.consultar(
-        "SELECT j.id, j.nome, m.papel, m.silenciado_ate, j.vitorias, j.abates FROM membros_cla m "
+        "SELECT j.id, j.nome, m.papel, m.silenciado_ate, j.vitorias, j.abates, EXISTS (SELECT 1 FROM canais "
+        "c "
+        "JOIN processos p ON p.id = c.processo WHERE c.jogador = j.id AND p.visto >= $2) FROM membros_cla m "
         "JOIN jogadores j ON j.id = m.jogador WHERE m.cla = $1 ORDER BY m.entrou, j.id",
-        {m->cla});
+        {m->cla, agora - presenca::validadeMs});
     ResumoCla x;
     x.id = c.at(0).inteiro(0);
     x.nome = c[0].texto(1);
@@ -136,7 +144,7 @@ api::MeuCla Clas::meu(std::int64_t jogador) {
     m.nome = nomeJogador(l, 1, 0);
     m.lider = l.texto(2) == "lider";
     m.silenciado = l.inteiro(3) > agora;
-    m.online = _online && _online(m.id);
+    m.online = l.inteiro(6) != 0;
     m.vitorias = l.inteiro(4);
     m.abates = l.inteiro(5);
     r.membros.push_back(std::move(m));
@@ -208,6 +216,7 @@ api::MeuCla Clas::criar(std::int64_t jogador, const api::CriarCla& p) {
          agora});
     t.executar("INSERT INTO membros_cla (jogador, cla, papel, entrou) VALUES ($1, $2, 'lider', $3)",
                {jogador, c.at(0).inteiro(0), agora});
+    _avisar(t, {jogador});
   });
   return meu(jogador);
 }
@@ -232,6 +241,7 @@ api::MeuCla Clas::entrar(std::int64_t jogador, const api::EntrarCla& p) {
     if (contarMembros(t, cla) >= c[0].inteiro(2)) throw Recusa{409, "This clan is full."};
     t.executar("INSERT INTO membros_cla (jogador, cla, papel, entrou) VALUES ($1, $2, 'membro', $3)",
                {jogador, cla, agora});
+    _avisar(t, {jogador});
   });
   return meu(jogador);
 }
@@ -240,11 +250,16 @@ void Clas::sair(std::int64_t jogador) {
   _armazem.transacao([&](Transacao& t) {
     const Membro m = exigirMembro(t, jogador);
     t.executar("DELETE FROM membros_cla WHERE jogador = $1", {jogador});
+    std::vector<std::int64_t> avisados{jogador};
     if (contarMembros(t, m.cla) == 0) {
       t.executar("DELETE FROM clas WHERE id = $1", {m.cla});
     } else if (m.lider) {
       garantirLider(t, m.cla);
+      for (const Linha& l :
+           t.consultar("SELECT jogador FROM membros_cla WHERE cla = $1 AND papel = 'lider'", {m.cla}))
+        avisados.push_back(l.inteiro(0));
     }
+    _avisar(t, avisados);
   });
 }
 
@@ -265,6 +280,7 @@ api::MeuCla Clas::silenciar(std::int64_t jogador, const api::SilenciarMembro& p)
     const auto alvo = membroDe(t, p.jogador);
     if (!alvo || alvo->cla != m.cla) throw Recusa{404, "That player is not in your clan."};
     t.executar("UPDATE membros_cla SET silenciado_ate = $1 WHERE jogador = $2", {ate, p.jogador});
+    _avisar(t, {p.jogador});
   });
   return meu(jogador);
 }
@@ -276,6 +292,7 @@ api::MeuCla Clas::expulsar(std::int64_t jogador, const api::ExpulsarMembro& p) {
     const auto alvo = membroDe(t, p.jogador);
     if (!alvo || alvo->cla != m.cla) throw Recusa{404, "That player is not in your clan."};
     t.executar("DELETE FROM membros_cla WHERE jogador = $1", {p.jogador});
+    _avisar(t, {p.jogador});
   });
   return meu(jogador);
 }
@@ -329,6 +346,7 @@ Clas::Envio Clas::escrever(std::int64_t jogador, const std::string& texto) {
         "(SELECT 1 FROM bloqueios b WHERE b.jogador = m.jogador AND b.bloqueado = $2)",
         {cla, jogador});
     for (const Linha& x : para) e.destinatarios.push_back(x.inteiro(0));
+    if (_eventos) _eventos->publicar(t, e.destinatarios, protocolo::lobby::Chat{e.m}.toJson());
     return e;
   });
 }

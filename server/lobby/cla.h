@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lobby/armazem.h"
+#include "lobby/eventos.h"
 #include "lobby/http.h"
 #include "logic/protocolo/api_cla.h"
 
@@ -23,10 +24,11 @@ struct RegrasCla {
 class Clas {
  public:
   using RelogioMs = std::function<std::int64_t()>;  // ms since the epoch
-  using Online = std::function<bool(std::int64_t jogador)>;
 
   Clas(Armazem& armazem, RelogioMs agoraMs, RegrasCla regras = {});
-  void setOnline(Online online) { _online = std::move(online); }
+  // The members whose clan changes are told ("cla"), and chat reaches them ("chat"), through these events,
+  // published in the change's transaction. None: nobody is told.
+  void setEventos(Eventos* eventos) { _eventos = eventos; }
 
   // The player's clan and its members (no clan: none and no members).
   protocolo::api::MeuCla meu(std::int64_t jogador);
@@ -47,7 +49,7 @@ class Clas {
   protocolo::api::MensagensCla mensagens(std::int64_t jogador);
 
   // A chat message kept, with the members it goes to (the sender included; not those who blocked the
-  // sender). Throws Recusa when the sender is in no clan or is muted.
+  // sender), who get it as an event. Throws Recusa when the sender is in no clan or is muted.
   struct Envio {
     protocolo::lobby::MensagemChat m;
     std::vector<std::int64_t> destinatarios;
@@ -58,7 +60,9 @@ class Clas {
   Armazem& _armazem;
   RelogioMs _agoraMs;
   RegrasCla _regras;
-  Online _online;
+  Eventos* _eventos = nullptr;
+
+  void _avisar(Transacao& t, const std::vector<std::int64_t>& jogadores);
 };
 
 // Why a clan name or tag is refused, or none for a good one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lobby/canal.h"
 #include "lobby/segredos.h"
 #include "logic/catalogo.h"
 #include "logic/json/analisar.h"
@@ -144,6 +145,7 @@ void Contas::apagar(std::int64_t jogador) {
     t.executar("DELETE FROM passe_reclamados WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM itens WHERE jogador = $1", {jogador});
     t.executar("DELETE FROM jogadores WHERE id = $1", {jogador});
+    if (eventos) eventos->fecharCanal(t, jogador, 1000);
   });
 }
 
@@ -151,6 +153,7 @@ void Contas::banir(std::int64_t jogador, bool banido) {
   _armazem.transacao([&](Transacao& t) {
     t.executar("UPDATE jogadores SET banido = $1 WHERE id = $2", {i64(banido ? 1 : 0), jogador});
     if (banido) t.executar("DELETE FROM bilhetes WHERE jogador = $1", {jogador});
+    if (banido && eventos) eventos->fecharCanal(t, jogador, fecho::banido);
   });
 }
 

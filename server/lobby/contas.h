@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lobby/armazem.h"
+#include "lobby/eventos.h"
 #include "logic/cosmeticos.h"
 #include "logic/protocolo/api_conta.h"
 
@@ -71,6 +72,8 @@ class Contas {
   // Fills in what other parts of the lobby keep (the economy's boxes and league), inside the profile's
   // transaction; none: the profile as this class alone knows it.
   std::function<void(Transacao&, std::int64_t, protocolo::api::Perfil&)> completarPerfil;
+  // Where a ban or a deletion closes the account's channel, on whichever process holds it; none: nowhere.
+  Eventos* eventos = nullptr;
 
  private:
   void _lerPerfil(const Linha& r, std::int64_t jogador, protocolo::api::Perfil& p) const;

@@ -13,6 +13,7 @@
 #include "logic/protocolo/api_liga.h"
 #include "logic/protocolo/api_mercado.h"
 #include "logic/protocolo/api_missoes.h"
+#include "logic/protocolo/lobby.h"
 
 namespace skirmara::lobby {
 
@@ -74,7 +75,8 @@ int itemLivre(Transacao& t, std::int64_t jogador, std::int64_t item) {
 api::TabelaLiga ligaDe(Transacao& t, std::int64_t jogador) {
   const Linhas eu = t.consultar("SELECT rp FROM jogadores WHERE id = $1", {jogador});
   const std::int64_t rp = eu.empty() ? 0 : eu[0].inteiro(0);
-  // Two counts, each a range of the rating index (ties by id): one query joining them with OR reads every row.
+  // Two counts, each a range of the rating index (ties by id): one query joining them with OR reads every
+  // row.
   const Linhas acima = t.consultar(
       "SELECT (SELECT COUNT(*) FROM jogadores WHERE rp > $1), "
       "(SELECT COUNT(*) FROM jogadores WHERE rp = $1 AND id < $2)",
@@ -411,8 +413,13 @@ RespostaHttp Economia::_comprar(std::int64_t jogador, const Json& corpo) {
     if (t.executar("UPDATE itens SET jogador = $1 WHERE id = $2 AND jogador = $3",
                    {jogador, item, vendedor}) != 1)
       throw Recusa{404, textos::anuncioDesconhecido};
+    _avisar(t, vendedor, protocolo::lobby::Vendido{recebe}.toJson());
   });
   return ok(api::Ok{}.toJson());
+}
+
+void Economia::_avisar(Transacao& t, std::int64_t jogador, const Json& frame) {
+  if (_eventos) _eventos->publicar(t, {jogador}, frame);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -491,31 +498,48 @@ RespostaHttp Economia::_abrir(std::int64_t jogador, const Json& corpo) {
 
 bool Economia::contarPartida(std::int64_t jogador, const ResultadoPartida& r) {
   if (!r.ateAoFim) return false;
-  const bool valida = r.abates >= _regras.minAbates || r.dano >= _regras.minDano;
+  return emTransacao(_armazem, [&](Transacao& t) { return contarPartida(t, jogador, r).novaCaixa; });
+}
+
+ContagemPartida Economia::contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r) {
+  ContagemPartida c;
+  if (t.consultar("SELECT 1 FROM jogadores WHERE id = $1", {jogador}).empty()) return c;
+  // Stats, rating, XP or boxes change with every counted match: the player's screens reload.
+  _avisar(t, jogador, protocolo::lobby::Perfil{}.toJson());
+  // Progress first: it takes the player's row, so what is read below is not changed under us.
+  if (r.ateAoFim) c.progressoConta = _progresso.contarPartida(t, jogador, r);
+  const Linhas l =
+      t.consultar("SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1", {jogador});
   const std::int64_t agora = _agoraMs();
   const std::int64_t hoje = dia(agora);
-  return emTransacao(_armazem, [&](Transacao& t) {
-    _progresso.contarPartida(t, jogador, r);
-    if (!valida) return false;
-    const Linhas l = t.consultar(
-        "SELECT caixas_progresso, caixas_hoje, caixas_dia FROM jogadores WHERE id = $1", {jogador});
-    if (l.empty()) return false;
-    std::int64_t progresso = l[0].inteiro(0) + 1;
-    std::int64_t ganhasHoje = l[0].inteiro(2) == hoje ? l[0].inteiro(1) : 0;
-    bool ganhou = false;
-    if (ganhasHoje >= _regras.caixasPorDia) {
-      // The daily limit reached: the count waits at the last match before a box.
-      progresso = std::min<std::int64_t>(progresso, _regras.partidasPorCaixa - 1);
-    } else if (progresso >= _regras.partidasPorCaixa) {
-      progresso = 0;
-      ++ganhasHoje;
-      ganhou = true;
-      t.executar("INSERT INTO caixas (jogador, estado, ganha) VALUES ($1, 'fechada', $2)", {jogador, agora});
-    }
-    t.executar("UPDATE jogadores SET caixas_progresso = $1, caixas_hoje = $2, caixas_dia = $3 WHERE id = $4",
-               {progresso, ganhasHoje, hoje, jogador});
-    return ganhou;
-  });
+  std::int64_t progresso = l.at(0).inteiro(0);
+  std::int64_t ganhasHoje = l[0].inteiro(2) == hoje ? l[0].inteiro(1) : 0;
+  c.progresso = progresso;
+  const ResumoLiga liga = ligaDe(t, jogador).liga;
+  c.liga = liga.nome;
+  c.multiplicador = liga.multiplicador;
+  if (!r.ateAoFim) return c;
+  c.valida = r.abates >= _regras.minAbates || r.dano >= _regras.minDano;
+  if (!c.valida) return c;
+  ++progresso;
+  if (ganhasHoje >= _regras.caixasPorDia) {
+    // The daily limit reached: the count waits at the last match before a box.
+    progresso = std::min<std::int64_t>(progresso, _regras.partidasPorCaixa - 1);
+    c.limiteDiario = true;
+  } else if (progresso >= _regras.partidasPorCaixa) {
+    progresso = 0;
+    ++ganhasHoje;
+    c.novaCaixa = true;
+    t.executar("INSERT INTO caixas (jogador, estado, ganha) VALUES ($1, 'fechada', $2)", {jogador, agora});
+  }
+  c.progresso = progresso;
+  c.moeda = std::max<std::int64_t>(
+      0, std::llround(static_cast<double>(_regras.moedaPartida) * std::max(liga.multiplicador, 0.0)));
+  t.executar(
+      "UPDATE jogadores SET caixas_progresso = $1, caixas_hoje = $2, caixas_dia = $3, moeda = moeda + $4 "
+      "WHERE id = $5",
+      {progresso, ganhasHoje, hoje, c.moeda, jogador});
+  return c;
 }
 
 void Economia::completarPerfil(Transacao& t, std::int64_t jogador, api::Perfil& p) {

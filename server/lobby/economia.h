@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lobby/armazem.h"
+#include "lobby/eventos.h"
 #include "lobby/http.h"
 #include "lobby/progresso.h"
 #include "logic/aleatorio.h"
@@ -37,8 +38,13 @@ struct RegrasEconomia {
   // Boxes: one per partidasPorCaixa valid matches, at most caixasPorDia a day (UTC days).
   int partidasPorCaixa = 3;
   int minAbates = 2;  // a valid match: played to the end with at least minAbates kills or minDano damage
-  int minDano = 250;
+  int minDano = 100;  // the end screen's text names these two values
   int caixasPorDia = 2;
+  // Coins of a valid online match, times the player's league multiplier (rounded).
+  std::int64_t moedaPartida = 20;
+  // Competitive rating: a win gains, a loss (leaving counts as one) loses; never below 0; a draw neither.
+  std::int64_t rpVitoria = 25;
+  std::int64_t rpDerrota = 20;
   int raridadeMaxCaixa = 7;  // Common to Legendary; weapons Iron to Plasma
   // Drop chances in percent, in the order shown: by category, then by rarity level (1 up).
   std::vector<std::pair<std::string, int>> chanceCategoria = {{"personagem", 20}, {"arma", 30}, {"peca", 50}};
@@ -57,6 +63,18 @@ struct ResultadoPartida {
   int dano = 0;
 };
 
+// What counting one match gave a player, for the end screen.
+struct ContagemPartida {
+  bool valida = false;  // counted towards a box
+  bool novaCaixa = false;
+  bool limiteDiario = false;   // valid, but today's boxes are all earned
+  std::int64_t progresso = 0;  // valid matches towards the next box, after this one
+  std::int64_t moeda = 0;      // coins paid
+  std::string liga;            // the league whose multiplier paid them
+  double multiplicador = 1;
+  ContagemProgresso progressoConta;  // XP, level, missions
+};
+
 class Economia {
  public:
   using Relogio = std::function<std::int64_t()>;  // epoch milliseconds
@@ -65,6 +83,9 @@ class Economia {
            RegrasProgresso progresso = {});
 
   const RegrasEconomia& regras() const { return _regras; }
+  // Where a seller hears of a sale ("vendido") and a player of a profile changed by a match ("perfil");
+  // none: nobody is told.
+  void setEventos(Eventos* eventos) { _eventos = eventos; }
 
   // The economy's routes: path → method.
   static const std::map<std::string, std::string>& rotas();
@@ -75,6 +96,8 @@ class Economia {
   // Counts a finished online match: missions and XP when played to the end, the box rules when valid too;
   // true when it earned a box.
   bool contarPartida(std::int64_t jogador, const ResultadoPartida& r);
+  // The same inside the caller's transaction, with everything it gave; coins for a valid one too.
+  ContagemPartida contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r);
 
   // Fills the economy part of a profile (boxes, league, rewards to claim) inside the profile's own
   // transaction.
@@ -95,6 +118,7 @@ class Economia {
   RespostaHttp _liga(std::int64_t jogador);
 
   bool _podePedir(std::int64_t jogador);
+  void _avisar(Transacao& t, std::int64_t jogador, const nlohmann::json& frame);
   int _sortearModelo();
 
   Armazem& _armazem;
@@ -102,6 +126,7 @@ class Economia {
   Relogio _agoraMs;
   Aleatorio _aleatorio;
   Progresso _progresso;
+  Eventos* _eventos = nullptr;
   struct Balde {
     double fichas;
     std::int64_t vistoMs;

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "lobby/canal.h"
+#include "lobby/salas.h"
 #include "logic/json/analisar.h"
 #include "logic/protocolo/api_conta.h"
+#include "logic/protocolo/api_salas.h"
 
 namespace skirmara::lobby {
 
@@ -46,8 +48,14 @@ struct Lobby::Contexto {
   std::int64_t jogador = 0;
 };
 
-Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economia* economia, Canal* canal)
-    : _contas(contas), _agora(std::move(agora)), _limite(limite), _economia(economia), _canalLobby(canal) {
+Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economia* economia, Canal* canal,
+             Salas* salas)
+    : _contas(contas),
+      _agora(std::move(agora)),
+      _limite(limite),
+      _economia(economia),
+      _canalLobby(canal),
+      _salas(salas) {
   _rotas = {
       {api::CriarConta{}.caminho(), {"POST", false, &Lobby::_criarConta}},
       {"/api/eu", {"GET", true, &Lobby::_eu}},
@@ -63,6 +71,9 @@ Lobby::Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite, Economi
   if (_canalLobby)
     for (const auto& [caminho, metodo] : _canalLobby->rotas())
       _rotas[caminho] = {metodo, true, &Lobby::_canal};
+  // The room servers' paths answer even without the rooms: a lobby that takes none says so.
+  for (const std::string& caminho : {api::RegistoSala{}.caminho(), api::ResultadoSala{}.caminho()})
+    _rotas[caminho] = {"POST", false, &Lobby::_salasPedido};
 }
 
 RespostaHttp Lobby::tratar(const PedidoHttp& pedido) {
@@ -183,6 +194,11 @@ RespostaHttp Lobby::_economiaPedido(const Contexto& c) {
 
 RespostaHttp Lobby::_canal(const Contexto& c) {
   return _canalLobby->tratar(c.pedido.metodo, c.pedido.caminho, c.jogador, c.corpo, c.pedido.consulta);
+}
+
+RespostaHttp Lobby::_salasPedido(const Contexto& c) {
+  if (!_salas) return respostaErro(403, "Room servers are not accepted here.");
+  return _salas->tratar(c.pedido.caminho, tokenDe(c.pedido.autorizacao), c.corpo);
 }
 
 }  // namespace skirmara::lobby

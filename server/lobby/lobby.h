@@ -33,12 +33,14 @@ struct LimiteContas {
 };
 
 class Canal;
+class Salas;
 
 class Lobby final : public Tratador {
  public:
-  // With an economy, its routes are served; with a channel, its clan and moderation paths too.
+  // With an economy, its routes are served; with a channel, its clan and moderation paths too; with the
+  // rooms, the room servers' paths.
   Lobby(Contas& contas, Contas::Relogio agora, LimiteContas limite = {}, Economia* economia = nullptr,
-        Canal* canal = nullptr);
+        Canal* canal = nullptr, Salas* salas = nullptr);
 
   RespostaHttp tratar(const PedidoHttp& pedido) override;
 
@@ -63,12 +65,14 @@ class Lobby final : public Tratador {
   RespostaHttp _bilhete(const Contexto& c);
   RespostaHttp _economiaPedido(const Contexto& c);
   RespostaHttp _canal(const Contexto& c);
+  RespostaHttp _salasPedido(const Contexto& c);
 
   Contas& _contas;
   Contas::Relogio _agora;
   LimiteContas _limite;
   Economia* _economia;
   Canal* _canalLobby;
+  Salas* _salas;
   std::map<std::string, Rota> _rotas;
   struct Balde {
     double fichas;

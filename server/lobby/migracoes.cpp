@@ -177,6 +177,52 @@ CREATE TABLE denuncias (
   criado BIGINT NOT NULL))sql",
            "CREATE INDEX denuncias_autor ON denuncias (autor, tipo, alvo)",
        }},
+      // The matchmaking queue, the room servers and their rooms. Touches only version 1's players, so it
+      // runs after any migration between them.
+      {4,
+       {
+           // One place per player. desde: ms since the epoch; poder: the loadout's power × 1000 and
+           // equipamento its cards ({"eq": {slot: card}, "nft": [slot, ...]}), both as queued.
+           R"sql(
+CREATE TABLE fila (
+  jogador BIGINT PRIMARY KEY REFERENCES jogadores (id) ON DELETE CASCADE,
+  modo TEXT NOT NULL,
+  desde BIGINT NOT NULL,
+  poder BIGINT NOT NULL,
+  equipamento TEXT NOT NULL))sql",
+           "CREATE INDEX fila_modo ON fila (modo, desde)",
+           // A room server as last heard from; visto in ms since the epoch.
+           R"sql(
+CREATE TABLE servidores_sala (
+  id TEXT PRIMARY KEY,
+  endereco TEXT NOT NULL,
+  capacidade INTEGER NOT NULL,
+  salas INTEGER NOT NULL,
+  visto BIGINT NOT NULL))sql",
+           // A room: dados its JSON as given to its server; entregue 1 once handed over; resultado the
+           // JSON answer of its result, NULL until one came.
+           R"sql(
+CREATE TABLE salas (
+  id TEXT PRIMARY KEY,
+  servidor TEXT NOT NULL,
+  modo TEXT NOT NULL,
+  criada BIGINT NOT NULL,
+  entregue INTEGER NOT NULL DEFAULT 0,
+  dados TEXT NOT NULL,
+  resultado TEXT,
+  acabada BIGINT))sql",
+           "CREATE INDEX salas_servidor ON salas (servidor, entregue)",
+       }},
+      {5,
+       {
+           // The lobby processes serving this database, by the id their events carry, and when each last
+           // said it was alive (ms since the epoch).
+           "CREATE TABLE processos (id TEXT PRIMARY KEY, visto BIGINT NOT NULL)",
+           // Each player's open lobby channel: the process that holds it. A row of a process no longer seen
+           // counts for nothing and is cleared by the others.
+           "CREATE TABLE canais (jogador BIGINT PRIMARY KEY, processo TEXT NOT NULL)",
+           "CREATE INDEX canais_processo ON canais (processo)",
+       }},
   };
   return lista;
 }

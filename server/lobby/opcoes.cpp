@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace skirmara::lobby {
@@ -47,6 +49,45 @@ bool lerEscuta(const std::string& t, Opcoes& o, std::string& erro) {
   return true;
 }
 
+std::string aparado(const std::string& t) {
+  const auto a = t.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  return t.substr(a, t.find_last_not_of(" \t\r") - a + 1);
+}
+
+// A settings file: "name = value" lines with the options' names (without the dashes), "#" comments. What the
+// command line gives wins. Only the names in comValor are read; --config itself is not.
+bool lerFicheiro(const std::string& caminho, const std::string* comValor, std::size_t n,
+                 std::map<std::string, std::string>& valores, std::string& erro) {
+  std::ifstream f(caminho);
+  if (!f) {
+    erro = "cannot read the settings file " + caminho;
+    return false;
+  }
+  std::string linha;
+  int numeroLinha = 0;
+  std::map<std::string, std::string> lidos;
+  while (std::getline(f, linha)) {
+    ++numeroLinha;
+    if (numeroLinha > 1000 || linha.size() > 4096) {
+      erro = caminho + ": the file is too long";
+      return false;
+    }
+    const std::string t = aparado(linha);
+    if (t.empty() || t.front() == '#') continue;
+    const auto igual = t.find('=');
+    const std::string nome = "--" + aparado(t.substr(0, igual == std::string::npos ? t.size() : igual));
+    if (igual == std::string::npos || nome == "--config" ||
+        std::find(comValor, comValor + n, nome) == comValor + n) {
+      erro = caminho + ":" + std::to_string(numeroLinha) + ": not a setting: " + t.substr(0, 60);
+      return false;
+    }
+    lidos[nome] = aparado(t.substr(igual + 1));
+  }
+  for (auto& [nome, valor] : lidos) valores.emplace(nome, valor);
+  return true;
+}
+
 bool urlHttp(const std::string& u) {
   return u.rfind("https://", 0) == 0 || u.rfind("http://", 0) == 0;
 }
@@ -56,6 +97,7 @@ bool urlHttp(const std::string& u) {
 std::string textoAjuda() {
   return "usage: skirmara-lobby --listen ADDRESS:PORT --data-dir DIR [--database URL]\n"
          "                      [--tls-cert PEM --tls-key PEM] [--web-url URL] [--room-secret S]\n"
+         "                      [--bots-after S] [--config FILE]\n"
          "\n"
          "  --listen ADDRESS:PORT  where to accept connections; port 0 picks a free one. The line\n"
          "                         \"listening on ADDRESS:PORT\" is printed once it accepts.\n"
@@ -68,15 +110,23 @@ std::string textoAjuda() {
          "  --request-deadline S   seconds a client has to send one whole request (default 15)\n"
          "  --channel-idle S       seconds the lobby channel may go without a whole frame (default 60)\n"
          "  --max-connections N    connections served at once; more are closed at once (default 1000)\n"
-         "  --help                 this text\n";
+         "  --bots-after S         seconds a queued player waits before bots take the empty places\n"
+         "                         (default 10; 0: at once)\n"
+         "  --config FILE          settings as \"name = value\" lines (the names above without the\n"
+         "                         dashes, # comments); the command line wins over the file\n"
+         "  --help                 this text\n"
+         "\n"
+         "The room secret may also come from the environment (SKIRMARA_ROOM_SECRET) or the settings\n"
+         "file, which keeps it out of the process list.\n";
 }
 
 LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
   LeituraOpcoes r;
   std::map<std::string, std::string> valores;
-  static const std::string comValor[] = {
-      "--listen",  "--data-dir",    "--database",         "--tls-cert",        "--tls-key",
-      "--web-url", "--room-secret", "--request-deadline", "--max-connections", "--channel-idle"};
+  static const std::string comValor[] = {"--listen",       "--data-dir",         "--database",
+                                         "--tls-cert",     "--tls-key",          "--web-url",
+                                         "--room-secret",  "--request-deadline", "--max-connections",
+                                         "--channel-idle", "--bots-after",       "--config"};
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     std::string nome = argumentos[i];
     if (nome == "--help" || nome == "-h") {
@@ -104,6 +154,15 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
       return r;
     }
     valores[nome] = *valor;
+  }
+
+  if (auto it = valores.find("--config"); it != valores.end()) {
+    const std::string caminho = it->second;
+    if (!lerFicheiro(caminho, std::begin(comValor), std::size(comValor), valores, r.erro)) return r;
+  }
+  if (!valores.count("--room-secret")) {
+    if (const char* segredo = std::getenv("SKIRMARA_ROOM_SECRET"); segredo && *segredo)
+      valores["--room-secret"] = segredo;
   }
 
   Opcoes o;
@@ -167,6 +226,14 @@ LeituraOpcoes lerOpcoes(const std::vector<std::string>& argumentos) {
       return r;
     }
     o.maxLigacoes = static_cast<int>(*n);
+  }
+  if (auto espera = opcional("--bots-after")) {
+    const auto s = numero(*espera);
+    if (!s || *s > 3600) {
+      r.erro = "--bots-after wants whole seconds from 0 to 3600";
+      return r;
+    }
+    o.esperaBots = std::chrono::seconds(*s);
   }
   r.opcoes = std::move(o);
   return r;

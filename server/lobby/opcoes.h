@@ -20,6 +20,7 @@ struct Opcoes {
   std::chrono::milliseconds prazoPedido{15'000};
   std::chrono::milliseconds inativoCanal{60'000};
   int maxLigacoes = 1000;
+  std::chrono::milliseconds esperaBots{10'000};  // a queued player waits this long before bots fill in
 };
 
 struct LeituraOpcoes {

@@ -177,9 +177,12 @@ std::optional<std::int64_t> Progresso::darXp(Transacao& t, std::int64_t jogador,
   return nivel;
 }
 
-void Progresso::contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r) {
+ContagemProgresso Progresso::contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r) {
   _preparar(t, jogador);
-  for (const Linha& m : t.consultar("SELECT slot, tipo FROM missoes WHERE jogador = $1", {jogador})) {
+  ContagemProgresso c;
+  for (const Linha& m : t.consultar(
+           "SELECT slot, tipo, progresso, meta, reclamada FROM missoes WHERE jogador = $1 ORDER BY slot",
+           {jogador})) {
     const auto tipo = static_cast<std::size_t>(m.inteiro(1));
     if (tipo >= _regras.tipos.size()) continue;
     std::int64_t mais = 0;
@@ -197,13 +200,22 @@ void Progresso::contarPartida(Transacao& t, std::int64_t jogador, const Resultad
         mais = std::max(r.dano, 0);
         break;
     }
-    if (mais > 0)
+    if (mais > 0) {
       t.executar(
           "UPDATE missoes SET progresso = CASE WHEN progresso + $1 > meta THEN meta ELSE progresso + $1 END "
           "WHERE jogador = $2 AND slot = $3 AND reclamada = 0",
           {mais, jogador, m.inteiro(0)});
+      const std::int64_t antes = m.inteiro(2);
+      const std::int64_t meta = m.inteiro(3);
+      if (m.inteiro(4) == 0 && antes < meta && antes + mais >= meta)
+        c.missoesCompletas.push_back(_regras.tipos[tipo].nome);
+    }
   }
-  darXp(t, jogador, _regras.xpPartida + (r.vitoria ? _regras.xpVitoria : 0));
+  c.xp = _regras.xpPartida + (r.vitoria ? _regras.xpVitoria : 0);
+  c.subiuNivel = darXp(t, jogador, c.xp).has_value();
+  const Linhas n = t.consultar("SELECT nivel FROM jogadores WHERE id = $1", {jogador});
+  if (!n.empty()) c.nivel = n[0].inteiro(0);
+  return c;
 }
 
 void Progresso::completarPerfil(Transacao& t, std::int64_t jogador, api::Perfil& p) {

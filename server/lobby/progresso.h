@@ -20,6 +20,14 @@ namespace skirmara::lobby {
 
 struct ResultadoPartida;
 
+// What counting one match did to a player's progress, for the end screen.
+struct ContagemProgresso {
+  std::int64_t xp = 0;
+  std::int64_t nivel = 1;  // the level after the match
+  bool subiuNivel = false;
+  std::vector<std::string> missoesCompletas;  // names of the missions this match completed
+};
+
 // A kind of daily mission: what it counts, how far, and what it pays.
 struct TipoMissao {
   enum class Conta { partidas, vitorias, abates, dano };
@@ -65,7 +73,7 @@ class Progresso {
   RespostaHttp tratar(const PedidoHttp& pedido, const nlohmann::json& corpo, std::int64_t jogador);
 
   // A finished online match: mission progress and XP for the account and the pass.
-  void contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r);
+  ContagemProgresso contarPartida(Transacao& t, std::int64_t jogador, const ResultadoPartida& r);
   // XP for the account (levels up as it fills) and the pass; the new level when it rose.
   std::optional<std::int64_t> darXp(Transacao& t, std::int64_t jogador, std::int64_t xp);
 

@@ -22,6 +22,7 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include "lobby/transporte_comum.h"
+#include "lobby/transporte_reator.h"
 #include "lobby/transporte_ws.h"
 #include "logic/protocolo/api.h"
 
@@ -84,10 +85,17 @@ asio::awaitable<std::optional<Ascensao>> conversar(Fluxo& fluxo, Servidor& srv, 
     parser.eager(true);
     bool comecou = !espera;
     std::optional<RespostaHttp> refugo;
+    // The request's bytes as received, for a room connection relayed as it came; only short ones fit.
+    std::string bruto;
+    bool brutoInteiro = true;
     while (!parser.is_done()) {
       if (buffer.size() > 0) {
         ec = {};
         const std::size_t n = parser.put(buffer.data(), ec);
+        if (brutoInteiro && bruto.size() + n <= cfg.maxCabecalho + 16 * 1024)
+          bruto.append(static_cast<const char*>(buffer.data().data()), n);
+        else
+          brutoInteiro = false;
         buffer.consume(n);
         if (!ec && n > 0) continue;
         if (ec && ec != http::error::need_more) {
@@ -117,11 +125,31 @@ asio::awaitable<std::optional<Ascensao>> conversar(Fluxo& fluxo, Servidor& srv, 
     } else {
       const http::request<http::string_body>& req = parser.get();
       const PedidoHttp pedido = pedidoDe(req, origem);
-      if (srv.canal && pedido.caminho == "/ws" && beast::websocket::is_upgrade(req)) {
+      constexpr std::string_view prefixoSala = "/sala/";
+      if (cfg.enderecoSala && pedido.caminho.rfind(prefixoSala, 0) == 0 &&
+          beast::websocket::is_upgrade(req)) {
+        RespostaHttp r = respostaErro(404, "Unknown room.");
+        try {
+          const std::optional<std::string> endereco =
+              brutoInteiro ? cfg.enderecoSala(std::string_view(pedido.caminho).substr(prefixoSala.size()))
+                           : std::nullopt;
+          if (!brutoInteiro) r = respostaErro(400, "Malformed request.");
+          if (endereco) {
+            // What the client sent after the request goes on with it.
+            const auto resto = buffer.cdata();
+            bruto.append(static_cast<const char*>(resto.data()), resto.size());
+            co_return Ascensao{parser.release(), 0, *endereco, std::move(bruto)};
+          }
+        } catch (const std::exception& e) {
+          std::cerr << "skirmara-lobby: room lookup failed: " << e.what() << '\n';
+          r = respostaErro(500, "Server error. Try again later.");
+        }
+        saida = textoResposta(r, false);
+      } else if (srv.canal && pedido.caminho == "/ws" && beast::websocket::is_upgrade(req)) {
         // The ticket is taken before the upgrade: a bad one never gets a channel.
         const std::optional<std::string> b = protocolo::api::valorConsulta(pedido.consulta, "b");
         const std::optional<std::int64_t> jogador = b ? srv.canal->bilhete(*b) : std::nullopt;
-        if (jogador) co_return Ascensao{parser.release(), *jogador};
+        if (jogador) co_return Ascensao{parser.release(), *jogador, {}, {}};
         saida = textoResposta(respostaErro(401, "The channel ticket is not valid."), false);
       } else {
         const RespostaHttp r = srv.tratador.tratar(pedido);
@@ -160,11 +188,29 @@ asio::awaitable<void> ligacao(tcp::socket socket, Servidor& srv) {
     } else {
       FluxoDe<beast::tcp_stream> fluxo(tcpFluxo);
       std::optional<Ascensao> ascensao = co_await conversar(fluxo, srv, origem);
-      if (ascensao) co_await canalWs(tcpFluxo, std::move(*ascensao), srv);
+      if (ascensao && !ascensao->enderecoSala.empty()) {
+        co_await reencaminhar(fluxo, std::move(*ascensao), srv);
+      } else if (ascensao) {
+        co_await canalWs(tcpFluxo, std::move(*ascensao), srv);
+      }
       tcpFluxo.socket().shutdown(tcp::socket::shutdown_send, ec);
     }
   } catch (const std::exception& e) {
     std::cerr << "skirmara-lobby: connection dropped: " << e.what() << '\n';
+  }
+}
+
+asio::awaitable<void> periodicamente(Servidor& srv) {
+  asio::steady_timer relogio(co_await asio::this_coro::executor);
+  auto proxima = std::chrono::steady_clock::now();
+  for (;;) {
+    proxima += srv.config.intervaloPeriodico;
+    relogio.expires_at(proxima);
+    auto r = co_await relogio.async_wait(semExcecao);
+    if (std::get<0>(r)) co_return;
+    srv.config.periodico();
+    // A slow round is not caught up with a burst of rounds.
+    proxima = std::max(proxima, std::chrono::steady_clock::now());
   }
 }
 
@@ -257,6 +303,9 @@ int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* ca
   std::cout << "listening on " << texto << ':' << local.port() << std::endl;
 
   asio::co_spawn(io, aceitar(aceitador, srv), asio::detached);
+  if (config.periodico) asio::co_spawn(io, periodicamente(srv), asio::detached);
+  ReatorAsio reator(io);
+  if (config.aoEscutar) config.aoEscutar(reator);
   io.run();
   return 0;
 }

@@ -77,15 +77,21 @@ class FluxoDe final : public Fluxo {
   S& _s;
 };
 
-// A request to open the lobby channel, its ticket already taken.
+// A request to open the lobby channel, its ticket already taken; or, with an address, a room connection
+// to relay there, starting with the bytes received so far (the request as it came, and anything after it).
 struct Ascensao {
   beast::http::request<beast::http::string_body> pedido;
   std::int64_t jogador = 0;
+  std::string enderecoSala;
+  std::string bruto;
 };
 
 // Requests one after another on one connection until the peer stops, breaks a bound or asks to close;
 // or, for a channel upgrade with a good ticket, the upgrade to carry out on the same stream.
 asio::awaitable<std::optional<Ascensao>> conversar(Fluxo& fluxo, Servidor& srv, const std::string& origem);
+
+// Relays a room connection to its room server until either side ends or both go quiet (transporte_sala.cpp).
+asio::awaitable<void> reencaminhar(Fluxo& cliente, Ascensao ascensao, Servidor& srv);
 
 // A TLS connection: the handshake, the conversation and the closing alert (transporte_tls.cpp).
 asio::awaitable<void> conversarTls(beast::tcp_stream& tcpFluxo, Servidor& srv, const std::string& origem);

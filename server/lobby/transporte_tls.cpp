@@ -16,7 +16,11 @@ asio::awaitable<void> conversarTls(beast::tcp_stream& tcpFluxo, Servidor& srv, c
   if (std::get<0>(aperto)) co_return;
   FluxoDe<beast::ssl_stream<beast::tcp_stream>> fluxo(tls);
   std::optional<Ascensao> ascensao = co_await conversar(fluxo, srv, origem);
-  if (ascensao) co_await canalWs(tls, std::move(*ascensao), srv);
+  if (ascensao && !ascensao->enderecoSala.empty()) {
+    co_await reencaminhar(fluxo, std::move(*ascensao), srv);
+  } else if (ascensao) {
+    co_await canalWs(tls, std::move(*ascensao), srv);
+  }
   beast::get_lowest_layer(tls).expires_after(std::chrono::seconds(2));
   auto fim = co_await tls.async_shutdown(semExcecao);
   (void)fim;

@@ -13,7 +13,9 @@
 #include "lobby/canal.h"
 #include "lobby/contas.h"
 #include "lobby/economia.h"
+#include "lobby/fila.h"
 #include "lobby/lobby.h"
+#include "lobby/salas.h"
 #include "logic/json/analisar.h"
 
 namespace {
@@ -31,6 +33,8 @@ struct Saida final : skirmara::lobby::SaidaCanal {
   void fechar(int) override {}
 };
 
+constexpr const char* segredoSalas = "fuzz-room-secret";
+
 struct Servidor {
   std::unique_ptr<skirmara::lobby::Armazem> armazem = skirmara::lobby::abrirSqlite(":memory:");
   skirmara::lobby::Contas contas{*armazem, skirmara::lobby::RegrasConta::padrao(),
@@ -38,7 +42,9 @@ struct Servidor {
   skirmara::lobby::Economia economia{*armazem, semLimite(), [] { return std::int64_t{0}; },
                                      skirmara::Aleatorio(1)};
   skirmara::lobby::Canal canal{*armazem, contas, [] { return std::int64_t{0}; }};
-  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }, {}, &economia, &canal};
+  skirmara::lobby::Fila fila{*armazem, [] { return std::int64_t{0}; }, {}, skirmara::Aleatorio(1)};
+  skirmara::lobby::Salas salas{*armazem, economia, [] { return std::int64_t{0}; }, std::string(segredoSalas)};
+  skirmara::lobby::Lobby lobby{contas, [] { return std::int64_t{0}; }, {}, &economia, &canal, &salas};
   std::string token;
   Saida saida;
   bool aberto = false;
@@ -56,6 +62,7 @@ struct Servidor {
       economia.completarPerfil(t, j, p);
     };
     token = contas.criar();
+    canal.setFila(&fila);
   }
 };
 
@@ -101,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                                          "/api/bloqueados",
                                          "/api/ligar",
                                          "/api/desligar",
+                                         "/api/salas/registo",
+                                         "/api/salas/resultado",
                                          nullptr};  // null: a channel frame
   constexpr std::size_t nCaminhos = sizeof caminhos / sizeof caminhos[0];
   const std::uint8_t escolha = dados[0];
@@ -119,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   p.metodo = (escolha & 8) ? "GET" : "POST";
   // Deleting the one account would leave nothing to fuzz with: a fresh one replaces it below.
   const bool comToken = escolha & 16;
-  if (comToken) p.autorizacao = "Bearer " + s.token;
+  const bool deSala = p.caminho.rfind("/api/salas/", 0) == 0;
+  if (comToken) p.autorizacao = "Bearer " + (deSala ? std::string(segredoSalas) : s.token);
   if (escolha & 32)
     p.autorizacao =
         "Bearer " + std::string(reinterpret_cast<const char*>(dados + 1), tamanho - 1).substr(0, 80);
@@ -129,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
 
   const skirmara::lobby::RespostaHttp r = s.lobby.tratar(p);
   exigir(r.estado != 500);
+  // Rooms made by the matchmaker from what the channel frames queued, for the results to name.
+  if (deSala) s.canal.entregar(s.fila.ronda());
   const auto corpo = skirmara::json::analisar(r.corpo);
   exigir(corpo && corpo->is_object());
   if (r.estado >= 400) exigir(corpo->contains("erro") && (*corpo)["erro"].is_string());

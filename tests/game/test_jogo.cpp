@@ -61,6 +61,42 @@ TEST(Commands, SpaceFiresAndAimKeepsItsValueWithoutMouse) {
   EXPECT_EQ(*t.p().mira, (V2{3, 4}));
 }
 
+TEST(Commands, BoundKeysAndMouseButtonsMoveAndFire) {
+  // Moves on I J K L, fires with the right mouse button or Shift; the default keys then do nothing.
+  Atalhos a = Atalhos::padrao();
+  a.de(Acao::cima) = {Botao::tecla(Qt::Key_I), std::nullopt};
+  a.de(Acao::esquerda) = {Botao::tecla(Qt::Key_J), std::nullopt};
+  a.de(Acao::baixo) = {Botao::tecla(Qt::Key_K), std::nullopt};
+  a.de(Acao::direita) = {Botao::tecla(Qt::Key_L), std::nullopt};
+  a.de(Acao::disparar) = {Botao::rato(Qt::RightButton), Botao::tecla(Qt::Key_Shift)};
+  const double r = std::sqrt(0.5);
+  const struct {
+    QSet<int> teclas;
+    Qt::MouseButtons rato;
+    bool ratoPremido;
+    V2 movimento;
+    bool dispara;
+  } casos[] = {
+      {{Qt::Key_I, Qt::Key_L}, Qt::NoButton, false, {r, -r}, false},
+      {{Qt::Key_W, Qt::Key_A, Qt::Key_Space}, Qt::NoButton, false, {0, 0}, false},
+      {{Qt::Key_K}, Qt::RightButton, false, {0, 1}, true},
+      {{Qt::Key_Shift, Qt::Key_J}, Qt::NoButton, false, {-1, 0}, true},
+      {{}, Qt::LeftButton, true, {0, 0}, false},  // the primary button no longer fires
+  };
+  for (const auto& c : casos) {
+    JogoTeste t;
+    t.juntar(Equipa::laranja, {500, 500}, true);
+    t.jogo.atalhos = a;
+    t.jogo.setTeclas(c.teclas);
+    t.jogo.setBotoesRato(c.rato);
+    t.jogo.ratoPremido = c.ratoPremido;
+    t.frame();
+    EXPECT_NEAR(t.p().movimento.x, c.movimento.x, 1e-4);
+    EXPECT_NEAR(t.p().movimento.y, c.movimento.y, 1e-4);
+    EXPECT_EQ(t.p().aDisparar, c.dispara);
+  }
+}
+
 TEST(Commands, MouseAimsFromTheSoldierThroughTheCamera) {
   JogoTeste t;
   t.juntar(Equipa::laranja, {1200, 700}, true);

@@ -1,5 +1,7 @@
 // Sound manager: threshold, rate limit, switches and their storage, music switching, loading once, silence on
 // failure.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
@@ -50,6 +52,27 @@ TEST_F(SomTeste, VolumeMustBeAboveTheThresholdAndIsClampedToOne) {
       EXPECT_DOUBLE_EQ(audio.toques[0].volume, caso.ouvido);
     }
   }
+}
+
+TEST_F(SomTeste, EffectsAndMusicPlayThroughTheirLevels) {
+  auto som = criar();
+  som->setVolumes({.geral = 0.5, .efeitos = 0.4, .musica = 1});
+  som->tocar("acerto", 1);
+  ASSERT_EQ(audio.toques.size(), 1u);
+  EXPECT_DOUBLE_EQ(audio.toques[0].volume, 0.2);
+  // Too quiet once through the levels: not played, as any sound under the threshold.
+  relogio.avancar(100);
+  som->tocar("acerto", 0.09);
+  EXPECT_EQ(audio.toques.size(), 1u);
+
+  // The music player takes the level when made and whenever it changes.
+  som->musica(QStringLiteral("musica_menu"));
+  EXPECT_DOUBLE_EQ(audio.volumeMusica, 0.5);
+  som->setVolumes({.geral = 0.5, .efeitos = 0.4, .musica = 0.5});
+  EXPECT_DOUBLE_EQ(audio.volumeMusica, 0.25);
+  som->setVolumes({.geral = std::nan(""), .efeitos = 7, .musica = -1});
+  EXPECT_EQ(som->volumes(), (Som::Volumes{1, 1, 0}));
+  EXPECT_DOUBLE_EQ(audio.volumeMusica, 0);
 }
 
 TEST_F(SomTeste, OneNameStartsAtMostOnceEvery35Milliseconds) {

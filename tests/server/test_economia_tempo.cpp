@@ -113,8 +113,8 @@ TEST_P(EconomiaNoTempo, ABoxPerThreeValidMatchesAtMostTwoADay) {
   const std::string t = contas->criar();
   const std::int64_t j = contas->autenticar(t)->id;
   const lobby::ResultadoPartida valida{true, false, 2, 0};
-  const lobby::ResultadoPartida porDano{true, false, 0, 250};
-  const lobby::ResultadoPartida fraca{true, true, 1, 249};
+  const lobby::ResultadoPartida porDano{true, false, 0, 100};
+  const lobby::ResultadoPartida fraca{true, true, 1, 99};
   const lobby::ResultadoPartida saiu{false, true, 9, 900};
   EXPECT_FALSE(economia->contarPartida(j, fraca));
   EXPECT_FALSE(economia->contarPartida(j, saiu));

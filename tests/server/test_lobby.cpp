@@ -14,6 +14,7 @@
 #include "cliente_http.h"
 #include "lobby/armazem.h"
 #include "lobby/contas.h"
+#include "lobby/opcoes.h"
 #include "logic/protocolo/api_conta.h"
 #include "postgres_temporario.h"
 #include "support/processo_lobby.h"
@@ -127,6 +128,40 @@ TEST(CommandLine, BadOptionsExitWithCode2AndHelpWithZero) {
     EXPECT_EQ(f.codigo, c.codigo) << linha << "\n" << f.saida;
     EXPECT_NE(f.saida.find(c.texto), std::string::npos) << linha << "\n" << f.saida;
   }
+}
+
+TEST(CommandLine, ASettingsFileGivesWhatTheLineLeavesOutAndRefusesWhatItDoesNotKnow) {
+  PastaTemporaria pasta;
+  const auto ficheiro = (pasta.caminho() / "lobby.conf").string();
+  auto ler = [&](const std::string& texto, std::vector<std::string> args) {
+    std::ofstream(ficheiro) << texto;
+    args.insert(args.end(), {"--config", ficheiro});
+    return lobby::lerOpcoes(args);
+  };
+  const auto boa = ler("# local lobby\nlisten = 127.0.0.1:8080\n data-dir=/tmp/x \nroom-secret = s3cr3t\n",
+                       {"--listen", "127.0.0.1:9090"});
+  ASSERT_TRUE(boa.opcoes) << boa.erro;
+  EXPECT_EQ(boa.opcoes->porta, 9090);  // the command line wins
+  EXPECT_EQ(boa.opcoes->pastaDados, "/tmp/x");
+  EXPECT_EQ(boa.opcoes->segredoSala, "s3cr3t");
+
+  struct Caso {
+    const char* texto;
+    const char* erro;
+  };
+  const Caso recusas[] = {
+      {"listen = 127.0.0.1:0\nbogus = 1\n", "2: not a setting"},
+      {"listen 127.0.0.1:0\n", "1: not a setting"},
+      {"config = other.conf\n", "not a setting"},
+      {"listen = 127.0.0.1:0\ndata-dir = /tmp/x\nmax-connections = lots\n", "--max-connections wants"},
+  };
+  for (const Caso& c : recusas) {
+    const auto r = ler(c.texto, {});
+    EXPECT_FALSE(r.opcoes) << c.texto;
+    EXPECT_NE(r.erro.find(c.erro), std::string::npos) << c.texto << " -> " << r.erro;
+  }
+  const auto semFicheiro = lobby::lerOpcoes({"--config", (pasta.caminho() / "none.conf").string()});
+  EXPECT_NE(semFicheiro.erro.find("cannot read the settings file"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- accounts

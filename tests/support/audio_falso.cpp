@@ -31,6 +31,7 @@ class LeitorFalso final : public LeitorMusica {
     _dono.aTocar = false;
   }
   bool aTocar() const override { return _dono.aTocar; }
+  void setVolume(double volume) override { _dono.volumeMusica = volume; }
 
  private:
   AudioFalso& _dono;

@@ -29,8 +29,9 @@ class AudioFalso final : public Audio {
   std::vector<QString> musicas;                     // music starts, file name
   int paragens = 0;                                 // music stops
   int leitoresCriados = 0;
-  bool aTocar = false;  // the music player's state
-  QString faixa;        // file name of the track playing or last played
+  bool aTocar = false;      // the music player's state
+  QString faixa;            // file name of the track playing or last played
+  double volumeMusica = 1;  // the music player's volume
 
   // The names of the effects started, without ".wav".
   std::vector<QString> nomesTocados() const;

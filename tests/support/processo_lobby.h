@@ -6,13 +6,18 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skirmara::teste {
@@ -60,6 +65,11 @@ class ProcessoLobby {
     argv.push_back(nullptr);
     _pid = ::fork();
     if (_pid == 0) {
+#ifdef __linux__
+      // A test that crashes takes its servers with it: left running, they would hold the test runner's
+      // output open and keep it waiting.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
       ::dup2(tubo[1], STDOUT_FILENO);
       if (comErros) ::dup2(tubo[1], STDERR_FILENO);
       ::close(tubo[0]);
@@ -97,7 +107,59 @@ class ProcessoLobby {
     return _porta;
   }
 
-  const std::string& saida() const { return _linhaLida; }
+  const std::string& saida() const {
+    return _linhaLida;
+  }
+
+  // Waits until its standard output holds `texto` `vezes` times; false when it does not within `prazo`.
+  bool esperarTexto(std::string_view texto, std::chrono::milliseconds prazo = std::chrono::seconds(20),
+                    int vezes = 1) {
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    while (contar(texto) < vezes) {
+      const auto falta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())
+              .count();
+      if (falta <= 0) return false;
+      if (!_ler(static_cast<int>(std::min<long long>(falta, 100))) && !vivo()) {
+        while (_ler(0)) {
+        }
+        return contar(texto) >= vezes;
+      }
+    }
+    return true;
+  }
+  // How many times its output read so far holds `texto`.
+  int contar(std::string_view texto) const {
+    int n = 0;
+    for (auto i = _linhaLida.find(texto); !texto.empty() && i != std::string::npos;
+         i = _linhaLida.find(texto, i + texto.size()))
+      ++n;
+    return n;
+  }
+
+  // SIGKILL: it ends with no chance to clean up.
+  void matar() {
+    if (!vivo()) return;
+    ::kill(_pid, SIGKILL);
+    int estado = 0;
+    ::waitpid(_pid, &estado, 0);
+    _fim = codigoDe(estado);
+  }
+
+  // Reads on until the output (standard error too, for a process started comErros) holds texto at or after
+  // byte `desde`; false when it does not come within prazo.
+  bool esperarSaida(const std::string& texto, std::size_t desde = 0,
+                    std::chrono::milliseconds prazo = std::chrono::seconds(20)) {
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    while (_linhaLida.find(texto, std::min(desde, _linhaLida.size())) == std::string::npos) {
+      const auto falta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())
+              .count();
+      if (falta <= 0) return false;
+      if (!_ler(static_cast<int>(std::min<long long>(falta, 50)))) ::poll(nullptr, 0, 10);
+    }
+    return true;
+  }
 
   // Still running (not ended, not reaped).
   bool vivo() {

@@ -4,6 +4,7 @@
 //   capturas <output folder> --progresso   (missions and pass, league)
 //   capturas <output folder> --caixas   (the boxes screen only)
 //   capturas <output folder> --conta    (the account screen only)
+//   capturas <output folder> --definicoes   (settings, controls and the pause card)
 // or serves the test lobby with a full profile for a real program to connect to:
 //   capturas --lobby     (prints the lobby URL, runs until killed)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; peers listen on 127.0.0.1 only.
@@ -47,8 +48,9 @@ using Json = nlohmann::json;
 
 void capturarProgresso(const QString& pasta);
 namespace skirmara {
-void capturarConta(const QString& pasta);  // capturas_conta.cpp
-}
+void capturarConta(const QString& pasta);       // capturas_conta.cpp
+void capturarDefinicoes(const QString& pasta);  // capturas_definicoes.cpp
+}  // namespace skirmara
 
 namespace {
 
@@ -277,6 +279,7 @@ int capturar(int argc, char** argv) {
     return 0;
   }
   if (argc > 2 && QByteArray(argv[2]) == "--novato") return capturarNovato(), 0;
+  if (argc > 2 && QByteArray(argv[2]) == "--definicoes") return capturarDefinicoes(pasta), 0;
   if (argc > 2 && QByteArray(argv[2]) == "--progresso") {
     capturarProgresso(pasta);
     return 0;

@@ -14,9 +14,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "game/desenho_comum.h"
 #include "logic/json/leitura.h"
 #include "logic/treino.h"
 #include "rede/cliente_sala.h"
+#include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/moderacao.h"
 #include "ui/kit/controles.h"
 #include "ui/kit/dialogos.h"
@@ -36,7 +38,10 @@ using ecra::setTexto;
 }  // namespace
 
 EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* pai)
-    : kit::Pagina(pai), _fonte(std::move(fonte)) {
+    : EcraJogo(std::move(fonte), relogio, Definicoes::eu(), pai) {}
+
+EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoes& definicoes, QWidget* pai)
+    : kit::Pagina(pai), _fonte(std::move(fonte)), _definicoes(definicoes), _relogioBase(relogio) {
   setObjectName(QStringLiteral("pagina"));
   _treino = dynamic_cast<FonteTreino*>(_fonte.get());
   _online = dynamic_cast<FonteOnline*>(_fonte.get());
@@ -79,7 +84,11 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   _dica->setAttribute(Qt::WA_TransparentForMouseEvents);
   _dica->setVisible(!_toque);
   // The floors run from near black to pale sand: a dark backing keeps the small texts readable on all.
-  for (QLabel* l : {_modo, _dica}) detalhe::fundoLegivel(l);
+  _fps = etiqueta(this, 12, QFont::Normal, kit::branco(0.8));
+  _fps->setObjectName(QStringLiteral("linhaFps"));
+  _fps->setAttribute(Qt::WA_TransparentForMouseEvents);
+  _fps->hide();
+  for (QLabel* l : {_modo, _dica, _fps}) detalhe::fundoLegivel(l);
 
   // 2. The tutorial match waits under its card.
   _tutorialAberto = _treino && _treino->config().tutorial;
@@ -96,6 +105,8 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   _pausa->setOnline(_online != nullptr);
   _pausa->hide();
   connect(_pausa, &detalhe::Pausa::retomou, this, &EcraJogo::_fecharPausa);
+  connect(_pausa, &detalhe::Pausa::pediuDefinicoes, this, [this] { emFundo(_abrirDefinicoes()); });
+  connect(_pausa, &detalhe::Pausa::pediuControlos, this, [this] { emFundo(_abrirControlos()); });
   connect(_pausa, &detalhe::Pausa::saiu, this, [this] {
     if (_online) {
       // Online, "Leave" is the exit button's question; "Stay" goes back to the match.
@@ -127,6 +138,12 @@ EcraJogo::EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, QWidget* 
   _relogio = new Temporizador(this, relogio);
   connect(_relogio, &Temporizador::disparou, this, &EcraJogo::atualizar);
   _relogio->iniciar(100, true);
+
+  connect(&_definicoes, &Definicoes::mudou, this, &EcraJogo::_aplicarDefinicoes);
+  _aplicarDefinicoes();
+  connect(_vista, &AnfitriaoJogo::botaoPremido, this, [this](Qt::MouseButton b) {
+    if (!_fim && _pausaPremida(Botao::rato(b))) _alternarPausa();
+  });
 
   _empilhar();
   _segurar();
@@ -204,9 +221,90 @@ void EcraJogo::atualizar() {
     _fim = nullptr;
     _segurar();
   }
+  _atualizarFps();
   // Texts that change size move their boxes; unchanged geometry costs nothing.
   _placar->dispor(rect().adjusted(8, 8, -8, -8));
   _modo->adjustSize();
+}
+
+void EcraJogo::_aplicarDefinicoes() {
+  const ValoresDefinicoes& v = _definicoes.valores();
+  _jogo->atalhos = v.atalhos;
+  const LimiteQuadros l = v.limiteQuadros;
+  _vista->setLimite(l == LimiteQuadros::semLimite ? std::optional<double>(0) : quadrosPorSegundo(l));
+  desenho::usarCoresDaltonicas(v.daltonico);
+  // The hint names the keys as bound once they are no longer the usual ones.
+  QString dica = QStringLiteral("WASD move · mouse aim · click/space shoot");
+  if (v.atalhos != Atalhos::padrao()) {
+    auto primeiro = [&v](Acao a) {
+      for (const auto& b : v.atalhos.de(a))
+        if (b) return b->nome();
+      return QStringLiteral("—");
+    };
+    dica = primeiro(Acao::cima) + primeiro(Acao::esquerda) + primeiro(Acao::baixo) + primeiro(Acao::direita) +
+           QStringLiteral(" move · mouse aim · ") + v.atalhos.texto(Acao::disparar) +
+           QStringLiteral(" shoot");
+  }
+  setTexto(_dica, dica);
+  _dica->adjustSize();
+  if (!v.mostrarFps) {
+    _fps->hide();
+    _fpsDesdeMs = -1;
+  }
+}
+
+// Escape always pauses; the pause bindings besides it.
+bool EcraJogo::_pausaPremida(const Botao& b) const {
+  if (b == Botao::tecla(Qt::Key_Escape)) return true;
+  return _definicoes.valores().atalhos.acaoDe(b) == Acao::pausa;
+}
+
+// The rate over the last half second or more, so the number can be read.
+void EcraJogo::_atualizarFps() {
+  if (!_definicoes.valores().mostrarFps) return;
+  const qint64 agora = _relogioBase.agoraMs();
+  const qint64 quadros = _vista->frames();
+  if (_fpsDesdeMs < 0) {
+    _fpsDesdeMs = agora;
+    _fpsQuadros = quadros;
+    setTexto(_fps, QStringLiteral("— FPS"));
+  } else if (agora - _fpsDesdeMs >= 500) {
+    const double fps =
+        static_cast<double>(quadros - _fpsQuadros) * 1000.0 / static_cast<double>(agora - _fpsDesdeMs);
+    _fpsDesdeMs = agora;
+    _fpsQuadros = quadros;
+    setTexto(_fps, QStringLiteral("%1 FPS").arg(std::lround(fps)));
+  }
+  QString texto = _fps->text().section(QStringLiteral(" · "), 0, 0);
+  if (_online) texto += QStringLiteral(" · %1 ms ping").arg(_online->pingMs());
+  setTexto(_fps, texto);
+  _fps->adjustSize();
+  _fps->move(12, 90);
+  if (!_fps->isVisible()) {
+    _fps->show();
+    _fps->raise();
+  }
+}
+
+QCoro::Task<void> EcraJogo::_abrirDefinicoes() {
+  QPointer<EcraJogo> self(this);
+  auto pagina = kit::abrirPagina(this, new EcraDefinicoes(_definicoes, _jogo->som()));
+  co_await std::move(pagina);
+  if (!self) co_return;
+  _focar();
+}
+
+QCoro::Task<void> EcraJogo::_abrirControlos() {
+  QPointer<EcraJogo> self(this);
+  if (_dialogo) co_return;
+  auto cartao = mostrarControlos(this, _definicoes.valores().atalhos);
+  // The card is the dialog over the match while it is up.
+  for (auto* d : findChildren<kit::Dialogo*>(Qt::FindDirectChildrenOnly))
+    if (!d->respondida()) _dialogo = d;
+  co_await std::move(cartao);
+  if (!self) co_return;
+  _dialogo = nullptr;
+  _focar();
 }
 
 void EcraJogo::_outra() {
@@ -258,7 +356,7 @@ void EcraJogo::resizeEvent(QResizeEvent* e) {
 }
 
 void EcraJogo::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
+  if (!e->isAutoRepeat() && _pausaPremida(Botao::tecla(e->key()))) {
     _alternarPausa();
     e->accept();
     return;
@@ -267,9 +365,12 @@ void EcraJogo::keyPressEvent(QKeyEvent* e) {
 }
 
 bool EcraJogo::eventFilter(QObject* o, QEvent* e) {
-  if (o == _vista && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    _alternarPausa();
-    return true;
+  if (o == _vista && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (!k->isAutoRepeat() && _pausaPremida(Botao::tecla(k->key()))) {
+      _alternarPausa();
+      return true;
+    }
   }
   return kit::Pagina::eventFilter(o, e);
 }

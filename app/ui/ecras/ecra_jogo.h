@@ -14,6 +14,7 @@
 #include "logic/fonte.h"
 #include "logic/partida_tipos.h"
 #include "platform/anfitriao_jogo.h"
+#include "platform/definicoes.h"
 #include "platform/relogio.h"
 #include "ui/kit/dialogos.h"
 #include "ui/kit/paginas.h"
@@ -40,6 +41,9 @@ class EcraJogo : public kit::Pagina {
   // Takes the source; it is closed (fechar) when the screen goes away.
   explicit EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio = Relogio::eu(),
                     QWidget* pai = nullptr);
+  // With the player's settings (bindings, frame cap, colours, the FPS line) from `definicoes`.
+  EcraJogo(std::unique_ptr<FonteJogo> fonte, Relogio& relogio, Definicoes& definicoes,
+           QWidget* pai = nullptr);
   ~EcraJogo() override;
 
   FonteJogo& fonte() const { return *_fonte; }
@@ -60,6 +64,8 @@ class EcraJogo : public kit::Pagina {
   detalhe::FimPartida* fim() const { return _fim; }
   QLabel* renascer() const { return _renascer; }
   QLabel* modo() const { return _modo; }
+  // "60 FPS · 42 ms ping", while the settings ask for it.
+  QLabel* linhaFps() const { return _fps; }
 
   // Rebuilds the overlays from the match (also run every 100 ms).
   void atualizar();
@@ -85,8 +91,16 @@ class EcraJogo : public kit::Pagina {
   void _focar();
   // Holds the training match while a card is up, and lets the view stand still when nothing moves.
   void _segurar();
+  // Takes the settings as they stand: bindings, frame cap, colour set.
+  void _aplicarDefinicoes();
+  bool _pausaPremida(const Botao& b) const;
+  void _atualizarFps();
+  QCoro::Task<void> _abrirDefinicoes();
+  QCoro::Task<void> _abrirControlos();
 
   std::unique_ptr<FonteJogo> _fonte;
+  Definicoes& _definicoes;
+  Relogio& _relogioBase;
   std::unique_ptr<SkirmaraGame> _jogo;
   FonteTreino* _treino = nullptr;
   FonteOnline* _online = nullptr;
@@ -100,6 +114,9 @@ class EcraJogo : public kit::Pagina {
   detalhe::Placar* _placar = nullptr;
   QLabel* _modo;
   QLabel* _dica;
+  QLabel* _fps;
+  qint64 _fpsDesdeMs = -1;
+  qint64 _fpsQuadros = 0;
   detalhe::Tutorial* _tutorial = nullptr;
   detalhe::Pausa* _pausa = nullptr;
   QPointer<kit::Dialogo> _dialogo;

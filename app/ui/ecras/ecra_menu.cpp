@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "game/som.h"
 #include "logic/perfil.h"
 #include "logic/texto.h"
+#include "platform/definicoes.h"
 #include "platform/opcoes.h"
 #include "platform/registo.h"
 #include "platform/tarefas.h"
@@ -18,6 +20,7 @@
 #include "ui/ecras/ecra_caixas.h"
 #include "ui/ecras/ecra_cla.h"
 #include "ui/ecras/ecra_conta.h"
+#include "ui/ecras/ecra_definicoes.h"
 #include "ui/ecras/ecra_editor.h"
 #include "ui/ecras/ecra_inventario.h"
 #include "ui/ecras/ecra_liga.h"
@@ -102,7 +105,10 @@ void launchShop() {
 
 EcraMenu::EcraMenu(QWidget* pai) : EcraMenu(Sessao::eu(), pai) {}
 
-EcraMenu::EcraMenu(Sessao& sessao, QWidget* pai) : kit::Pagina(pai), _sessao(sessao) {
+EcraMenu::EcraMenu(Sessao& sessao, QWidget* pai) : EcraMenu(sessao, Som::eu(), Definicoes::eu(), pai) {}
+
+EcraMenu::EcraMenu(Sessao& sessao, Som& som, Definicoes& definicoes, QWidget* pai)
+    : kit::Pagina(pai), _sessao(sessao), _som(som), _definicoes(definicoes) {
   setObjectName(QStringLiteral("pagina"));
   _construir();
   connect(&_sessao, &Sessao::mudou, this, &EcraMenu::_atualizar);
@@ -170,8 +176,16 @@ void EcraMenu::_construir() {
   _loja = botaoMenu(QStringLiteral("NFT card shop"), Icone::montra, EstiloBotao::contorno, c);
   v->addWidget(_loja);
 
+  auto* f8 = fila(v);
+  _definicoesBotao = botaoMenu(QStringLiteral("Settings"), Icone::engrenagem, EstiloBotao::tonal, c);
+  _controlos = botaoMenu(QStringLiteral("Controls"), Icone::teclado, EstiloBotao::tonal, c);
+  _sair = botaoMenu(QStringLiteral("Quit"), Icone::sair, EstiloBotao::tonal, c);
+  _sair->setToolTip(QStringLiteral("Ctrl+Q"));
+  for (auto* b : {_definicoesBotao, _controlos, _sair}) f8->addWidget(b, 1);
+
   v->addSpacing(6);
-  v->addWidget(new detalhe::BotoesSom(c), 0, Qt::AlignHCenter);
+  _botoesSom = new detalhe::BotoesSom(_som, c);
+  v->addWidget(_botoesSom, 0, Qt::AlignHCenter);
 
   _ligacao = ecra::etiqueta(c, 12, 400, kit::branco(0.45));
   _ligacao->setObjectName(QStringLiteral("linhaLigacao"));
@@ -197,6 +211,11 @@ void EcraMenu::_construir() {
           [this, s] { emFundo(_irOnline([s] { return new EcraCla(*s); })); });
   connect(_conta, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraConta(*s))); });
   connect(_loja, &QPushButton::clicked, this, [] { launchShop(); });
+  connect(_definicoesBotao, &QPushButton::clicked, this,
+          [this] { emFundo(_ir(new EcraDefinicoes(_definicoes, _som))); });
+  connect(_controlos, &QPushButton::clicked, this,
+          [this] { emFundo(mostrarControlos(this, _definicoes.valores().atalhos)); });
+  connect(_sair, &QPushButton::clicked, this, [this] { window()->close(); });
 }
 
 void EcraMenu::_atualizar() {

@@ -17,6 +17,12 @@ class QPushButton;
 namespace skirmara {
 
 class Sessao;
+class Som;
+class Definicoes;
+
+namespace detalhe {
+class BotoesSom;
+}
 
 namespace kit {
 class Insignia;
@@ -42,6 +48,7 @@ class EcraMenu : public kit::Pagina {
  public:
   explicit EcraMenu(QWidget* pai = nullptr);  // on Sessao::eu()
   explicit EcraMenu(Sessao& sessao, QWidget* pai = nullptr);
+  EcraMenu(Sessao& sessao, Som& som, Definicoes& definicoes, QWidget* pai = nullptr);
 
   kit::TextoCortado* linhaJogador() const { return _jogador; }
   QLabel* linhaLigacao() const { return _ligacao; }
@@ -56,6 +63,10 @@ class EcraMenu : public kit::Pagina {
   QPushButton* botaoCla() const { return _cla; }
   QPushButton* botaoConta() const { return _conta; }
   QPushButton* botaoLoja() const { return _loja; }
+  QPushButton* botaoDefinicoes() const { return _definicoesBotao; }
+  QPushButton* botaoControlos() const { return _controlos; }
+  QPushButton* botaoSair() const { return _sair; }
+  detalhe::BotoesSom* botoesSom() const { return _botoesSom; }
   kit::Insignia* insigniaMissoes() const { return _insMissoes; }
   kit::Insignia* insigniaCaixas() const { return _insCaixas; }
 
@@ -68,6 +79,8 @@ class EcraMenu : public kit::Pagina {
   void _atualizar();
 
   Sessao& _sessao;
+  Som& _som;
+  Definicoes& _definicoes;
   kit::TextoCortado* _jogador = nullptr;
   QLabel* _ligacao = nullptr;
   QPushButton* _online = nullptr;
@@ -81,6 +94,10 @@ class EcraMenu : public kit::Pagina {
   QPushButton* _cla = nullptr;
   QPushButton* _conta = nullptr;
   QPushButton* _loja = nullptr;
+  QPushButton* _definicoesBotao = nullptr;
+  QPushButton* _controlos = nullptr;
+  QPushButton* _sair = nullptr;
+  detalhe::BotoesSom* _botoesSom = nullptr;
   kit::Insignia* _insMissoes = nullptr;
   kit::Insignia* _insCaixas = nullptr;
 };

@@ -112,6 +112,11 @@ BotoesSom::BotoesSom(Som& som, QWidget* parent)
   _redesenhar();
 }
 
+void BotoesSom::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  _redesenhar();
+}
+
 void BotoesSom::_redesenhar() {
   const qreal escala = devicePixelRatioF();
   const bool efeitos = _som.efeitosLigados();

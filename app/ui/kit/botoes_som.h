@@ -21,6 +21,10 @@ class BotoesSom : public QWidget {
   QToolButton* botaoEfeitos() const { return _efeitos; }
   QToolButton* botaoMusica() const { return _musica; }
 
+ protected:
+  // The switches may have changed elsewhere (the settings page) while the row was out of sight.
+  void showEvent(QShowEvent* e) override;
+
  private:
   void _redesenhar();
 

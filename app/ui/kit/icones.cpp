@@ -313,6 +313,22 @@ void desenhar24(QPainter& p, Icone i, const QColor& c) {
       p.drawPolygon(s);
       break;
     }
+    case Icone::engrenagem: {
+      // Eight teeth round a ring with a hole.
+      for (int k = 0; k < 8; ++k) {
+        const double a = k * M_PI / 4;
+        p.drawLine(QPointF(12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a)),
+                   QPointF(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)));
+      }
+      p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+      p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+      break;
+    }
+    case Icone::teclado:
+      p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+      for (double x : {6.0, 10.0, 14.0, 18.0}) p.drawPoint(QPointF(x, 10));
+      p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
+      break;
   }
 }
 

@@ -49,6 +49,8 @@ enum class Icone {
   lixo,
   cadeado,
   estrela,
+  engrenagem,
+  teclado,
 };
 
 // Draws the icon into the rectangle (a square works best) in one colour.

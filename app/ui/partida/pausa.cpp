@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/icones.h"
 #include "ui/kit/tema.h"
 #include "ui/partida/sobreposicao_jogo.h"
 
@@ -26,6 +27,14 @@ Pausa::Pausa(QWidget* pai) : QWidget(pai) {
   _retomar->setIcon(kit::icone(kit::Icone::play, Qt::black, 20));
   _retomar->setMinimumWidth(220);
   v->addWidget(_retomar, 0, Qt::AlignHCenter);
+  _definicoes = kit::botao(QStringLiteral("Settings"), kit::EstiloBotao::tonal, cartao);
+  _definicoes->setObjectName(QStringLiteral("definicoesPausa"));
+  _definicoes->setMinimumWidth(220);
+  v->addWidget(_definicoes, 0, Qt::AlignHCenter);
+  _controlos = kit::botao(QStringLiteral("Controls"), kit::EstiloBotao::tonal, cartao);
+  _controlos->setObjectName(QStringLiteral("controlosPausa"));
+  _controlos->setMinimumWidth(220);
+  v->addWidget(_controlos, 0, Qt::AlignHCenter);
   _sair = kit::botao(QStringLiteral("Leave"), kit::EstiloBotao::contorno, cartao);
   _sair->setObjectName(QStringLiteral("sairPausa"));
   _sair->setMinimumWidth(220);
@@ -34,6 +43,8 @@ Pausa::Pausa(QWidget* pai) : QWidget(pai) {
   setOnline(false);
   connect(_retomar, &QPushButton::clicked, this, &Pausa::retomou);
   connect(_sair, &QPushButton::clicked, this, &Pausa::saiu);
+  connect(_definicoes, &QPushButton::clicked, this, &Pausa::pediuDefinicoes);
+  connect(_controlos, &QPushButton::clicked, this, &Pausa::pediuControlos);
 }
 
 void Pausa::setOnline(bool online) {

@@ -99,6 +99,8 @@ Placar::Placar(QWidget* ecra) : QObject(ecra) {
 }
 
 void Placar::atualizar(const Partida& partida) {
+  ecra::setCor(_laranja, QColor::fromRgba(corDe(Equipa::laranja)));
+  ecra::setCor(_azul, QColor::fromRgba(corDe(Equipa::azul)));
   setTexto(_laranja,
            QString::number(partida.placar.count(Equipa::laranja) ? partida.placar.at(Equipa::laranja) : 0));
   setTexto(_azul, QString::number(partida.placar.count(Equipa::azul) ? partida.placar.at(Equipa::azul) : 0));

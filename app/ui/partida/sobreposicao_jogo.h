@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "game/desenho_comum.h"
 #include "logic/partida_tipos.h"
 #include "ui/kit/disposicao.h"
 #include "ui/kit/ecra_comum.h"
@@ -24,8 +25,9 @@ inline constexpr QRgb laranja = 0xFFF7931A;
 inline constexpr QRgb azul = 0xFF3AA0FF;
 inline constexpr QRgb ouro = 0xFFF1D27A;
 
+// The side's colour in the set in use (the colour-blind setting may change it).
 inline QRgb corDe(Equipa e) {
-  return e == Equipa::laranja ? laranja : azul;
+  return desenho::corDaEquipa(e);
 }
 
 using kit::qs;
