@@ -3,7 +3,7 @@
 #   verificar_pacote.sh DIR VERSION
 # the file list of each package, their Depends (from dpkg-shlibdeps, so real library packages and no
 # development ones), and, unpacked into a throwaway root, the game starting to its menu under Xvfb and
-# the lobby server accepting connections.
+# the lobby server accepting connections (and the room server running).
 set -euo pipefail
 
 pasta="$1" versao="$2"
@@ -48,7 +48,9 @@ grep -qE '^usr/lib/skirmara/assets/cartas/.+\.webp$' <<<"$lista" || falha "skirm
 nao_tem "$lista" '^usr/bin/skirmara-|/(test_|bench_|modulo_)[^/]*$|^usr/bin/data' skirmara
 
 lista_s="$(ficheiros "$servidores")"
-tem "$lista_s" usr/bin/skirmara-lobby skirmara-servers
+for f in usr/bin/skirmara-lobby usr/bin/skirmara-sala; do
+  tem "$lista_s" "$f" skirmara-servers
+done
 nao_tem "$lista_s" '^usr/(lib/skirmara|share/applications)|^usr/bin/skirmara$' skirmara-servers
 
 dep="$(dependencias "$jogo")"
@@ -88,3 +90,5 @@ for _ in $(seq 100); do
 done
 grep -q '^listening on 127\.0\.0\.1:' "$trabalho/lobby.out" || falha "the lobby did not start: $(cat "$trabalho/lobby.out")"
 echo "ok: the unpacked lobby server listens"
+"$raiz/usr/bin/skirmara-sala" --help >/dev/null || falha "the unpacked room server's --help exited with $?"
+echo "ok: the unpacked room server runs"
