@@ -5,6 +5,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -201,6 +202,34 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
       10'000);
   ASSERT_TRUE(vazio);
   EXPECT_EQ(lobby.lobby.contar("/api/salas/resultado"), 1);
+  EXPECT_EQ(proc.parar(), 0);
+}
+
+// SIGTERM closes the server: its heartbeat offers no free place, the running match plays to its end frame,
+// and then the program ends by itself.
+TEST(SalaPrograma, ASignalLetsTheRunningMatchEndBeforeTheServerStops) {
+  LobbyFalso lobby;
+  ProcessoLobby proc(programa, linha(lobby, {"--match-seconds", "2", "--countdown-seconds", "0.2",
+                                             "--wait-seconds", "0.5"}));
+  const auto porta = proc.porta();
+  ASSERT_TRUE(porta) << proc.saida();
+  ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
+  Jogador a(*porta, Jogador::caminho("t0"));
+  ASSERT_TRUE(a.esperar("comeca"));
+  proc.sinal(SIGTERM);
+  const bool cheio = esperarAte(
+      [&] {
+        const auto ultimo = lobby.lobby.pedidosPara("/api/salas/registo").back().json();
+        return ultimo.value("capacidade", -1) == 1 && ultimo.value("salas", -1) == 1;
+      },
+      5'000);
+  EXPECT_TRUE(cheio);
+  EXPECT_TRUE(proc.vivo());
+  const Json* fim = a.esperar("fim");
+  ASSERT_TRUE(fim);
+  EXPECT_EQ((*fim)["caixas"], (Json{{"ganhas", 1}, {"progresso", 3}}));
+  EXPECT_EQ(lobby.lobby.contar("/api/salas/resultado"), 1);
+  ASSERT_TRUE(proc.esperarFim(std::chrono::seconds(10)));
   EXPECT_EQ(proc.parar(), 0);
 }
 

@@ -182,10 +182,18 @@ class ProcessoLobby {
     return _fim;
   }
 
-  // SIGTERM, then its exit code (0 for a clean stop; sanitizer reports make it non-zero).
+  // A signal, without waiting.
+  void sinal(int numero) {
+    if (vivo()) ::kill(_pid, numero);
+  }
+
+  // SIGTERM, then its exit code (0 for a clean stop; sanitizer reports make it non-zero). A room server
+  // closes on the first signal and waits for its rooms: the second stops it at once.
   int parar() {
     if (vivo()) {
       ::kill(_pid, SIGTERM);
+      // Two signals at once may arrive as one: the second after a moment, if it still runs.
+      if (!esperarFim(std::chrono::milliseconds(300))) ::kill(_pid, SIGTERM);
       if (!esperarFim(std::chrono::seconds(20))) {
         ::kill(_pid, SIGKILL);
         int estado = 0;
