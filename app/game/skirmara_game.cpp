@@ -57,8 +57,11 @@ void SkirmaraGame::update(double dt) {
   } else {
     _desdeTamanho += dt;
   }
-  _camara.atualizar(size(), jogador ? jogador->pos : V2{1200, 700},
-                    segurarZoom && _desdeTamanho < repousoTamanho);
+  V2 alvo = jogador ? jogador->pos : V2{1200, 700};
+  if (alvoCamara) {
+    if (const std::optional<V2> a = alvoCamara(dt)) alvo = *a;
+  }
+  _camara.atualizar(size(), alvo, segurarZoom && _desdeTamanho < repousoTamanho);
 }
 
 std::size_t SkirmaraGame::bytesEmCache() const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include <QPen>
@@ -55,6 +57,9 @@ class SkirmaraGame : public ObjetoJogo, public Comandos {
   FonteJogo& fonte;
   // The gamepad read at the start of every update while one is attached; none leaves it out.
   FonteComando* fonteComando = nullptr;
+  // Where the camera looks instead of the player's soldier, asked once per frame with the frame's dt (a
+  // replay follows any soldier or a free camera); none or an empty answer: the player.
+  std::function<std::optional<V2>(double dt)> alvoCamara;
   // The live view: while the size keeps changing the zoom holds, so no picture is redrawn for every
   // in-between scale; it follows once the size has rested.
   bool segurarZoom = false;

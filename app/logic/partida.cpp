@@ -30,7 +30,9 @@ Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul)
     : Partida(std::move(laranja), std::move(azul), Aleatorio()) {}
 
 Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, std::uint64_t semente)
-    : Partida(std::move(laranja), std::move(azul), Aleatorio(semente)) {}
+    : Partida(std::move(laranja), std::move(azul), Aleatorio(semente)) {
+  _semente = semente;
+}
 
 Partida::Partida(std::vector<Entrada> laranja, std::vector<Entrada> azul, Aleatorio fonte) : Partida() {
   aleatorio = fonte;

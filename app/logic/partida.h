@@ -31,6 +31,9 @@ class Partida {
   void setMapa(int n);
   Soldado* jogador();
   const Soldado* jogador() const;
+  // The seed of a seeded match (none for one drawn from the system's entropy): with the teams it rebuilds
+  // the match.
+  std::optional<std::uint64_t> semente() const { return _semente; }
 
   // The soldier with this id follows c from the next step on, until replaced or dropped.
   void setComando(int id, const Comando& c);
@@ -86,6 +89,7 @@ class Partida {
   Soldado* _soldado(int id);
 
   int _mapa = 0;
+  std::optional<std::uint64_t> _semente;
   int _proximaBala = 0;
   std::vector<Retrato> _inicio;  // refilled every step; keeps its capacity
 };

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -88,16 +89,34 @@ FonteTreino::FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos)
     : _config(std::move(config)), _cos(std::move(cos)) {}
 
 FonteTreino::FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos, std::uint64_t semente)
-    : _config(std::move(config)), _cos(std::move(cos)), _sementes(Aleatorio(semente)) {}
+    : _config(std::move(config)), _cos(std::move(cos)), _sementes(semente) {}
 
 void FonteTreino::novaPartida() {
+  _entregar();
   auto [info, partida] =
-      _sementes ? treino::criarPartidaTreino(_config, static_cast<std::uint64_t>(_sementes->nextInt(1 << 30)))
-                : treino::criarPartidaTreino(_config);
+      treino::criarPartidaTreino(_config, static_cast<std::uint64_t>(_sementes.nextInt(1 << 30)));
   _info = info;
   _partida.reset();
   _partida.emplace(std::move(partida));
   if (Soldado* eu = _partida->jogador()) eu->cos = _cos;
+  if (_guardar) {
+    const auto agora =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    _gravador.emplace(*_partida, _config.modo, _versaoJogo, static_cast<std::int64_t>(agora.count()));
+  }
+}
+
+void FonteTreino::gravar(std::string versaoJogo, std::function<void(const Replay&)> guardar) {
+  _versaoJogo = std::move(versaoJogo);
+  _guardar = std::move(guardar);
+}
+
+void FonteTreino::_entregar() {
+  if (!_gravador) return;
+  GravadorReplay g = std::move(*_gravador);
+  _gravador.reset();
+  // A match left before its first step holds nothing to watch.
+  if (g.passos() > 0 && _guardar) _guardar(g.replay());
 }
 
 const InfoPartida& FonteTreino::info() const {
@@ -122,7 +141,13 @@ std::string FonteTreino::rotuloModo() const {
 
 void FonteTreino::update(double dt) {
   // The player's soldier reads the match's input fields itself.
-  partida().update(dt);
+  Partida& p = partida();
+  const bool gravar = _gravador && p.estado == EstadoPartida::aJogar;
+  if (gravar) _gravador->antesDoPasso(p, dt);
+  p.update(dt);
+  if (!gravar) return;
+  _gravador->depoisDoPasso(p);
+  if (p.estado == EstadoPartida::terminada) _entregar();
 }
 
 }  // namespace skirmara

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "logic/cosmeticos.h"
 #include "logic/fonte.h"
 #include "logic/partida.h"
+#include "logic/replay.h"
 
 namespace skirmara {
 
@@ -39,8 +41,12 @@ class FonteTreino : public FonteJogo {
   // Seeded: the matches it builds, one after another, are the same on every run.
   FonteTreino(ConfigTreino config, std::optional<Cosmetico> cos, std::uint64_t semente);
 
-  // Builds a fresh match from the configuration, replacing the previous one.
+  // Builds a fresh match from the configuration, replacing the previous one (whose replay is handed over
+  // first, if it is being recorded).
   void novaPartida();
+  // From the next match on, each match is recorded and handed to `guardar` once it ends, is replaced or the
+  // source is closed. `guardar` must not throw.
+  void gravar(std::string versaoJogo, std::function<void(const Replay&)> guardar);
 
   const ConfigTreino& config() const { return _config; }
   const InfoPartida& info() const;
@@ -50,14 +56,21 @@ class FonteTreino : public FonteJogo {
   int contagem() const override { return 0; }
   std::string rotuloModo() const override;
   void update(double dt) override;
-  void fechar() override {}
+  void fechar() override { _entregar(); }
 
  private:
+  void _entregar();
+
   ConfigTreino _config;
   std::optional<Cosmetico> _cos;
   std::optional<InfoPartida> _info;
   std::optional<Partida> _partida;
-  std::optional<Aleatorio> _sementes;  // seeded sources draw each match's seed from it
+  // Each match's seed is drawn from it; unseeded sources seed it from the system's entropy, so every
+  // match can be replayed from its seed.
+  Aleatorio _sementes;
+  std::string _versaoJogo;
+  std::function<void(const Replay&)> _guardar;
+  std::optional<GravadorReplay> _gravador;
 };
 
 }  // namespace skirmara

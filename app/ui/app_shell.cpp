@@ -27,6 +27,8 @@ namespace skirmara {
 void SkirmaraApp::prepararAplicacao(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Skirmara"));
   QApplication::setApplicationDisplayName(QStringLiteral("Skirmara"));
+  // The installed menu entry's name: Wayland matches the window to it (its icon, its launcher).
+  QGuiApplication::setDesktopFileName(QStringLiteral("gg.skirmara.Skirmara"));
   // English (United States) is the only locale.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   kit::aplicarTema(app);

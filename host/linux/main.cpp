@@ -1,7 +1,9 @@
-// The Linux window host `skirmara`: finds data/ beside itself, loads data/app.so and runs it.
+// The Linux window host `skirmara`: finds the game module (data/app.so beside itself in a build, or the
+// installed folder relative to itself), loads it and runs it.
 #include <dlfcn.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -30,6 +32,28 @@ std::string pastaDoExecutavel(const char* argv0) {
   std::string s = argv0 ? argv0 : "";
   const auto barra = s.rfind('/');
   return barra == std::string::npos ? std::string(".") : s.substr(0, barra);
+}
+
+#ifndef SKIRMARA_PASTA_MODULO_INSTALADO
+#define SKIRMARA_PASTA_MODULO_INSTALADO "../lib/skirmara"
+#endif
+
+// `relativo` (which may climb with leading "../") joined to `base`, without a ".." left in the result;
+// an absolute path stays as it is.
+std::string juntar(std::string base, std::string relativo) {
+  if (!relativo.empty() && relativo.front() == '/') return relativo;
+  while (relativo.compare(0, 3, "../") == 0) {
+    relativo.erase(0, 3);
+    const auto barra = base.rfind('/');
+    base = barra == std::string::npos || barra == 0 ? std::string("/") : base.substr(0, barra);
+  }
+  if (relativo.empty()) return base;
+  return base == "/" ? base + relativo : base + "/" + relativo;
+}
+
+bool existe(const std::string& caminho) {
+  struct stat info {};
+  return stat(caminho.c_str(), &info) == 0;
 }
 
 bool valido(const std::string& s) {
@@ -89,8 +113,17 @@ std::string paraUtf8(const char* arg, iconv_t conversor) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  const std::string dados = pastaDoExecutavel(argc > 0 ? argv[0] : nullptr) + "/data";
-  const std::string modulo = dados + "/app.so";
+  // A build keeps the module in data/ beside the host; an install keeps it in a folder relative to the
+  // host's own (bin/../lib/skirmara), so the installed tree works from any prefix and through links.
+  const std::string pasta = pastaDoExecutavel(argc > 0 ? argv[0] : nullptr);
+  const std::string daBuild = pasta + "/data/app.so";
+  const std::string instalado = juntar(pasta, SKIRMARA_PASTA_MODULO_INSTALADO) + "/app.so";
+  if (!existe(daBuild) && !existe(instalado)) {
+    std::fprintf(stderr, "skirmara: cannot load the game module: neither %s nor %s exists\n", daBuild.c_str(),
+                 instalado.c_str());
+    return 1;
+  }
+  const std::string modulo = existe(daBuild) ? daBuild : instalado;
 
   void* biblioteca = dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!biblioteca) {

@@ -83,6 +83,9 @@ Json cosDe(const std::optional<std::string>& texto) {
   return std::move(*j);
 }
 
+// A room not ended this long after it was made is no longer counted against its server.
+constexpr std::int64_t maxDuracaoSalaMs = 15 * 60 * 1000;
+
 struct ServidorLivre {
   std::string id;
   std::int64_t capacidade = 0;
@@ -169,10 +172,14 @@ std::vector<Atribuicao> Fila::_ronda(const std::string& modo) {
 
     std::vector<ServidorLivre> servidores;
     for (const Linha& l : t.consultar(
-             "SELECT s.id, s.capacidade, s.salas + (SELECT COUNT(*) FROM salas x WHERE x.servidor = s.id "
-             "AND x.entregue = 0) FROM servidores_sala s WHERE s.visto >= $1 ORDER BY s.id",
-             {agora - _regras.silencioServidorMs}))
-      servidores.push_back({l.texto(0), l.inteiro(1), l.inteiro(2)});
+             "SELECT s.id, s.capacidade, s.salas, (SELECT COUNT(*) FROM salas x WHERE x.servidor = s.id "
+             "AND x.entregue = 0), (SELECT COUNT(*) FROM salas x WHERE x.servidor = s.id "
+             "AND x.acabada IS NULL AND x.criada >= $2) FROM servidores_sala s WHERE s.visto >= $1 ORDER BY "
+             "s.id",
+             {agora - _regras.silencioServidorMs, agora - maxDuracaoSalaMs}))
+      // Its load: the rooms it reported plus those not handed over yet, or the rooms given to it that have
+      // not ended, whichever is more — a heartbeat sent before a room arrived still says it had none.
+      servidores.push_back({l.texto(0), l.inteiro(1), std::max(l.inteiro(2) + l.inteiro(3), l.inteiro(4))});
     haServidores = !servidores.empty();
 
     // Each player in queue order, with the closest others: by power in casual, by league and then rating in

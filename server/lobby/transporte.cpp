@@ -21,6 +21,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include "comum/escuta.h"
 #include "lobby/transporte_comum.h"
 #include "lobby/transporte_reator.h"
 #include "lobby/transporte_ws.h"
@@ -279,10 +280,7 @@ int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* ca
   asio::io_context io(1);
   tcp::acceptor aceitador(io);
   const tcp::endpoint ponto(endereco, config.porta);
-  aceitador.open(ponto.protocol(), ec);
-  if (!ec) aceitador.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) aceitador.bind(ponto, ec);
-  if (!ec) aceitador.listen(asio::socket_base::max_listen_connections, ec);
+  servidor::escutar(aceitador, ponto, ec);
   if (ec) {
     std::cerr << "skirmara-lobby: cannot listen on " << config.endereco << ':' << config.porta << ": "
               << ec.message() << '\n';
@@ -297,10 +295,7 @@ int servir(const ConfigTransporte& config, Tratador& tratador, TratadorCanal* ca
   });
   std::signal(SIGPIPE, SIG_IGN);
 
-  const tcp::endpoint local = aceitador.local_endpoint(ec);
-  const std::string texto =
-      local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
-  std::cout << "listening on " << texto << ':' << local.port() << std::endl;
+  std::cout << "listening on " << servidor::textoEscuta(aceitador) << std::endl;
 
   asio::co_spawn(io, aceitar(aceitador, srv), asio::detached);
   if (config.periodico) asio::co_spawn(io, periodicamente(srv), asio::detached);

@@ -14,83 +14,29 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include "comum/escrita_ws.h"
 #include "lobby/transporte_comum.h"
 
 namespace skirmara::lobby::transporte {
 
 namespace websocket = beast::websocket;
 
-// What the application sees of one channel; the writer below empties its queue.
+// What the application sees of one channel; the writer empties its queue.
 template <class S>
 class SaidaWs final : public SaidaCanal {
  public:
-  SaidaWs(websocket::stream<S&>& ws, std::size_t maxFila)
-      : _ws(ws), _maxFila(maxFila), _sinal(ws.get_executor()) {}
+  SaidaWs(websocket::stream<S&>& ws, std::size_t maxFila) : _escrita(ws, maxFila) {}
 
-  void enviar(std::string texto) override {
-    if (_fim || _codigo) return;
-    if (_emFila + texto.size() > _maxFila) {
-      cortar();
-      return;
-    }
-    _emFila += texto.size();
-    _fila.push_back(std::move(texto));
-    _sinal.cancel();
-  }
-  void fechar(int codigo) override {
-    if (_fim || _codigo) return;
-    _codigo = codigo;
-    _sinal.cancel();
-  }
-
-  // Ends the connection at once: the pending read and write fail and both loops stop.
-  void cortar() {
-    _fim = true;
-    beast::error_code ec;
-    beast::get_lowest_layer(_ws).socket().close(ec);
-    _sinal.cancel();
-  }
-  void recebida() { _ultima = std::chrono::steady_clock::now(); }
-  bool aFechar() const { return _codigo.has_value() || _fim; }
-
-  // Writes the queue in order; then the close frame when one was asked for. Cuts a silent peer.
-  asio::awaitable<void> escrever(std::chrono::milliseconds inativo) {
-    _ultima = std::chrono::steady_clock::now();
-    while (!_fim) {
-      if (!_fila.empty()) {
-        std::string t = std::move(_fila.front());
-        _fila.pop_front();
-        _emFila -= t.size();
-        auto r = co_await _ws.async_write(asio::buffer(t), semExcecao);
-        if (std::get<0>(r)) break;
-        continue;
-      }
-      if (_codigo) {
-        const websocket::close_reason razao(static_cast<std::uint16_t>(*_codigo));
-        auto r = co_await _ws.async_close(razao, semExcecao);
-        (void)r;
-        break;
-      }
-      const auto prazo = _ultima + inativo;
-      if (std::chrono::steady_clock::now() >= prazo) {
-        cortar();
-        break;
-      }
-      _sinal.expires_at(prazo);
-      auto r = co_await _sinal.async_wait(semExcecao);
-      (void)r;
-    }
-  }
+  void enviar(std::string texto) override { _escrita.enviar(std::move(texto)); }
+  void fechar(int codigo) override { _escrita.fechar(codigo); }
+  void cortar() { _escrita.cortar(); }
+  void recebida() { _escrita.recebida(); }
+  bool aFechar() const { return _escrita.aFechar(); }
+  // Writes the queue in order, then the close frame when one was asked for; cuts a silent peer.
+  asio::awaitable<void> escrever(std::chrono::milliseconds inativo) { return _escrita.escrever(inativo); }
 
  private:
-  websocket::stream<S&>& _ws;
-  std::size_t _maxFila;
-  asio::steady_timer _sinal;
-  std::deque<std::string> _fila;
-  std::size_t _emFila = 0;
-  std::optional<int> _codigo;
-  bool _fim = false;
-  std::chrono::steady_clock::time_point _ultima;
+  servidor::EscritaWs<websocket::stream<S&>> _escrita;
 };
 
 template <class S>

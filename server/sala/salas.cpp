@@ -12,7 +12,9 @@ constexpr std::size_t maxJogadas = 1000;
 }  // namespace
 
 api::RegistoSala Salas::registo() const {
-  return {_config.id, _config.endereco, _config.capacidade, static_cast<int>(_salas.size())};
+  const int salas = static_cast<int>(_salas.size());
+  return {_config.id, _config.endereco, _aFechar ? std::min(salas, _config.capacidade) : _config.capacidade,
+          salas};
 }
 
 int Salas::receber(const api::SalasNovas& a, double agora) {

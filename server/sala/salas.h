@@ -30,8 +30,11 @@ class Salas {
   // Where the lobby reaches this server; no heartbeat goes out while it is unknown.
   const std::string& endereco() const { return _config.endereco; }
   void setEndereco(std::string e) { _config.endereco = std::move(e); }
-  // The heartbeat body.
+  // The heartbeat body. Once closing, it offers no free place: the lobby sends no new rooms, while the ones
+  // it already gave this server are still taken and played.
   protocolo::api::RegistoSala registo() const;
+  void fechar() { _aFechar = true; }
+  bool aFechar() const { return _aFechar; }
   // Rooms handed over by the lobby; returns how many were taken (a room already here, of another server,
   // or past the capacity is refused and logged).
   int receber(const protocolo::api::SalasNovas& a, double agora);
@@ -67,6 +70,7 @@ class Salas {
   std::deque<std::string> _jogadas;
   int _comecadas = 0;
   int _terminadas = 0;
+  bool _aFechar = false;
 };
 
 }  // namespace skirmara::sala

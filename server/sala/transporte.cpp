@@ -31,6 +31,8 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include "comum/escrita_ws.h"
+#include "comum/escuta.h"
 #include "logic/json/analisar.h"
 #include "logic/json/leitura.h"
 #include "logic/protocolo/api.h"
@@ -136,65 +138,25 @@ struct Servidor {
   int ligacoes = 0;
   bool aParar = false;
   std::function<void()> parar;
+  std::chrono::steady_clock::time_point fimFecho{};  // when closing gives up on the rooms still playing
 };
+
+// The longest a closing server waits for its rooms: a room's wait, countdown and whole match, with room.
+constexpr std::chrono::seconds prazoFecho{300};
 
 // The way out of one player's WebSocket: a bounded queue emptied by a writer, then the close frame.
 class SaidaWs final : public Saida {
  public:
-  explicit SaidaWs(websocket::stream<beast::tcp_stream>& ws) : _ws(ws), _sinal(ws.get_executor()) {}
+  explicit SaidaWs(websocket::stream<beast::tcp_stream>& ws) : _escrita(ws, maxFila) {}
 
-  void enviar(std::string texto) override {
-    if (_fim || _codigo) return;
-    if (_emFila + texto.size() > maxFila) {
-      cortar();
-      return;
-    }
-    _emFila += texto.size();
-    _fila.push_back(std::move(texto));
-    _sinal.cancel();
-  }
-  void fechar(int codigo) override {
-    if (_fim || _codigo) return;
-    _codigo = codigo;
-    _sinal.cancel();
-  }
-  void cortar() {
-    _fim = true;
-    beast::error_code ec;
-    beast::get_lowest_layer(_ws).socket().close(ec);
-    _sinal.cancel();
-  }
-  bool aFechar() const { return _fim || _codigo.has_value(); }
-
-  asio::awaitable<void> escrever() {
-    while (!_fim) {
-      if (!_fila.empty()) {
-        std::string t = std::move(_fila.front());
-        _fila.pop_front();
-        _emFila -= t.size();
-        auto r = co_await _ws.async_write(asio::buffer(t), semExcecao);
-        if (std::get<0>(r)) break;
-        continue;
-      }
-      if (_codigo) {
-        const websocket::close_reason razao(static_cast<std::uint16_t>(*_codigo));
-        auto r = co_await _ws.async_close(razao, semExcecao);
-        (void)r;
-        break;
-      }
-      _sinal.expires_after(1h);
-      auto r = co_await _sinal.async_wait(semExcecao);
-      (void)r;
-    }
-  }
+  void enviar(std::string texto) override { _escrita.enviar(std::move(texto)); }
+  void fechar(int codigo) override { _escrita.fechar(codigo); }
+  void cortar() { _escrita.cortar(); }
+  bool aFechar() const { return _escrita.aFechar(); }
+  asio::awaitable<void> escrever() { return _escrita.escrever(); }
 
  private:
-  websocket::stream<beast::tcp_stream>& _ws;
-  asio::steady_timer _sinal;
-  std::deque<std::string> _fila;
-  std::size_t _emFila = 0;
-  std::optional<int> _codigo;
-  bool _fim = false;
+  servidor::EscritaWs<websocket::stream<beast::tcp_stream>> _escrita;
 };
 
 class Contada {
@@ -500,6 +462,15 @@ asio::awaitable<void> relogio(Servidor& srv) {
     } catch (const std::exception& e) {
       std::cerr << "skirmara-sala: " << e.what() << '\n';  // the other rooms go on at the next tick
     }
+    if (srv.salas.aFechar()) {
+      // Stopped a moment after the last room is gone, so its players' end frames are written out first.
+      const auto ja = std::chrono::steady_clock::now();
+      if (srv.salas.numero() == 0) srv.fimFecho = std::min(srv.fimFecho, ja + 1s);
+      if (ja >= srv.fimFecho) {
+        srv.parar();
+        break;
+      }
+    }
     proximo += intervalo;
     const auto ja = std::chrono::steady_clock::now();
     if (proximo < ja) proximo = ja;
@@ -523,19 +494,13 @@ int servir(Opcoes opcoes) {
   asio::io_context io(1);
   tcp::acceptor aceitador(io);
   const tcp::endpoint ponto(endereco, opcoes.porta);
-  aceitador.open(ponto.protocol(), ec);
-  if (!ec) aceitador.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) aceitador.bind(ponto, ec);
-  if (!ec) aceitador.listen(asio::socket_base::max_listen_connections, ec);
+  servidor::escutar(aceitador, ponto, ec);
   if (ec) {
     std::cerr << "skirmara-sala: cannot listen on " << opcoes.endereco << ':' << opcoes.porta << ": "
               << ec.message() << '\n';
     return 1;
   }
-  const tcp::endpoint local = aceitador.local_endpoint(ec);
-  const std::string texto =
-      local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
-  const std::string escuta = texto + ':' + std::to_string(local.port());
+  const std::string escuta = servidor::textoEscuta(aceitador);
   const std::string opcoesEndereco = opcoes.salas.endereco;
   if (opcoes.salas.endereco.empty()) opcoes.salas.endereco = escuta;
 
@@ -554,9 +519,21 @@ int servir(Opcoes opcoes) {
     sinais.cancel(ignorado);
     io.stop();
   };
-  sinais.async_wait([&](const beast::error_code& e, int) {
-    if (!e) srv.parar();
-  });
+  // SIGTERM closes: no new rooms, and the server stops once the rooms it has are played and their results
+  // posted (at most prazoFecho); SIGINT, or a second SIGTERM, stops it at once.
+  std::function<void(const beast::error_code&, int)> aoSinal = [&](const beast::error_code& e, int numero) {
+    if (e) return;
+    if (numero != SIGTERM || srv.salas.aFechar() || srv.salas.numero() == 0) {
+      srv.parar();
+      return;
+    }
+    std::cerr << "skirmara-sala: closing: " << srv.salas.numero()
+              << " room(s) still playing; SIGINT or another SIGTERM stops at once\n";
+    srv.salas.fechar();
+    srv.fimFecho = std::chrono::steady_clock::now() + prazoFecho;
+    sinais.async_wait(aoSinal);
+  };
+  sinais.async_wait(aoSinal);
   std::signal(SIGPIPE, SIG_IGN);
 
   std::cout << "listening on " << escuta << std::endl;

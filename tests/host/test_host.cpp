@@ -1,5 +1,5 @@
-// The Linux host: finds data/ beside its executable, loads data/app.so, passes UTF-8 arguments, exits
-// clearly.
+// The Linux host: finds data/ beside its executable (or an installed tree's lib/skirmara/), loads app.so,
+// passes UTF-8 arguments, exits clearly.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -110,6 +110,46 @@ TEST(Host, FindsDataBesideTheRealExecutableWhenStartedThroughALink) {
   const auto r = inst.correr({QStringLiteral("--codigo=0")}, ligacao, outro.path());
   EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
   EXPECT_TRUE(r.saida.startsWith(QStringLiteral("argc=1\n")));
+}
+
+// The installed layout: the host in bin/ and the module in lib/skirmara/, found from the host's own folder
+// whatever the prefix, also through a link from elsewhere; with neither folder the message names both.
+TEST(Host, FindsTheModuleOfAnInstalledTreeRelativeToItself) {
+  QTemporaryDir prefixo;
+  ASSERT_TRUE(QDir(prefixo.path()).mkpath(QStringLiteral("bin")));
+  const QString host = pastaBuild() + QStringLiteral("/skirmara");
+  const QString exe = prefixo.path() + QStringLiteral("/bin/skirmara");
+  ASSERT_TRUE(QFile::copy(host, exe));
+  QFile::setPermissions(exe, QFile::permissions(host));
+  const QString modulo = prefixo.path() + QStringLiteral("/lib/skirmara/app.so");
+  const auto correr = [&](const QString& programa) {
+    QProcess p;
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(programa, {QStringLiteral("--codigo=3")});
+    Resultado r;
+    if (!p.waitForFinished(20000)) return r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.saida = QString::fromUtf8(p.readAllStandardOutput());
+    r.erros = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  };
+
+  const auto semModulo = correr(exe);
+  EXPECT_EQ(semModulo.codigo, 1);
+  EXPECT_TRUE(semModulo.erros.contains(prefixo.path() + QStringLiteral("/bin/data/app.so")) &&
+              semModulo.erros.contains(modulo))
+      << semModulo.erros.toStdString();
+
+  ASSERT_TRUE(QDir(prefixo.path()).mkpath(QStringLiteral("lib/skirmara")));
+  ASSERT_TRUE(QFile::copy(pastaBuild() + QStringLiteral("/host_teste/modulo_falso.so"), modulo));
+  QTemporaryDir outro;
+  const QString ligacao = outro.path() + QStringLiteral("/skirmara");
+  ASSERT_TRUE(QFile::link(exe, ligacao));
+  for (const QString& programa : {exe, ligacao}) {
+    const auto r = correr(programa);
+    EXPECT_EQ(r.codigo, 3) << programa.toStdString() << ": " << r.erros.toStdString();
+    EXPECT_EQ(r.saida, QStringLiteral("argc=1\narg=--codigo=3\n")) << programa.toStdString();
+  }
 }
 
 // The built install itself: the host beside data/app.so, as scripts/run starts it. Options that stop the

@@ -81,9 +81,12 @@ class ClienteCanal {
 // Run on each storage back end: "sqlite", or "postgresql" on a throwaway cluster (skipped without one).
 class CanalReal : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    std::vector<std::string> args{
-        "--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(), "--channel-idle", "2"};
+  void SetUp() override { iniciarLobby({"--channel-idle", "2"}); }
+  // The real lobby on this test's back end, with these options after its address and data dir (and its
+  // standard error read with its output when comErros).
+  void iniciarLobby(const std::vector<std::string>& mais, bool comErros = false) {
+    std::vector<std::string> args{"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string()};
+    args.insert(args.end(), mais.begin(), mais.end());
     if (GetParam() == "postgresql") {
 #ifndef SKIRMARA_COM_POSTGRESQL
       GTEST_SKIP() << "built without libpq";
@@ -93,7 +96,7 @@ class CanalReal : public ::testing::TestWithParam<std::string> {
       args.insert(args.end(), {"--database", *url});
 #endif
     }
-    servidor = std::make_unique<ProcessoLobby>(SKIRMARA_LOBBY_BIN, args);
+    servidor = std::make_unique<ProcessoLobby>(SKIRMARA_LOBBY_BIN, args, comErros);
     const auto p = servidor->porta();
     ASSERT_TRUE(p) << "no listening line: " << servidor->saida();
     porta = *p;

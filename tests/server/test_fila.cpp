@@ -53,39 +53,15 @@ class SalaFalsa {
   int fechadas = 0;
 };
 
-class Fila : public ::testing::TestWithParam<std::string> {
+class Fila : public CanalReal {
  protected:
+  void SetUp() override {}  // each test starts the lobby with its own wait
   void iniciar(int botsAposSegundos, bool comSegredo = true) {
-    std::vector<std::string> args{"--listen",     "127.0.0.1:0",
-                                  "--data-dir",   pasta.caminho().string(),
-                                  "--bots-after", std::to_string(botsAposSegundos)};
+    std::vector<std::string> args{"--bots-after", std::to_string(botsAposSegundos)};
     if (comSegredo) args.insert(args.end(), {"--room-secret", segredo});
-    if (GetParam() == "postgresql") {
-#ifndef SKIRMARA_COM_POSTGRESQL
-      GTEST_SKIP() << "built without libpq";
-#else
-      url = postgres().novaBase();
-      if (!url) GTEST_SKIP() << "no PostgreSQL to test on: " << postgres().porque();
-      args.insert(args.end(), {"--database", *url});
-#endif
-    }
-    servidor = std::make_unique<ProcessoLobby>(SKIRMARA_LOBBY_BIN, args, true);
-    const auto p = servidor->porta();
-    ASSERT_TRUE(p) << "no listening line: " << servidor->saida();
-    porta = *p;
-  }
-  void TearDown() override {
-    if (servidor) {
-      EXPECT_EQ(servidor->parar(), 0);
-    }
+    iniciarLobby(args, true);
   }
 
-  RespostaHttpTeste get(const std::string& caminho, const std::string& token) {
-    return pedir(porta, "GET", caminho, std::nullopt, token);
-  }
-  RespostaHttpTeste post(const std::string& caminho, const Json& corpo, const std::string& token) {
-    return pedir(porta, "POST", caminho, corpo.dump(), token);
-  }
   // The heartbeat of room server "r1"; the rooms it was handed.
   std::vector<api::SalaAtribuida> registar(const SalaFalsa& sala, int capacidade = 8, int salas = 0) {
     const auto r = post("/api/salas/registo",
@@ -96,23 +72,6 @@ class Fila : public ::testing::TestWithParam<std::string> {
     return lidas.valor ? lidas.valor->salas : std::vector<api::SalaAtribuida>{};
   }
 
-  struct Conta {
-    std::string token;
-    std::int64_t id = 0;
-  };
-  Conta novaConta() {
-    const auto r = pedir(porta, "POST", "/api/conta", std::string("{}"));
-    EXPECT_EQ(r.estado, 200) << r.corpo;
-    Conta c{r.json().value("token", "")};
-    c.id = get("/api/eu", c.token).json().value("id", std::int64_t{0});
-    return c;
-  }
-  std::unique_ptr<ClienteCanal> ligar(const Conta& c) {
-    const std::string b = post("/api/ws", Json::object(), c.token).json().value("bilhete", "");
-    auto cl = std::make_unique<ClienteCanal>(porta, b);
-    EXPECT_TRUE(cl->abrir());
-    return cl;
-  }
   // Every game item the account holds, in its slot of the active set.
   void equiparTudo(const Conta& c) {
     const auto inv = api::Inventario::de(get("/api/inventario", c.token).json()).valor;
@@ -123,19 +82,7 @@ class Fila : public ::testing::TestWithParam<std::string> {
       ASSERT_EQ(r.estado, 200) << r.corpo;
     }
   }
-  Json perfil(const Conta& c) {
-    return get("/api/eu", c.token).json();
-  }
-  template <class F>
-  void naBase(F&& f) {
-    auto armazem = url ? lobby::abrirPostgresql(*url) : lobby::abrirSqlite(pasta.caminho() / "lobby.sqlite3");
-    armazem->transacao(f);
-  }
-
-  PastaTemporaria pasta;
-  std::optional<std::string> url;
-  std::unique_ptr<ProcessoLobby> servidor;
-  int porta = 0;
+  Json perfil(const Conta& c) { return get("/api/eu", c.token).json(); }
 };
 
 TEST_P(Fila, ASinglePlayerPlaysWithBotsAndTheResultCountsOnce) {

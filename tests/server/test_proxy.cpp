@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -46,18 +47,22 @@ TEST(Proxy, RoomsGoStraightToTheRoomServerTheirIdNamesAndTheRestToTheLobby) {
   if (programa.empty()) GTEST_SKIP() << "haproxy is not installed (scripts/setup --test installs it)";
   const std::string segredo = "room-secret-proxy";
   PastaTemporaria pasta;
-  ProcessoLobby lobby(SKIRMARA_LOBBY_BIN, {"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(),
-                                           "--bots-after", "0", "--room-secret", segredo},
+  ProcessoLobby lobby(SKIRMARA_LOBBY_BIN,
+                      {"--listen", "127.0.0.1:0", "--data-dir", pasta.caminho().string(), "--bots-after", "0",
+                       "--room-secret", segredo},
                       true);
   const auto portaLobby = lobby.porta();
   ASSERT_TRUE(portaLobby) << lobby.saida();
   const std::string urlLobby = "http://127.0.0.1:" + std::to_string(*portaLobby);
   // One room each, and an address the lobby's relay cannot reach.
   auto sala = [&](const char* id) {
-    return std::make_unique<ProcessoLobby>(
+    auto p = std::make_unique<ProcessoLobby>(
         SKIRMARA_SALA_BIN,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--lobby", urlLobby, "--secret", segredo, "--id", id,
-                                 "--capacity", "1", "--public-address", "127.0.0.1:1", "--match-seconds", "30"});
+        std::vector<std::string>{"--listen", "127.0.0.1:0", "--lobby", urlLobby, "--secret", segredo, "--id",
+                                 id, "--capacity", "1", "--public-address", "127.0.0.1:1", "--match-seconds",
+                                 "30"});
+    p->sinalFim = SIGINT;  // its room is still playing at the end
+    return p;
   };
   const auto s1 = sala("s1");
   const auto s2 = sala("s2");
@@ -72,8 +77,8 @@ TEST(Proxy, RoomsGoStraightToTheRoomServerTheirIdNamesAndTheRestToTheLobby) {
   ::setenv("SKIRMARA_SALA_S1", ("127.0.0.1:" + std::to_string(*portaS1)).c_str(), 1);
   ::setenv("SKIRMARA_SALA_S2", ("127.0.0.1:" + std::to_string(*portaS2)).c_str(), 1);
   ProcessoLobby proxy(programa, {"-db", "-f", SKIRMARA_SOURCE_DIR "/server/sala/deploy/haproxy.cfg"}, true);
-  ASSERT_TRUE(esperarAte([&] { return pedir(portaProxy, "GET", "/api/eu").estado == 401 || !proxy.vivo(); },
-                         10'000));
+  ASSERT_TRUE(
+      esperarAte([&] { return pedir(portaProxy, "GET", "/api/eu").estado == 401 || !proxy.vivo(); }, 10'000));
   ASSERT_TRUE(proxy.vivo()) << proxy.saida();
 
   // Two players, each through the proxy: an account, a channel ticket, the queue, a room.
@@ -117,7 +122,8 @@ TEST(Proxy, RoomsGoStraightToTheRoomServerTheirIdNamesAndTheRestToTheLobby) {
   quadro.start(16);
   for (auto& f : fontes) {
     ASSERT_TRUE(esperarAte([&] { return f->fase() == Fase::jogo || f->fase() == Fase::erro; }, 30'000))
-        << std::string(nomeFase(f->fase())) << "\n" << proxy.saida();
+        << std::string(nomeFase(f->fase())) << "\n"
+        << proxy.saida();
     EXPECT_EQ(f->fase(), Fase::jogo) << std::string(nomeFase(f->fase()));
     EXPECT_EQ(f->partida().soldados.size(), 6u);
   }

@@ -2,6 +2,7 @@
 // to the room server with its heartbeat, the game's own online source plays it through the lobby's relay,
 // and the end screen gets the rewards the lobby counted.
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ TEST(SalaComLobby, AQueuedPlayerPlaysThroughTheRelayAndGetsItsRewards) {
       SKIRMARA_SALA_BIN,
       {"--listen", "127.0.0.1:0", "--lobby", "http://127.0.0.1:" + std::to_string(*portaLobby), "--secret",
        segredo, "--id", "e2e", "--match-seconds", "3", "--countdown-seconds", "0.5"});
+  sala.sinalFim = SIGINT;  // stops at once, rooms or not
   ASSERT_TRUE(sala.porta()) << sala.saida();
 
   const auto conta = pedir(*portaLobby, "POST", "/api/conta", std::string("{}"));

@@ -5,6 +5,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -132,6 +133,7 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   LobbyFalso lobby;
   ProcessoLobby proc(
       programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "20"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   const auto registo = lobby.lobby.esperarPedido("/api/salas/registo");
@@ -204,6 +206,34 @@ TEST(SalaPrograma, AShortMatchEndsWithTheLobbysBoxesAndOneResult) {
   EXPECT_EQ(proc.parar(), 0);
 }
 
+// SIGTERM closes the server: its heartbeat offers no free place, the running match plays to its end frame,
+// and then the program ends by itself.
+TEST(SalaPrograma, ASignalLetsTheRunningMatchEndBeforeTheServerStops) {
+  LobbyFalso lobby;
+  ProcessoLobby proc(programa, linha(lobby, {"--match-seconds", "2", "--countdown-seconds", "0.2",
+                                             "--wait-seconds", "0.5"}));
+  const auto porta = proc.porta();
+  ASSERT_TRUE(porta) << proc.saida();
+  ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
+  Jogador a(*porta, Jogador::caminho("t0"));
+  ASSERT_TRUE(a.esperar("comeca"));
+  proc.sinal(SIGTERM);
+  const bool cheio = esperarAte(
+      [&] {
+        const auto ultimo = lobby.lobby.pedidosPara("/api/salas/registo").back().json();
+        return ultimo.value("capacidade", -1) == 1 && ultimo.value("salas", -1) == 1;
+      },
+      5'000);
+  EXPECT_TRUE(cheio);
+  EXPECT_TRUE(proc.vivo());
+  const Json* fim = a.esperar("fim");
+  ASSERT_TRUE(fim);
+  EXPECT_EQ((*fim)["caixas"], (Json{{"ganhas", 1}, {"progresso", 3}}));
+  EXPECT_EQ(lobby.lobby.contar("/api/salas/resultado"), 1);
+  ASSERT_TRUE(proc.esperarFim(std::chrono::seconds(10)));
+  EXPECT_EQ(proc.parar(), 0);
+}
+
 // The game's own match source plays the room: phases in order, its soldier moved by its input, the end
 // screen's boxes (the lobby failing the first post of the result).
 TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
@@ -211,6 +241,7 @@ TEST(SalaPrograma, TheGamesOnlineSourcePlaysAMatchThroughToTheEnd) {
   lobby.falhasResultado = 1;
   ProcessoLobby proc(
       programa, linha(lobby, {"--match-seconds", "3", "--countdown-seconds", "0.5", "--wait-seconds", "0"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
@@ -253,6 +284,7 @@ TEST(SalaPrograma, BadTicketsBigFramesAndSilentPlayersAreCut) {
   LobbyFalso lobby;
   ProcessoLobby proc(
       programa, linha(lobby, {"--countdown-seconds", "0", "--wait-seconds", "0", "--idle-seconds", "1.5"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   const auto porta = proc.porta();
   ASSERT_TRUE(porta) << proc.saida();
   ASSERT_TRUE(lobby.lobby.esperarPedido("/api/salas/registo", 2));
@@ -308,6 +340,7 @@ TEST(SalaPrograma, UnderAgonesTheSidecarHearsReadyAllocatedHealthAndShutdown) {
   ::setenv("AGONES_SDK_HTTP_PORT", std::to_string(sdk.porta()).c_str(), 1);
   ProcessoLobby proc(programa, linha(lobby, {"--agones", "--match-seconds", "1", "--countdown-seconds", "0",
                                              "--wait-seconds", "0.2"}));
+  proc.sinalFim = SIGINT;  // stops at once, rooms or not
   ::unsetenv("AGONES_SDK_HTTP_PORT");
   ASSERT_TRUE(proc.porta()) << proc.saida();
   ASSERT_TRUE(sdk.esperarPedido("/shutdown", 1, 20'000));

@@ -182,10 +182,18 @@ class ProcessoLobby {
     return _fim;
   }
 
-  // SIGTERM, then its exit code (0 for a clean stop; sanitizer reports make it non-zero).
+  // A signal, without waiting.
+  void sinal(int numero) {
+    if (vivo()) ::kill(_pid, numero);
+  }
+
+  // The signal parar() sends: a room server stops at once on SIGINT, while SIGTERM lets its rooms end.
+  int sinalFim = SIGTERM;
+
+  // sinalFim, then its exit code (0 for a clean stop; sanitizer reports make it non-zero).
   int parar() {
     if (vivo()) {
-      ::kill(_pid, SIGTERM);
+      ::kill(_pid, sinalFim);
       if (!esperarFim(std::chrono::seconds(20))) {
         ::kill(_pid, SIGKILL);
         int estado = 0;

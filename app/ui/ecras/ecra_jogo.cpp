@@ -450,6 +450,8 @@ void EcraJogo::_fecharUmaVez(std::optional<QString> resultado) {
   if (_fechado) return;
   if (!mostrada()) return;
   _fechado = true;
+  // A training match left is kept as a replay now, not when the page is deleted later.
+  if (_treino) _treino->fechar();
   fechar(std::move(resultado));
 }
 

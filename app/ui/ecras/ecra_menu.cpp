@@ -27,6 +27,7 @@
 #include "ui/ecras/ecra_mercado.h"
 #include "ui/ecras/ecra_missoes.h"
 #include "ui/ecras/ecra_preparacao.h"
+#include "ui/ecras/ecra_replays.h"
 #include "ui/kit/botoes_som.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -149,6 +150,9 @@ void EcraMenu::_construir() {
   v->addWidget(_online);
   _treino = botaoMenu(QStringLiteral("Training 3 vs 3 (bots)"), Icone::comando, EstiloBotao::tonal, c);
   v->addWidget(_treino);
+  _replays = botaoMenu(QStringLiteral("Replays"), Icone::comando, EstiloBotao::tonal, c);
+  _replays->setObjectName(QStringLiteral("botaoReplays"));
+  v->addWidget(_replays);
 
   auto* f3 = fila(v);
   _inventario = botaoMenu(QStringLiteral("Inventory"), Icone::mochila, EstiloBotao::tonal, c);
@@ -199,6 +203,7 @@ void EcraMenu::_construir() {
   connect(_online, &QPushButton::clicked, this,
           [this, s] { emFundo(_irOnline([s] { return new EcraPreparacao(true, *s); })); });
   connect(_treino, &QPushButton::clicked, this, [this, s] { emFundo(_ir(new EcraPreparacao(false, *s))); });
+  connect(_replays, &QPushButton::clicked, this, [this] { emFundo(_ir(new EcraReplays())); });
   connect(_inventario, &QPushButton::clicked, this,
           [this, s] { emFundo(_irOnline([s] { return new EcraInventario(0, *s); })); });
   connect(_mercado, &QPushButton::clicked, this,

@@ -54,6 +54,7 @@ class EcraMenu : public kit::Pagina {
   QLabel* linhaLigacao() const { return _ligacao; }
   QPushButton* botaoOnline() const { return _online; }
   QPushButton* botaoTreino() const { return _treino; }
+  QPushButton* botaoReplays() const { return _replays; }
   QPushButton* botaoInventario() const { return _inventario; }
   QPushButton* botaoMercado() const { return _mercado; }
   QPushButton* botaoLiga() const { return _liga; }
@@ -85,6 +86,7 @@ class EcraMenu : public kit::Pagina {
   QLabel* _ligacao = nullptr;
   QPushButton* _online = nullptr;
   QPushButton* _treino = nullptr;
+  QPushButton* _replays = nullptr;
   QPushButton* _inventario = nullptr;
   QPushButton* _mercado = nullptr;
   QPushButton* _liga = nullptr;

@@ -12,6 +12,7 @@
 
 #include "logic/perfil.h"
 #include "logic/treino.h"
+#include "platform/opcoes.h"
 #include "platform/preferencias.h"
 #include "platform/registo.h"
 #include "platform/relogio.h"
@@ -19,6 +20,7 @@
 #include "rede/sessao.h"
 #include "ui/ecras/ecra_inventario.h"
 #include "ui/ecras/ecra_jogo.h"
+#include "ui/ecras/ecra_replays.h"
 #include "ui/kit/acoes.h"
 #include "ui/kit/cartas.h"
 #include "ui/kit/controles.h"
@@ -341,6 +343,7 @@ QCoro::Task<void> EcraPreparacao::_jogar() {
   const bool tutorial = _tutorial;
   auto fonte =
       std::make_unique<FonteTreino>(ConfigTreino{_modo, equipamento(), _fator(), tutorial}, _sessao.cos());
+  fonte->gravar(Opcoes::versao, guardarReplays());
   fonte->novaPartida();
   co_await kit::abrirPagina(this, new EcraJogo(std::move(fonte), _relogioBase));
   if (!tutorial) co_return;
