@@ -3,6 +3,8 @@
 // made of line breaks and bidi overrides).
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -48,24 +50,33 @@ struct Caso {
   const char* compacto;  // a visible text that holds this, or null
 };
 
-// Every visible text widget fits its parent's width, and no column that only scrolls up and down has
-// grown wider than its view.
-void verificarLarguras(QWidget* raiz, const char* caso) {
+// Every visible text widget that does not fit its parent's width, and every column that only scrolls up and
+// down but has grown wider than its view; none when all fit.
+std::vector<std::string> foraDaLargura(QWidget* raiz) {
+  std::vector<std::string> fora;
   for (auto* w : raiz->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(raiz) || !w->parentWidget()) continue;
     if (qobject_cast<QLabel*>(w) || qobject_cast<kit::TextoCortado*>(w) ||
         qobject_cast<QAbstractButton*>(w) || qobject_cast<kit::Avisos*>(w)) {
       const QRect g = w->geometry();
-      EXPECT_TRUE(g.left() >= 0 && g.right() < w->parentWidget()->width())
-          << caso << ": " << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
-          << g.left() << ".." << g.right() << " in " << w->parentWidget()->width();
+      if (g.left() < 0 || g.right() >= w->parentWidget()->width())
+        fora.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() +
+                       " at " + std::to_string(g.left()) + ".." + std::to_string(g.right()) + " in " +
+                       std::to_string(w->parentWidget()->width()));
     }
-    if (auto* s = qobject_cast<QScrollArea*>(w);
-        s && s->widget() && s->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
-      EXPECT_LE(s->widget()->width(), s->viewport()->width())
-          << caso << ": " << s->objectName().toStdString();
-    }
+    if (auto* s = qobject_cast<QScrollArea*>(w); s && s->widget() &&
+                                                 s->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                                                 s->widget()->width() > s->viewport()->width())
+      fora.push_back("column " + s->objectName().toStdString() + " " + std::to_string(s->widget()->width()) +
+                     " wide in a view of " + std::to_string(s->viewport()->width()));
   }
+  return fora;
+}
+
+// The same once the screen has settled: an answer applied or a scroll bar shown lays it out again.
+void verificarLarguras(QWidget* raiz, const char* caso) {
+  esperarAte([&] { return foraDaLargura(raiz).empty(); }, 3000);
+  for (const std::string& f : foraDaLargura(raiz)) ADD_FAILURE() << caso << ": " << f;
 }
 
 bool mostraTexto(QWidget* raiz, const QString& parte) {
